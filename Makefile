@@ -1,0 +1,46 @@
+# The two commands a player and a developer need: `make play` and `make test`.
+JOBS ?= $(shell nproc)
+BUILD ?= build
+CMAKE_FLAGS ?=
+
+.PHONY: deps configure build test play bench test-sanitize fuzz format clean
+
+deps:
+	@scripts/install-deps
+
+configure:
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: deps
+	@$(MAKE) --no-print-directory build
+	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
+
+test-sanitize: deps
+	@$(MAKE) --no-print-directory build BUILD=build-sanitize \
+	  CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUSH_SANITIZE=ON -DHUSH_BENCH=OFF"
+	@cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest -j $(JOBS) --output-on-failure --timeout 600
+
+play: deps
+	@$(MAKE) --no-print-directory build
+	@scripts/play
+
+bench: deps
+	@$(MAKE) --no-print-directory build
+	@scripts/run-benchmarks $(BUILD)
+
+fuzz: deps
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DHUSH_FUZZ=ON -DHUSH_TESTS=OFF -DHUSH_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
+
+format:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build build-sanitize build-fuzz

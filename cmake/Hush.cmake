@@ -1,0 +1,36 @@
+# hush_module(NAME DIRS dir... DEPS target...)
+#   One static library hush_NAME from every .cpp in the given folders (relative to src/).
+#   Sources are globbed so adding a file needs no CMake edit.
+function(hush_module name)
+  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
+  set(srcs)
+  foreach(d ${M_DIRS})
+    file(GLOB s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${d}/*.cpp)
+    list(APPEND srcs ${s})
+  endforeach()
+  add_library(hush_${name} STATIC ${srcs})
+  target_include_directories(hush_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(hush_${name} PUBLIC ${M_DEPS})
+  target_compile_definitions(hush_${name} PUBLIC HUSH_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+endfunction()
+
+# hush_test(NAME DIR dir DEPS target...)
+#   One GoogleTest executable test_NAME from every .cpp in tests/DIR.
+function(hush_test name)
+  cmake_parse_arguments(T "" "DIR" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${T_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(test_${name} ${srcs})
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} hush_testing GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;XR_LOADER_DEBUG=none;HUSH_BUILD_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# hush_bench(NAME SOURCES file... DEPS target...)
+function(hush_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(bench_${name} ${B_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE ${B_DEPS} benchmark::benchmark)
+endfunction()

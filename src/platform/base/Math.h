@@ -1,0 +1,37 @@
+#pragma once
+// The math vocabulary shared by the engine and the game: glm vectors and quaternions.
+// Convention: x right, y up, z forward; Euler angles in degrees, applied z, then x, then y.
+
+#define GLM_FORCE_XYZW_ONLY
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+namespace hush {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Mat4 = glm::mat4;
+using Color = glm::vec4;
+
+/// Rotation from Euler angles in degrees (z applied first, then x, then y).
+Quat QuatFromEuler(const Vec3& degrees);
+/// Euler angles in degrees of a rotation, each in 0..360.
+Vec3 EulerFromQuat(const Quat& q);
+/// An angle in degrees wrapped into 0..360.
+float WrapAngle360(float degrees);
+/// Signed difference b - a in degrees, in -180..180.
+float DeltaAngle(float a, float b);
+/// Rotation that turns +z towards `forward` with +y towards `up`.
+Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
+
+inline constexpr Vec3 kForward{0, 0, 1};
+inline constexpr Vec3 kUp{0, 1, 0};
+inline constexpr Vec3 kRight{1, 0, 0};
+
+}  // namespace hush
