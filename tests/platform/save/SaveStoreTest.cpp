@@ -1,0 +1,488 @@
+#include "platform/save/SaveStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "platform/base/Log.h"
+
+namespace hush {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TestRecord {
+  static constexpr std::string_view kSaveType = "TestRecord";
+  std::string name;
+  int32_t count = 0;
+  float ratio = 0;
+  bool flag = false;
+  Vec3 where{0};
+  void Write(SaveWriter& w) const {
+    w.String(name);
+    w.Int(count);
+    w.Float(ratio);
+    w.Bool(flag);
+    w.Vector(where);
+  }
+  void Read(SaveReader& r) {
+    r.String(name);
+    r.Int(count);
+    r.Float(ratio);
+    r.Bool(flag);
+    r.Vector(where);
+  }
+};
+
+// Same type name, other fields: an old layout read by a newer build.
+struct ShortRecord {
+  static constexpr std::string_view kSaveType = "TestRecord";
+  int32_t count = 0;
+  void Write(SaveWriter& w) const { w.Int(count); }
+  void Read(SaveReader& r) { r.Int(count); }
+};
+
+struct OtherRecord {
+  static constexpr std::string_view kSaveType = "OtherRecord";
+  std::string name;
+  int32_t count = 0;
+  float ratio = 0;
+  bool flag = false;
+  Vec3 where{0};
+  void Write(SaveWriter& w) const {
+    w.String(name);
+    w.Int(count);
+    w.Float(ratio);
+    w.Bool(flag);
+    w.Vector(where);
+  }
+  void Read(SaveReader& r) {
+    r.String(name);
+    r.Int(count);
+    r.Float(ratio);
+    r.Bool(flag);
+    r.Vector(where);
+  }
+};
+
+struct BigRecord {
+  static constexpr std::string_view kSaveType = "BigRecord";
+  std::string fill;
+  int32_t generation = 0;
+  void Write(SaveWriter& w) const {
+    w.String(fill);
+    w.Int(generation);
+  }
+  void Read(SaveReader& r) {
+    r.String(fill);
+    r.Int(generation);
+  }
+};
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "hush-save-XXXXXX").string();
+    path_ = mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& p) const { return (fs::path(path_) / p).string(); }
+
+ private:
+  std::string path_;
+};
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& b) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+std::set<std::string> Listing(const std::string& dir) {
+  std::set<std::string> out;
+  std::error_code ec;
+  for (auto& e : fs::recursive_directory_iterator(dir, ec)) out.insert(e.path().string());
+  return out;
+}
+
+TestRecord Sample() {
+  TestRecord r;
+  r.name = "Level_1";
+  r.count = -42;
+  r.ratio = 0.25f;
+  r.flag = true;
+  r.where = Vec3(-66.17f, -0.5f, 88.93f);
+  return r;
+}
+
+TEST(SaveStore, RoundTripsEveryValueKindAndReplaces) {
+  TempDir dir;
+  SaveStore store(dir.path());
+  EXPECT_FALSE(store.Exists("Savegame_1/SaveGame"));
+  ASSERT_TRUE(store.Store("Savegame_1/SaveGame", Sample()));
+  EXPECT_TRUE(store.Exists("Savegame_1/SaveGame"));
+
+  TestRecord back;
+  ASSERT_TRUE(store.Load("Savegame_1/SaveGame", back));
+  EXPECT_EQ(back.name, "Level_1");
+  EXPECT_EQ(back.count, -42);
+  EXPECT_FLOAT_EQ(back.ratio, 0.25f);
+  EXPECT_TRUE(back.flag);
+  EXPECT_EQ(back.where, Vec3(-66.17f, -0.5f, 88.93f));
+
+  TestRecord second = Sample();
+  second.count = 7;
+  ASSERT_TRUE(store.Store("Savegame_1/SaveGame", second));
+  ASSERT_TRUE(store.Load("Savegame_1/SaveGame", back));
+  EXPECT_EQ(back.count, 7);
+
+  // A second store over the same folder (the next run) reads what the first wrote.
+  SaveStore again(dir.path());
+  ASSERT_TRUE(again.Load("Savegame_1/SaveGame", back));
+  EXPECT_EQ(back.count, 7);
+
+  // The record is sealed: its plain text does not appear in the file.
+  const auto bytes = ReadBytes(dir / "Savegame_1%2FSaveGame.sav");
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_EQ(text.find("Level_1"), std::string::npos);
+  EXPECT_EQ(text.find("TestRecord"), std::string::npos);
+}
+
+TEST(SaveStore, DerivesTheKeyOncePerSaltInAProcess) {
+  TempDir dir;
+  {
+    SaveStore warm(dir.path());
+    ASSERT_TRUE(warm.Store("Settings", Sample()));
+  }
+  const int before = SaveKey::derivationCount();
+  for (int i = 0; i < 3; ++i) {
+    SaveStore store(dir.path());
+    TestRecord r;
+    ASSERT_TRUE(store.Load("Settings", r));
+    ASSERT_TRUE(store.Store("Settings", r));
+  }
+  EXPECT_EQ(SaveKey::derivationCount(), before);
+}
+
+TEST(SaveStore, EscapesIdentifiersIntoPlainFileNames) {
+  struct Case {
+    std::string id;
+    std::optional<std::string> file;
+  } cases[] = {
+      {"Settings", "Settings.sav"},
+      {"Savegame_1/SaveGame", "Savegame_1%2FSaveGame.sav"},
+      {"../evil", "%2E%2E%2Fevil.sav"},
+      {"/etc/passwd", "%2Fetc%2Fpasswd.sav"},
+      {"..", "%2E%2E.sav"},
+      {"store.salt", "store%2Esalt.sav"},
+      {std::string("a\0b", 3), "a%00b.sav"},
+      {"", std::nullopt},
+      {std::string(300, 'x'), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SaveStore::FileNameFor(c.id), c.file) << c.id;
+}
+
+TEST(SaveStore, HostileIdentifiersStayInsideTheFolder) {
+  TempDir outer;
+  const std::string dir = outer / "saves";
+  SaveStore store(dir);
+  const std::string ids[] = {"../evil", "../../tmp/evil", "/tmp/hush-evil-abs",        "..",
+                             ".",       "a/../../b",      std::string("nul\0byte", 8), "C:\\x",
+                             "~/x"};
+  for (const std::string& id : ids) {
+    ASSERT_TRUE(store.Store(id, Sample())) << SaveStore::Printable(id);
+    TestRecord back;
+    EXPECT_TRUE(store.Load(id, back)) << SaveStore::Printable(id);
+  }
+  EXPECT_FALSE(fs::exists("/tmp/hush-evil-abs"));
+  for (const std::string& p : Listing(outer.path())) {
+    if (p == dir) continue;
+    EXPECT_EQ(p.rfind(dir, 0), 0u) << p << " escaped the save folder";
+    EXPECT_EQ(fs::path(p).parent_path(), fs::path(dir)) << p;
+  }
+  LogCapture log;
+  EXPECT_FALSE(store.Store(std::string(300, 'x'), Sample()));
+  EXPECT_FALSE(store.Store("", Sample()));
+  EXPECT_EQ(log.lines().size(), 2u);
+}
+
+// Each case damages or replaces slot 1's header after a good store, then reads it.
+struct BadInput {
+  const char* name;
+  std::function<void(const TempDir& dir, const std::string& file)> damage;
+  const char* expect;  // part of the one error line (empty: no line)
+  // Reads with: 0 the record's own type, 1 another type, 2 another layout, 3 another password.
+  int readAs = 0;
+};
+
+TEST(SaveStore, DamagedRecordsReadAsAbsentWithOneErrorAndStayUntouched) {
+  const std::string id = "Savegame_1/SaveGame";
+  const BadInput cases[] = {
+      {"last bytes cut off",
+       [](const TempDir&, const std::string& f) {
+         auto b = ReadBytes(f);
+         b.resize(b.size() - 10);
+         WriteBytes(f, b);
+       },
+       "damaged"},
+      {"truncated to the magic",
+       [](const TempDir&, const std::string& f) {
+         auto b = ReadBytes(f);
+         b.resize(8);
+         WriteBytes(f, b);
+       },
+       "truncated"},
+      {"empty file", [](const TempDir&, const std::string& f) { WriteBytes(f, {}); }, "truncated"},
+      {"flipped byte in the sealed body",
+       [](const TempDir&, const std::string& f) {
+         auto b = ReadBytes(f);
+         b[b.size() - 20] ^= 0x01;
+         WriteBytes(f, b);
+       },
+       "damaged"},
+      {"flipped byte in the nonce",
+       [](const TempDir&, const std::string& f) {
+         auto b = ReadBytes(f);
+         b[10] ^= 0x80;
+         WriteBytes(f, b);
+       },
+       "damaged"},
+      {"flipped byte in the magic",
+       [](const TempDir&, const std::string& f) {
+         auto b = ReadBytes(f);
+         b[0] ^= 0x20;
+         WriteBytes(f, b);
+       },
+       "not a save record"},
+      {"foreign file",
+       [](const TempDir&, const std::string& f) {
+         const std::string t =
+             "{\"_Scene\": \"Level_1\", \"_Stage\": 3, \"_Date\": \"7.3.2021\", \"_Time\": "
+             "\"09:05\"}";
+         WriteBytes(f, std::vector<uint8_t>(t.begin(), t.end()));
+       },
+       "not a save record"},
+      {"another record's file copied over",
+       [](const TempDir& d, const std::string& f) {
+         fs::copy_file(d / "Other.sav", f, fs::copy_options::overwrite_existing);
+       },
+       "damaged"},
+      {"salt file removed",
+       [](const TempDir& d, const std::string&) { fs::remove(d / "store.salt"); }, "salt file"},
+      {"salt file damaged",
+       [](const TempDir& d, const std::string&) {
+         WriteBytes(d / "store.salt", {1, 2, 3});
+       },
+       "salt file"},
+      {"salt replaced by another store's",
+       [](const TempDir& d, const std::string&) {
+         auto b = ReadBytes(d / "store.salt");
+         b.back() ^= 0xff;
+         WriteBytes(d / "store.salt", b);
+       },
+       "damaged"},
+      {"oversized file",
+       [](const TempDir&, const std::string& f) {
+         std::vector<uint8_t> b(SaveStore::kMaxFileBytes + 1, 'H');
+         WriteBytes(f, b);
+       },
+       "larger than any record"},
+      {"a folder in its place",
+       [](const TempDir&, const std::string& f) {
+         fs::remove(f);
+         fs::create_directory(f);
+       },
+       "cannot be read"},
+      {"read as another type", [](const TempDir&, const std::string&) {},
+       "holds a TestRecord, not a OtherRecord", 1},
+      {"read with another layout", [](const TempDir&, const std::string&) {},
+       "does not match the TestRecord layout", 2},
+      {"read with another password", [](const TempDir&, const std::string&) {}, "another password",
+       3},
+  };
+  for (const BadInput& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    {
+      SaveStore writer(dir.path());
+      ASSERT_TRUE(writer.Store(id, Sample()));
+      ASSERT_TRUE(writer.Store("Other", Sample()));
+    }
+    const std::string file = dir / "Savegame_1%2FSaveGame.sav";
+    c.damage(dir, file);
+    const auto before = Listing(dir.path());
+    const auto bytesBefore = fs::is_regular_file(file) ? ReadBytes(file) : std::vector<uint8_t>{};
+    const auto saltBefore = ReadBytes(dir / "store.salt");
+
+    LogCapture log;
+    SaveStore reader(dir.path(), c.readAs == 3 ? "another password" : SaveKey::BuildPassword());
+    bool loaded = true;
+    TestRecord untouched;
+    untouched.count = 99;
+    if (c.readAs == 1) {
+      OtherRecord o;
+      loaded = reader.Load(id, o);
+    } else if (c.readAs == 2) {
+      ShortRecord s;
+      s.count = 99;
+      loaded = reader.Load(id, s);
+      EXPECT_EQ(s.count, 99);
+    } else {
+      loaded = reader.Load(id, untouched);
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(untouched.count, 99) << "a failed load must leave the record as it was";
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+    EXPECT_NE(log.lines()[0].text.find("\"Savegame_1/SaveGame\""), std::string::npos)
+        << log.lines()[0].text;
+    EXPECT_NE(log.lines()[0].text.find(c.expect), std::string::npos) << log.lines()[0].text;
+    // Reading wrote nothing.
+    EXPECT_EQ(Listing(dir.path()), before);
+    if (fs::is_regular_file(file)) {
+      EXPECT_EQ(ReadBytes(file), bytesBefore);
+    }
+    EXPECT_EQ(ReadBytes(dir / "store.salt"), saltBefore);
+  }
+}
+
+TEST(SaveStore, MissingFolderReadsAsEmptyAndIsCreatedByTheFirstStore) {
+  TempDir outer;
+  const std::string dir = outer / "not/yet/there";
+  SaveStore store(dir);
+  LogCapture log;
+  TestRecord r;
+  EXPECT_FALSE(store.Exists("Settings"));
+  EXPECT_FALSE(store.Load("Settings", r));
+  EXPECT_TRUE(store.Delete("Settings"));
+  EXPECT_TRUE(log.lines().empty()) << "nothing saved yet is not an error";
+  EXPECT_FALSE(fs::exists(dir)) << "reading must not create the folder";
+  ASSERT_TRUE(store.Store("Settings", Sample()));
+  EXPECT_TRUE(store.Load("Settings", r));
+}
+
+TEST(SaveStore, UnwritableFolderFailsTheStoreAndKeepsTheOldRecord) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const TempDir&)> prepare;  // returns the store folder
+  } cases[] = {
+      {"folder is a file",
+       [](const TempDir& d) {
+         WriteBytes(d / "file", {1});
+         return d / "file/saves";
+       }},
+      {"read-only folder",
+       [](const TempDir& d) {
+         const std::string saves = d / "saves";
+         SaveStore first(saves);
+         EXPECT_TRUE(first.Store("Savegame_1/SaveGame", Sample()));
+         fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec);
+         return saves;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string saves = c.prepare(dir);
+    if (std::string(c.name) == "read-only folder" && access(saves.c_str(), W_OK) == 0) {
+      // Root writes through permission bits; the "folder is a file" row still covers failing.
+      continue;
+    }
+    SaveStore store(saves);
+    LogCapture log;
+    TestRecord changed = Sample();
+    changed.count = 1234;
+    EXPECT_FALSE(store.Store("Savegame_1/SaveGame", changed));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+    EXPECT_NE(log.lines()[0].text.find("\"Savegame_1/SaveGame\""), std::string::npos);
+    TestRecord back;
+    if (store.Load("Savegame_1/SaveGame", back)) {
+      EXPECT_EQ(back.count, -42);
+    }
+  }
+}
+
+TEST(SaveStore, DeleteRemovesOnlyTheRecordAndAbsentIsHarmless) {
+  TempDir dir;
+  SaveStore store(dir.path());
+  ASSERT_TRUE(store.Store("Savegame_2/Player", Sample()));
+  ASSERT_TRUE(store.Store("Savegame_2/SaveGame", Sample()));
+  const auto before = Listing(dir.path());
+  LogCapture log;
+  EXPECT_TRUE(store.Delete("Savegame_2/Doors"));
+  EXPECT_EQ(Listing(dir.path()), before);
+  EXPECT_TRUE(store.Delete("Savegame_2/Player"));
+  EXPECT_FALSE(store.Exists("Savegame_2/Player"));
+  EXPECT_TRUE(store.Exists("Savegame_2/SaveGame"));
+  EXPECT_TRUE(log.lines().empty());
+}
+
+// A writer killed at any moment leaves either the old record or the new one.
+TEST(SaveStore, KillDuringWriteLeavesTheOldOrTheNewRecord) {
+  TempDir dir;
+  BigRecord rec;
+  rec.fill.assign(60000, 'a');
+  {
+    SaveStore store(dir.path());
+    ASSERT_TRUE(store.Store("Savegame_1/SaveGame", rec));  // also derives the key in this process
+  }
+  std::mt19937 rng(7);
+  int killedMidway = 0;
+  for (int round = 0; round < 25; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      log::SetConsole(false);
+      SaveStore store(dir.path());
+      BigRecord r;
+      for (int g = 1;; ++g) {
+        r.generation = g;
+        r.fill.assign(60000, static_cast<char>('a' + g % 26));
+        store.Store("Savegame_1/SaveGame", r);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500 + rng() % 20000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    killedMidway += WIFSIGNALED(status);
+
+    SaveStore reader(dir.path());
+    BigRecord back;
+    LogCapture log;
+    ASSERT_TRUE(reader.Load("Savegame_1/SaveGame", back)) << "round " << round;
+    EXPECT_EQ(back.fill, std::string(60000, static_cast<char>('a' + back.generation % 26)));
+    EXPECT_TRUE(log.lines().empty());
+  }
+  EXPECT_EQ(killedMidway, 25);
+  // Temporaries of killed writes never become records.
+  for (const auto& p : Listing(dir.path())) {
+    const std::string name = fs::path(p).filename().string();
+    EXPECT_TRUE(name == "store.salt" || name == "Savegame_1%2FSaveGame.sav" ||
+                (name.size() > 4 && name.substr(name.size() - 4) == ".tmp"))
+        << name;
+  }
+}
+
+}  // namespace
+}  // namespace hush
