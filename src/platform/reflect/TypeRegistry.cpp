@@ -4,6 +4,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/reflect/TypeBuilder.h"
+#include "platform/scene/TimedEvent.h"
 
 namespace hush {
 
@@ -26,6 +27,7 @@ const TypeInfo& GameObjectMethods() {
 TypeRegistry::TypeRegistry() {
   Add(TypeOf<Component>());
   Add(TypeOf<Behaviour>());
+  Add(TypeOf<TimedEvent>());
 }
 
 void TypeRegistry::Add(const TypeInfo& type) {

@@ -1,0 +1,215 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace hush {
+
+namespace {
+
+bool ParseDouble(std::string_view s, double& out) {
+  if (s.empty()) return false;
+  std::string tmp(s);
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(tmp.c_str(), &end);
+  return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+
+bool ParseInt(std::string_view s, int64_t& out) {
+  if (s.empty()) return false;
+  std::string tmp(s);
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoll(tmp.c_str(), &end, 10);
+  return errno == 0 && end && *end == '\0';
+}
+
+}  // namespace
+
+std::string HelpText() {
+  return R"(Hush: a first-person horror game.
+
+Usage:
+  hush [--scene NAME | --scene-file PATH] [--fullscreen] [--width W] [--height H] [--vr MODE]
+  hush --headless (--scene NAME | --scene-file PATH) [--seconds S | --frames N] [--dt S]
+       [--seed N] [--data-dir DIR] [--input FILE] [--until-log TEXT]
+       [--dump FILE] [--dump-at S]... [--screenshot S:FILE]... [--log-level LEVEL]
+
+Options:
+  --headless          run without a window or sound device, at a fixed frame time
+  --scene NAME        scene from content/scenes/NAME.json (default: MainMenu)
+  --scene-file PATH   scene from a file
+  --seconds S         headless: run S seconds of run time (default 5)
+  --frames N          headless: run N frames
+  --dt S              headless: seconds per frame (default 1/60)
+  --seed N            seed of the game's random numbers
+  --data-dir DIR      where saves, settings and the log go (default ~/.local/share/hush)
+  --input FILE        headless: timed input, one JSON object per line
+  --until-log TEXT    headless: stop after the frame that logs a line containing TEXT
+  --dump FILE         headless: write the objects and their fields as JSON at the end
+  --dump-at S         headless: dump at time S instead (repeatable; FILE gets a list)
+  --screenshot S:FILE headless: render offscreen and write a PNG at time S (repeatable)
+  --log-level LEVEL   info, warning or error (default info)
+  --vr MODE           openxr, simulated or none (headless default: simulated)
+  --fullscreen        windowed: use the whole screen
+  --width W, --height H  windowed: window size in pixels (default 1280x720)
+  --help              this text
+
+Exit status: 0 clean run, 2 bad options, 3 the scene could not be loaded.
+)";
+}
+
+std::string DefaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/hush";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/hush";
+  return ".hush-data";
+}
+
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    auto value = [&](std::string_view& v) {
+      if (i + 1 >= argc) {
+        error = std::string(a) + ": needs a value";
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    auto number = [&](double& d, double min) {
+      std::string_view v;
+      if (!value(v)) return false;
+      if (!ParseDouble(v, d) || d < min) {
+        error = std::string(a) + ": expected a number >= " + std::to_string(min) + ", got \"" + std::string(v) + "\"";
+        return false;
+      }
+      return true;
+    };
+    auto integer = [&](int64_t& n, int64_t min) {
+      std::string_view v;
+      if (!value(v)) return false;
+      if (!ParseInt(v, n) || n < min) {
+        error = std::string(a) + ": expected an integer >= " + std::to_string(min) + ", got \"" + std::string(v) + "\"";
+        return false;
+      }
+      return true;
+    };
+    std::string_view v;
+    double d = 0;
+    int64_t n = 0;
+    if (a == "--help" || a == "-h") {
+      out.help = true;
+    } else if (a == "--headless") {
+      out.headless = true;
+    } else if (a == "--scene") {
+      if (!value(v)) return false;
+      out.scene = v;
+    } else if (a == "--scene-file") {
+      if (!value(v)) return false;
+      out.sceneFile = v;
+    } else if (a == "--seconds") {
+      if (!number(d, 0)) return false;
+      out.seconds = d;
+    } else if (a == "--frames") {
+      if (!integer(n, 0)) return false;
+      out.frames = n;
+    } else if (a == "--dt") {
+      if (!number(d, 1e-4)) return false;
+      if (d > 1.0) {
+        error = "--dt: expected at most 1 second per frame";
+        return false;
+      }
+      out.dt = d;
+    } else if (a == "--seed") {
+      if (!integer(n, 0)) return false;
+      out.seed = static_cast<uint64_t>(n);
+    } else if (a == "--data-dir") {
+      if (!value(v)) return false;
+      out.dataDir = v;
+    } else if (a == "--input") {
+      if (!value(v)) return false;
+      out.inputFile = v;
+    } else if (a == "--until-log") {
+      if (!value(v)) return false;
+      out.untilLog = v;
+    } else if (a == "--dump") {
+      if (!value(v)) return false;
+      out.dumpFile = v;
+    } else if (a == "--dump-at") {
+      if (!number(d, 0)) return false;
+      out.dumpAt.push_back(d);
+    } else if (a == "--screenshot") {
+      if (!value(v)) return false;
+      const size_t colon = v.find(':');
+      double t = 0;
+      if (colon == std::string_view::npos || !ParseDouble(v.substr(0, colon), t) || t < 0 ||
+          colon + 1 >= v.size()) {
+        error = "--screenshot: expected S:FILE (seconds, a colon, a PNG path), got \"" + std::string(v) + "\"";
+        return false;
+      }
+      out.screenshots.push_back({t, std::string(v.substr(colon + 1))});
+    } else if (a == "--log-level") {
+      if (!value(v)) return false;
+      if (v != "info" && v != "warning" && v != "error") {
+        error = "--log-level: expected info, warning or error, got \"" + std::string(v) + "\"";
+        return false;
+      }
+      out.logLevel = v;
+    } else if (a == "--vr") {
+      if (!value(v)) return false;
+      if (v != "openxr" && v != "simulated" && v != "none") {
+        error = "--vr: expected openxr, simulated or none, got \"" + std::string(v) + "\"";
+        return false;
+      }
+      out.vr = v;
+    } else if (a == "--fullscreen") {
+      out.fullscreen = true;
+    } else if (a == "--width" || a == "--height") {
+      if (!integer(n, 64)) return false;
+      if (n > 16384) {
+        error = std::string(a) + ": expected at most 16384 pixels";
+        return false;
+      }
+      (a == "--width" ? out.width : out.height) = static_cast<int>(n);
+    } else {
+      error = std::string(a) + ": unknown option (see hush --help)";
+      return false;
+    }
+  }
+  if (out.help) return true;
+  if (!out.scene.empty() && !out.sceneFile.empty()) {
+    error = "--scene-file: give either --scene or --scene-file, not both";
+    return false;
+  }
+  if (out.seconds && out.frames) {
+    error = "--frames: give either --seconds or --frames, not both";
+    return false;
+  }
+  if (out.headless && out.scene.empty() && out.sceneFile.empty()) {
+    error = "--headless: needs --scene NAME or --scene-file PATH";
+    return false;
+  }
+  if (!out.headless) {
+    for (const char* opt : {"--input", "--dump", "--dump-at", "--screenshot", "--until-log"}) {
+      const bool used = (std::string_view(opt) == "--input" && !out.inputFile.empty()) ||
+                        (std::string_view(opt) == "--dump" && !out.dumpFile.empty()) ||
+                        (std::string_view(opt) == "--dump-at" && !out.dumpAt.empty()) ||
+                        (std::string_view(opt) == "--screenshot" && !out.screenshots.empty()) ||
+                        (std::string_view(opt) == "--until-log" && !out.untilLog.empty());
+      if (used) {
+        error = std::string(opt) + ": only with --headless";
+        return false;
+      }
+    }
+  }
+  if (!out.dumpAt.empty() && out.dumpFile.empty()) {
+    error = "--dump-at: needs --dump FILE";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace hush

@@ -1,0 +1,45 @@
+#pragma once
+// The command line of `hush`: the windowed game and the headless runner.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hush {
+
+struct TimedScreenshot {
+  double time;  // seconds of run time
+  std::string file;
+};
+
+struct CommandLine {
+  bool help = false;
+  bool headless = false;
+  std::string scene;       // --scene NAME
+  std::string sceneFile;   // --scene-file PATH
+  std::optional<double> seconds;
+  std::optional<int64_t> frames;
+  double dt = 1.0 / 60.0;  // seconds per headless frame
+  std::optional<uint64_t> seed;
+  std::string dataDir;
+  std::string inputFile;
+  std::string untilLog;
+  std::string dumpFile;
+  std::vector<double> dumpAt;
+  std::vector<TimedScreenshot> screenshots;
+  std::string logLevel = "info";
+  std::string vr;          // openxr | simulated | none; empty: the mode's default
+  bool fullscreen = false;
+  int width = 1280;
+  int height = 720;
+};
+
+/// Parses argv; false with `error` set to one line naming the option.
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);
+/// The text of `hush --help`.
+std::string HelpText();
+/// Default data directory: $XDG_DATA_HOME/hush or ~/.local/share/hush.
+std::string DefaultDataDir();
+
+}  // namespace hush

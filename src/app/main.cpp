@@ -1,0 +1,74 @@
+// hush: the game, and with --headless the automation interface.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "app/Modules.h"
+#include "app/Windowed.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
+
+int main(int argc, char** argv) {
+  using namespace hush;
+  CommandLine cl;
+  std::string error;
+  if (!ParseCommandLine(argc, argv, cl, error)) {
+    std::fprintf(stderr, "hush: %s\n", error.c_str());
+    return 2;
+  }
+  if (cl.help) {
+    std::fputs(HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (!cl.headless) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(display && *display) && !(wayland && *wayland)) {
+      std::fprintf(stderr, "hush: no display found (set DISPLAY, or run with --headless)\n");
+      return 2;
+    }
+    if (!WindowingAvailable()) {
+      std::fprintf(stderr, "hush: this build has no window yet; run with --headless\n");
+      return 2;
+    }
+  }
+
+  LogLevel level = LogLevel::Info;
+  log::ParseLevel(cl.logLevel, level);
+  log::SetLevel(level);
+
+  EngineConfig config;
+  config.headless = cl.headless;
+  config.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
+  if (cl.seed) config.seed = *cl.seed;
+  std::error_code ec;
+  std::filesystem::create_directories(config.dataDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "hush: --data-dir: cannot create %s: %s\n", config.dataDir.c_str(),
+                 ec.message().c_str());
+    return 2;
+  }
+  log::OpenFile(config.dataDir + "/hush.log");
+
+  Engine engine(config);
+  RegisterAllTypes(engine.types());
+
+  if (cl.headless) return RunHeadless(engine, cl);
+
+  const LoadResult loaded = cl.sceneFile.empty()
+                                ? engine.scenes().LoadSceneNow(cl.scene.empty() ? "MainMenu" : cl.scene)
+                                : engine.scenes().LoadSceneFile(cl.sceneFile);
+  if (!loaded.ok) {
+    std::fprintf(stderr, "hush: %s\n", loaded.error.c_str());
+    return 3;
+  }
+  WindowedOptions wo;
+  wo.width = cl.width;
+  wo.height = cl.height;
+  wo.fullscreen = cl.fullscreen;
+  return RunWindowed(engine, wo);
+}
