@@ -1,0 +1,60 @@
+#include "platform/vr/OpenXrInstance.h"
+
+#include <openxr/openxr.h>
+
+#include <cstring>
+
+namespace hush {
+namespace {
+
+std::string ResultText(XrInstance instance, XrResult r) {
+  char buf[XR_MAX_RESULT_STRING_SIZE] = {};
+  if (instance == XR_NULL_HANDLE || xrResultToString(instance, r, buf) != XR_SUCCESS) {
+    if (r == XR_ERROR_RUNTIME_UNAVAILABLE) return "XR_ERROR_RUNTIME_UNAVAILABLE";
+    return "XrResult " + std::to_string(static_cast<int>(r));
+  }
+  return buf;
+}
+
+}  // namespace
+
+bool OpenXrInstance::Create(const std::string& appName, std::string& error) {
+  Destroy();
+  XrInstanceCreateInfo info{XR_TYPE_INSTANCE_CREATE_INFO};
+  std::strncpy(info.applicationInfo.applicationName, appName.c_str(),
+               XR_MAX_APPLICATION_NAME_SIZE - 1);
+  std::strncpy(info.applicationInfo.engineName, "Hush", XR_MAX_ENGINE_NAME_SIZE - 1);
+  info.applicationInfo.applicationVersion = 1;
+  info.applicationInfo.apiVersion = XR_CURRENT_API_VERSION;
+  XrInstance instance = XR_NULL_HANDLE;
+  XrResult r = xrCreateInstance(&info, &instance);
+  if (XR_FAILED(r)) {
+    error = "xrCreateInstance failed: " + ResultText(XR_NULL_HANDLE, r);
+    return false;
+  }
+  instance_ = reinterpret_cast<uint64_t>(instance);
+
+  XrInstanceProperties props{XR_TYPE_INSTANCE_PROPERTIES};
+  if (XR_SUCCEEDED(xrGetInstanceProperties(instance, &props))) runtimeName_ = props.runtimeName;
+
+  XrSystemGetInfo sys{XR_TYPE_SYSTEM_GET_INFO};
+  sys.formFactor = XR_FORM_FACTOR_HEAD_MOUNTED_DISPLAY;
+  XrSystemId id = XR_NULL_SYSTEM_ID;
+  r = xrGetSystem(instance, &sys, &id);
+  if (XR_FAILED(r)) {
+    error = "xrGetSystem found no headset: " + ResultText(instance, r);
+    Destroy();
+    return false;
+  }
+  system_ = id;
+  return true;
+}
+
+void OpenXrInstance::Destroy() {
+  if (instance_ != 0) xrDestroyInstance(reinterpret_cast<XrInstance>(instance_));
+  instance_ = 0;
+  system_ = 0;
+  runtimeName_.clear();
+}
+
+}  // namespace hush
