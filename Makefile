@@ -35,8 +35,8 @@ bench: deps
 fuzz: deps
 	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DHUSH_FUZZ=ON -DHUSH_TESTS=OFF -DHUSH_BENCH=OFF >/dev/null
-	@cmake --build build-fuzz -j $(JOBS)
+	  -DHUSH_FUZZ=ON -DHUSH_TESTS=OFF -DHUSH_BENCH=OFF -DHUSH_ENGINE_ONLY=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	@scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
 format:

@@ -255,7 +255,9 @@ GameObject* Engine::Spawn(const GameObject& original, GameObject* parent, const 
   std::vector<std::pair<const Component*, Component*>> pairs;
   std::unique_ptr<GameObject> root(CloneTree(original, ctx, pairs));
   // Fields after the whole tree exists, so references inside it map to the copy.
-  for (auto& [src, dst] : pairs) {
+  for (const auto& pair : pairs) {
+    const Component* src = pair.first;
+    Component* dst = pair.second;
     src->type_->ForEachField([&](const FieldInfo& f) { f.copy(dst, src, ctx); });
   }
   GameObject* raw = root.get();

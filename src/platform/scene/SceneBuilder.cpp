@@ -51,7 +51,7 @@ bool SceneBuilder::Fail(const std::string& objectPath, const std::string& what) 
 bool SceneBuilder::Parse(const std::string& text) {
   try {
     doc_ = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
     // e.what() carries the byte position; keep just the reason.
     std::string what = e.what();
     const size_t p = what.find("parse error");

@@ -127,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LoaderRefusal,
     ::testing::Values(
         Refusal{"MalformedJson", R"({"scene": "X", "objects": [)", "malformed JSON"},
+        Refusal{"NumberOutOfRange", R"({"scene": "X", "objects": [{"name": "A", "position": [1e99999, 0, 0]}]})",
+                "malformed JSON"},
         Refusal{"NotAnObject", R"([1, 2])", "top level"},
         Refusal{"MissingName", R"({"scene": "X", "objects": [{"tag": "Enemy"}]})", "field name"},
         Refusal{"UnknownObjectField", R"({"scene": "X", "objects": [{"name": "A", "colour": 1}]})",
