@@ -1,0 +1,22 @@
+#include "core/DependOnVRMode.h"
+
+#include "core/Settings.h"
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/scene/Engine.h"
+
+namespace hush {
+
+void DependOnVRMode::Reflect(TypeBuilder<DependOnVRMode>& t) {
+  t.Field("_VRMode", &DependOnVRMode::_VRMode);
+}
+
+void DependOnVRMode::Update() {
+  if (decided_) return;
+  decided_ = true;
+  GameObject* s = engine().FindWithTag("Settings");
+  Settings* settings = s ? s->GetComponent<Settings>() : nullptr;
+  if (settings && settings->useVR == _VRMode) return;
+  gameObject().SetActive(false);
+}
+
+}  // namespace hush

@@ -1,0 +1,169 @@
+#include "core/Management.h"
+
+#include "core/ControlMode.h"
+#include "core/PlayerHooks.h"
+#include "core/SaveSlots.h"
+#include "core/SaveTypeGame.h"
+#include "core/SaveTypePlayer.h"
+#include "core/Settings.h"
+#include "core/Stages.h"
+#include "platform/base/Log.h"
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/save/SaveSerializer.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
+
+namespace hush {
+
+void Management::Reflect(TypeBuilder<Management>& t) {
+  t.Field("Stage", &Management::Stage)
+      .Field("loadableStage", &Management::loadableStage)
+      .Field("_Player", &Management::_Player)
+      .Field("_Stages", &Management::_Stages)
+      .Field("_Settings", &Management::_Settings)
+      .Field("_DevMode", &Management::_DevMode);
+  t.Method("GoToStage", &Management::GoToStage)
+      .Method("GoToNextStage", &Management::GoToNextStage)
+      .Method("Save", &Management::Save)
+      .Method("Load", &Management::Load);
+}
+
+PlayerHooks* Management::player() const {
+  GameObject* p = _Player.get();
+  return p ? p->GetComponent<PlayerHooks>() : nullptr;
+}
+
+void Management::Awake() {
+  engine().clock().SetTimeScale(1.0f);
+  _Player = engine().FindWithTag("Playr");
+  if (!_Player) log::Error("Management: no object tagged \"Playr\" in the scene");
+  _Stages = GetComponent<Stages>();
+  if (GameObject* s = engine().FindWithTag("Settings")) _Settings = s->GetComponent<Settings>();
+  log::Info("Data path : {}", engine().System<SaveSerializer>().directory());
+}
+
+void Management::Start() {
+  if (!_Settings) {
+    log::Info("DevMode");
+    _DevMode = true;
+    if (PlayerHooks* p = player()) p->InitControlsDeveloper();
+    if (_Stages) _Stages->NextStage(Stage);
+    return;
+  }
+  InitializeGame();
+  _DevMode = false;
+}
+
+void Management::InitializeGame() {
+  Settings& s = *_Settings;
+  PlayerHooks* p = player();
+  const ControlMode mode = ControlModeFor({s.OculusVR, s.useVR, s.useController, s.useVRTouch});
+  if (StartsVr(mode)) {
+    s.StartXR();
+  } else {
+    s.StopXR();
+  }
+  if (p) {
+    switch (mode) {
+      case ControlMode::OculusVr:
+        p->InitControlsOculusVR();
+        break;
+      case ControlMode::Touchscreen:
+        p->InitControlsTouchscreen();
+        break;
+      case ControlMode::VrGamepad:
+        p->InitControlsVRGamepad();
+        break;
+      case ControlMode::VrTouch:
+        p->InitControlsVRTouch();
+        break;
+      case ControlMode::VrGaze:
+        p->InitControlsVR();
+        break;
+      case ControlMode::Developer:
+      case ControlMode::None:
+        break;  // useController without useVR: no menu sets it
+    }
+  }
+  if (Stage <= 0) return;
+  if (s.loadNextStage && loadableStage) {
+    const bool loaded = Load();
+    s.loadNextStage = false;
+    if (loaded) return;
+    // The header could not be read (its error is logged): start the level as new rather
+    // than leave it without a stage.
+    log::Warning("Savegame could not be read; starting the level fresh");
+  }
+  if (s.actStage > 0 && loadableStage) Stage = s.actStage + 1;
+  GoToStage(Stage);
+}
+
+void Management::GoToStage(int nextStage) {
+  Stage = nextStage;
+  if (_Settings) _Settings->actStage = Stage;
+  if (_Stages) _Stages->NextStage(Stage);
+}
+
+void Management::GoToNextStage() {
+  GoToStage(Stage + 1);
+}
+
+void Management::Save() {
+  if (!loadableStage || _DevMode || !_Settings) return;
+  const int slot = _Settings->_SavegameSlot;
+  GameObject* root = _Player.get();
+  PlayerHooks* p = player();
+  SaveTypePlayer pr;
+  if (root) {
+    pr._PlayerPosition = root->transform().position();
+    if (GameObject* body = root->Find("Body")) {
+      pr._BodyRotation = body->transform().eulerAngles();
+      if (GameObject* head = body->Find("Head")) pr._HeadRotation = head->transform().eulerAngles();
+    }
+  }
+  pr.HP = p ? p->hitPoints() : 4;
+  pr.Ammunition = 0;
+
+  SaveTypeGame header;
+  header._Scene = engine().scenes().activeSceneName();
+  header._Stage = Stage;
+  const std::tm now = SaveSlots::Now();
+  header._Date = SaveSlots::FormatDate(now);
+  header._Time = SaveSlots::FormatTime(now);
+
+  SaveSerializer& saves = engine().System<SaveSerializer>();
+  const bool ok = saves.Store(SaveSlots::Identifier(slot, SaveSlots::kPlayer), pr) &&
+                  saves.Store(SaveSlots::Identifier(slot, SaveSlots::kHeader), header);
+  // The store logged what failed; claiming "Saved!" then would be a lie.
+  if (ok) log::Info("Saved!");
+}
+
+bool Management::Load() {
+  if (!loadableStage || _DevMode || !_Settings) return true;
+  const int slot = _Settings->_SavegameSlot;
+  SaveSerializer& saves = engine().System<SaveSerializer>();
+  SaveTypeGame header;
+  if (!saves.Load(SaveSlots::Identifier(slot, SaveSlots::kHeader), header)) return false;
+  if (header._Scene != engine().scenes().activeSceneName()) {
+    log::Info("Cant load Savegame, wrong scene. Savegame is Scene:{}", header._Scene);
+    return true;
+  }
+  SaveTypePlayer pr;
+  if (saves.Load(SaveSlots::Identifier(slot, SaveSlots::kPlayer), pr)) {
+    if (pr.HP < 1 || pr.HP > 4) {
+      log::Warning("Savegame player record: hit points {} out of range 1..4; keeping {}", pr.HP,
+                   player() ? player()->hitPoints() : 4);
+    } else if (PlayerHooks* p = player()) {
+      p->SetHitPoints(pr.HP);
+    }
+  }
+  GoToStage(header._Stage);
+  log::Info("Loaded!");
+  return true;
+}
+
+void Management::OnApplicationPause(bool paused) {
+  if (paused && loadableStage) log::Info("Paused");
+}
+
+}  // namespace hush

@@ -1,0 +1,53 @@
+#pragma once
+// The per-level game manager on the object tagged "Management": sets up the player's
+// controls for the control mode, picks the stage the level begins with (fresh, carried over
+// from the previous scene, or from the save slot), routes every stage change, and writes and
+// reads the save slots.
+
+#include "platform/reflect/TypeOf.h"
+#include "platform/scene/Component.h"
+
+namespace hush {
+
+class PlayerHooks;
+class Settings;
+class Stages;
+
+class Management : public Behaviour {
+  HUSH_COMPONENT(Management, Behaviour)
+ public:
+  static void Reflect(TypeBuilder<Management>& t);
+
+  /// Current stage; its authored value is the level's first stage; <= 0 starts none.
+  int Stage = -1;
+  /// This level takes part in saving, loading and carrying the stage count over.
+  bool loadableStage = false;
+  /// The object tagged "Playr" (its Player).
+  Ref<GameObject> _Player;
+  /// The stage script on this object.
+  Ref<Stages> _Stages;
+  /// The settings object; null in developer mode.
+  Ref<Settings> _Settings;
+  /// No settings object was found: saving and loading are off.
+  bool _DevMode = false;
+
+  /// Makes `nextStage` current and runs it.
+  void GoToStage(int nextStage);
+  /// Advances the stage by one and runs it.
+  void GoToNextStage();
+  /// Writes the current slot's player and header records.
+  void Save();
+  /// Restores the current slot into this level; false when the header could not be read.
+  bool Load();
+  /// Control set-up and the first stage; runs once at start.
+  void InitializeGame();
+
+  void Awake() override;
+  void Start() override;
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  PlayerHooks* player() const;
+};
+
+}  // namespace hush

@@ -1,0 +1,199 @@
+#include "core/Settings.h"
+
+#include <cmath>
+
+#include "core/PostProcessingHooks.h"
+#include "core/SaveTypeSettings.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/base/Log.h"
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/save/SaveSerializer.h"
+#include "platform/scene/DisplaySettings.h"
+#include "platform/scene/Engine.h"
+#include "platform/vr/VrRuntime.h"
+
+#if HUSH_HAS_INPUT
+#include "platform/input/InputSystem.h"
+#endif
+
+namespace hush {
+namespace {
+
+constexpr const char* kSettingsRecord = "Settings";
+
+// The live instance, per engine (tests run several engines in one process).
+class SettingsInstance : public EngineSystem {
+ public:
+  explicit SettingsInstance(Engine& e) : EngineSystem(e) {}
+  Ref<Settings> live;
+};
+
+}  // namespace
+
+void ScreenResolution::Reflect(TypeBuilder<ScreenResolution>& t) {
+  t.Field("width", &ScreenResolution::width)
+      .Field("height", &ScreenResolution::height)
+      .Field("refreshRate", &ScreenResolution::refreshRate);
+}
+
+void Settings::Reflect(TypeBuilder<Settings>& t) {
+  t.Field("SmartphoneVR", &Settings::SmartphoneVR)
+      .Field("OculusVR", &Settings::OculusVR)
+      .Field("useVR", &Settings::useVR)
+      .Field("useController", &Settings::useController)
+      .Field("useVRTouch", &Settings::useVRTouch)
+      .Field("xAxis", &Settings::xAxis)
+      .Field("yAxis", &Settings::yAxis)
+      .Field("xAxisInv", &Settings::xAxisInv)
+      .Field("yAxisInv", &Settings::yAxisInv)
+      .Field("btnFire1", &Settings::btnFire1)
+      .Field("btnFire2", &Settings::btnFire2)
+      .Field("btnUp", &Settings::btnUp)
+      .Field("btnDown", &Settings::btnDown)
+      .Field("btnLeft", &Settings::btnLeft)
+      .Field("btnRight", &Settings::btnRight)
+      .Field("loadNextStage", &Settings::loadNextStage)
+      .Field("difficulty", &Settings::difficulty)
+      .Field("graphics", &Settings::graphics)
+      .Field("worldsize", &Settings::worldsize)
+      .Field("_SavegameSlot", &Settings::_SavegameSlot)
+      .Field("actStage", &Settings::actStage)
+      .Field("_Ammunition", &Settings::_Ammunition)
+      .Field("_InitialResolution", &Settings::_InitialResolution)
+      .Field("InitialResolutionActive", &Settings::InitialResolutionActive);
+  t.Method("LoadSettings", &Settings::LoadSettings)
+      .Method("SaveSettings", &Settings::SaveSettings)
+      .Method("UpdateGraphics", &Settings::UpdateGraphics)
+      .Method("StartXR", &Settings::StartXR)
+      .Method("StopXR", &Settings::StopXR);
+}
+
+Settings* Settings::Instance(Engine& engine) {
+  SettingsInstance* s = engine.FindSystem<SettingsInstance>();
+  return s ? s->live.get() : nullptr;
+}
+
+void Settings::OnRuntimeMethodBeforeSceneLoad(Engine& engine) {
+  Analytics& a = engine.System<Analytics>();
+  a.SetEnabled(false);
+  a.SetDeviceStats(false);
+  a.SetInitializeOnStartup(false);
+  a.SetLimitUserTracking(true);
+  a.SetPerformanceReporting(false);
+}
+
+void Settings::Awake() {
+  if (!gameObject().parent()) engine().DontDestroyOnLoad(&gameObject());
+  SettingsInstance& inst = engine().System<SettingsInstance>();
+  if (inst.live && inst.live.get() != this) {
+    // A scene that carries its own settings object was loaded again. The copy goes at the
+    // end of the frame and does nothing else: re-running the start-up steps would capture
+    // the reduced resolution as the initial one.
+    doomed_ = true;
+    Destroy(&gameObject());
+    return;
+  }
+  inst.live = this;
+  if (OculusVR || SmartphoneVR) useVR = true;
+  const DisplaySettings& display = engine().System<DisplaySettings>();
+  _InitialResolution.width = display.width();
+  _InitialResolution.height = display.height();
+  InitialResolutionActive = true;
+  engine().System<DisplaySettings>().SetSleepTimeout(-1);
+  engine().System<SaveSerializer>().Configure(SaveKey::BuildPassword());
+  LoadSettings();
+  log::Info("Path : {}", engine().System<SaveSerializer>().directory());
+}
+
+void Settings::OnDestroy() {
+  SettingsInstance* inst = engine().FindSystem<SettingsInstance>();
+  if (inst && inst->live.get() == this) inst->live.Reset();
+}
+
+void Settings::LoadSettings() {
+  SaveTypeSettings record;
+  if (engine().System<SaveSerializer>().Load(kSettingsRecord, record)) {
+    // A record from a damaged or older build may hold levels out of range.
+    auto clamp = [](int v, int hi, int fallback, const char* what) {
+      if (v >= 0 && v <= hi) return v;
+      log::Warning("Settings record: {} {} is out of range 0..{}; using {}", what, v, hi, fallback);
+      return fallback;
+    };
+    graphics = clamp(record._Graphics, 4, 1, "graphics");
+    difficulty = clamp(record._Difficulty, 4, 2, "difficulty");
+    worldsize = clamp(record._World, 3, 1, "world size");
+  }
+  UpdateGraphics();
+}
+
+void Settings::SaveSettings() {
+  SaveTypeSettings record;
+  record._Difficulty = difficulty;
+  record._Graphics = graphics;
+  record._World = worldsize;
+  engine().System<SaveSerializer>().Store(kSettingsRecord, record);
+}
+
+void Settings::UpdateGraphics() {
+  DisplaySettings& display = engine().System<DisplaySettings>();
+  if (display.qualityLevel() != graphics) display.SetQualityLevel(graphics);
+  if (auto* pp = gameObject().GetComponent<PostProcessingHooks>())
+    pp->SetProfileNumber(useVR ? 0 : graphics);
+
+  const int currentWidth = display.width();
+  if (useVR || graphics != 0) {
+    if (currentWidth == _InitialResolution.width || InitialResolutionActive) return;
+    InitialResolutionActive = true;
+    display.SetResolution(_InitialResolution.width, _InitialResolution.height, true);
+  } else {
+    if (currentWidth != _InitialResolution.width || !InitialResolutionActive) return;
+    InitialResolutionActive = false;
+    display.SetResolution(static_cast<int>(std::lround(0.7 * _InitialResolution.width)),
+                          static_cast<int>(std::lround(0.7 * _InitialResolution.height)), true);
+  }
+}
+
+void Settings::StartXR() {
+  StartRoutine(StartXRRoutine());
+}
+
+Routine Settings::StartXRRoutine() {
+  VrRuntime& vr = engine().System<VrRuntime>();
+  log::Info("Initializing XR...");
+  vr.InitializeLoader();
+  co_await WaitWhile([&vr] { return vr.initializing(); });
+  if (!vr.loaderActive()) {
+    log::Error("Initializing XR Failed. Check Editor or Player log for details.");
+  } else {
+    log::Info("Starting XR...");
+    vr.StartSubsystems();
+  }
+  co_await NextFrame();
+}
+
+void Settings::StopXR() {
+  VrRuntime& vr = engine().System<VrRuntime>();
+  log::Info("Stopping XR...");
+  vr.StopSubsystems();
+  vr.DeinitializeLoader();
+  log::Info("XR stopped completely.");
+  // The renderer derives every camera's aspect from the screen each frame, so there is no
+  // stale stereo aspect to reset here.
+}
+
+void Settings::Update() {
+#if HUSH_HAS_INPUT
+  if (!doomed_ && !OculusVR && engine().System<InputSystem>().GetKeyDown(KeyCode::Escape))
+    engine().Quit();
+#endif
+}
+
+void Settings::OnApplicationPause(bool paused) {
+  if (paused && !doomed_) SaveSettings();
+}
+
+void Settings::OnApplicationQuit() {
+  if (!doomed_) SaveSettings();
+}
+
+}  // namespace hush

@@ -1,0 +1,89 @@
+#pragma once
+// The one long-lived component: control-mode flags, gamepad bindings, the three persisted
+// levels (difficulty, graphics, world size), the save slot and the stage hand-over between
+// scenes. Lives on the object tagged "Settings" in the first scene and survives every scene
+// load; a second copy destroys itself.
+
+#include <string>
+
+#include "platform/reflect/TypeOf.h"
+#include "platform/routine/Routine.h"
+#include "platform/scene/Component.h"
+
+namespace hush {
+
+/// A screen mode: pixels and refresh rate in Hz.
+struct ScreenResolution {
+  int width = 0;
+  int height = 0;
+  int refreshRate = 60;
+  static void Reflect(TypeBuilder<ScreenResolution>& t);
+};
+
+class Settings : public Behaviour {
+  HUSH_COMPONENT(Settings, Behaviour)
+ public:
+  static void Reflect(TypeBuilder<Settings>& t);
+
+  /// This build targets phone VR (the main menu offers touchscreen or VR).
+  bool SmartphoneVR = false;
+  /// This build runs on a standalone headset.
+  bool OculusVR = false;
+  /// Stereo VR display in use; forced on at creation by either build flag.
+  bool useVR = false;
+  /// Phone VR steered with a gamepad.
+  bool useController = false;
+  /// Phone VR acts with a screen tap instead of gaze dwell.
+  bool useVRTouch = false;
+  /// Axis names ("Horizontal"/"Vertical") bound to sideways and forward movement; empty: none.
+  std::string xAxis, yAxis;
+  bool xAxisInv = false, yAxisInv = false;
+  /// Key codes (the input module's KeyCode values; 0: none) for action, run and movement.
+  int btnFire1 = 0, btnFire2 = 0, btnUp = 0, btnDown = 0, btnLeft = 0, btnRight = 0;
+  /// The next level continues the current slot's saved game.
+  bool loadNextStage = false;
+  /// Difficulty 0..4.
+  int difficulty = 2;
+  /// Graphics level 0..4.
+  int graphics = 1;
+  /// World size 0..3.
+  int worldsize = 1;
+  /// Save slot in use, 1..3.
+  int _SavegameSlot = 1;
+  /// Stage most recently entered; -1 before any; the menus set 0 for a new game.
+  int actStage = -1;
+  /// Ammunition handed to the gun when a level starts.
+  int _Ammunition = 0;
+  /// The screen resolution in force when this object was created.
+  ScreenResolution _InitialResolution;
+  /// The initial resolution is the one in force (off while graphics 0 reduces it).
+  bool InitialResolutionActive = false;
+
+  /// The single live instance in this engine, or null.
+  static Settings* Instance(Engine& engine);
+  /// Runs once before the first scene: switches analytics and performance reporting off.
+  static void OnRuntimeMethodBeforeSceneLoad(Engine& engine);
+
+  /// Copies the "Settings" record's levels (if any) and applies the graphics level.
+  void LoadSettings();
+  /// Stores the three levels under "Settings".
+  void SaveSettings();
+  /// Applies `graphics` and `useVR` to the quality preset, post-processing and resolution.
+  void UpdateGraphics();
+  /// Starts the VR runtime as a routine and returns at once.
+  void StartXR();
+  /// Stops the VR runtime at once.
+  void StopXR();
+  Routine StartXRRoutine();
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+ private:
+  bool doomed_ = false;
+};
+
+}  // namespace hush

@@ -1,0 +1,86 @@
+#pragma once
+// The per-level stage script beside the game manager: the level's start-up sequence, one
+// routine per stage (1..4 the story, 101..104 exits), the death and respawn sequences, and
+// the shared sound, listener and scene-change routines they use.
+
+#include <string>
+#include <vector>
+
+#include "platform/reflect/TypeOf.h"
+#include "platform/routine/Routine.h"
+#include "platform/scene/Component.h"
+
+namespace hush {
+
+class Management;
+class PlayerHooks;
+class Settings;
+
+class Stages : public Behaviour {
+  HUSH_COMPONENT(Stages, Behaviour)
+ public:
+  static void Reflect(TypeBuilder<Stages>& t);
+
+  /// The game manager on this object.
+  Ref<Management> _Management;
+  /// The settings object, or null (developer mode).
+  Ref<Settings> _Settings;
+  /// The settings' useVR, copied at creation.
+  bool _VRMode = false;
+  /// The settings object's post-processing selector and advertising service (either may be
+  /// missing).
+  Ref<Component> _PP, _AdService;
+  /// The object tagged "Playr".
+  Ref<GameObject> _GoPlayer;
+  /// The in-game touch menu among the player's children, or null.
+  Ref<Component> _TouchMenu;
+  /// The level map of "MapSystem" (Level_1 only), or null.
+  Ref<Component> _IntroMap;
+  /// Ghost positions of the generated area, hidden until stage 3.
+  std::vector<Ref<GameObject>> _GhostPositionsArea2;
+  /// Respawns in this visit of the level, starting at 1.
+  int _Attempt = 1;
+
+  /// Runs stage `stage`'s routine ("Stage" + number); <= 0 does nothing.
+  void NextStage(int stage);
+  /// Starts the level's start-up sequence.
+  void Startup();
+  /// The player died.
+  Routine Death();
+  /// The player was caught and comes back (or, the third time, the game ends).
+  Routine Respawn();
+  /// Brings the ghost to life at the settings' difficulty (2 without settings).
+  void InitGhost();
+
+  /// Starts a named sound object's source, fading it up over `_Time` seconds.
+  Routine StartAudio(std::string name, float _Time);
+  /// Fades a named sound out over `_Time` seconds, stops it 2 s later, restores its volume.
+  Routine StopAudio(std::string name, float _Time);
+  /// Fades an object's audio source to `myValue` over `myTime` seconds.
+  Routine FadeAudio(Ref<GameObject> volSource, float myValue, float myTime);
+  /// Fades the global listener volume to 1 (`enable`) or 0 over `myTime` seconds.
+  Routine FadeAudioListener(bool enable, float myTime);
+  /// Closes the eyes, fades the sound out and loads `_Name` in single mode.
+  Routine LoadLevel(std::string _Name);
+
+  Routine Stage1();
+  Routine Stage2();
+  Routine Stage3();
+  Routine Stage4();
+  Routine Stage101();
+  Routine Stage102();
+  Routine Stage103();
+  Routine Stage104();
+
+  void Awake() override;
+  void Start() override;
+
+ private:
+  Routine StartupRoutine();
+  PlayerHooks* player() const;
+  /// Step 4 of the death sequence: the end scene, or the touch menu's death menu.
+  void FinishDeath();
+  void StartSound(const char* name, float time);
+};
+
+}  // namespace hush
