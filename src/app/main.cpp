@@ -11,6 +11,9 @@
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
+#if HUSH_WITH_VR
+#include "platform/vr/VrRuntime.h"
+#endif
 
 int main(int argc, char** argv) {
   using namespace hush;
@@ -56,6 +59,13 @@ int main(int argc, char** argv) {
 
   Engine engine(config);
   RegisterAllTypes(engine.types());
+#if HUSH_WITH_VR
+  if (!cl.vr.empty()) {
+    VrBackend backend = VrBackend::None;
+    ParseVrBackend(cl.vr, backend);
+    engine.System<VrRuntime>().SetBackend(backend);
+  }
+#endif
 
   if (cl.headless) return RunHeadless(engine, cl);
 
