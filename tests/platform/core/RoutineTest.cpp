@@ -162,6 +162,28 @@ TEST_F(RoutineTest, StartedInsideARoutineOrOnAnInactiveObject) {
   EXPECT_TRUE(cap.Contains("Routine not started"));
 }
 
+class StartsInAwake : public Behaviour {
+  HUSH_COMPONENT(StartsInAwake, Behaviour)
+ public:
+  int resumed = 0;
+  void Awake() override { StartRoutine(Later()); }
+  Routine Later() {
+    co_await Wait(0.05f);
+    ++resumed;
+  }
+};
+
+TEST(RoutineDuringLoad, ARoutineStartedInAwakeRunsAfterTheSceneIsUp) {
+  TestWorld world;
+  world->types().Register<StartsInAwake>();
+  ASSERT_TRUE(world.Load(R"({"scene": "T", "objects": [{"name": "A", "components": [{"type": "StartsInAwake"}]}]})"));
+  auto* c = world.Find("/A")->GetComponent<StartsInAwake>();
+  world.Frames(2);
+  EXPECT_EQ(c->resumed, 0);
+  world.Frames(2);
+  EXPECT_EQ(c->resumed, 1);
+}
+
 TEST_F(RoutineTest, AwaitingAHandleWaitsForThatRoutine) {
   RoutineHandle other = r->StartRoutine(r->Frames(3));
   auto waiter = [](Runner* self, RoutineHandle h) -> Routine {
