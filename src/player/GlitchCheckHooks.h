@@ -1,0 +1,13 @@
+#pragma once
+// Marks the fall-recovery component GlitchCheck (Part 4.4): such bodies are not pushed.
+// Implemented by the component of a later module; the player finds it by type and skips the
+// call when nothing implements it.
+
+namespace hush {
+
+class GlitchCheckHooks {
+ public:
+  virtual ~GlitchCheckHooks() = default;
+};
+
+}  // namespace hush

@@ -1,0 +1,161 @@
+#pragma once
+// The player's first-person body on the root tagged "Playr": hit points, damage and healing,
+// the hand-over to the stage script's death and respawn sequences, the control set-up of
+// each control mode, eyes, wake-up, placing, turning, teleporting, crouching and standing.
+//
+// Layout it expects: root -> "Body" -> "Head" -> eyes -> camera (tag "MainCamera") ->
+// "FXCanvas" -> "Damage1".."Damage3"; "Body" -> "Shoulder" -> "Arm"; root -> "Interface" ->
+// "TouchControls", "VRMenu".
+
+#include <vector>
+
+#include "core/PlayerHooks.h"
+#include "platform/reflect/TypeOf.h"
+#include "platform/routine/Routine.h"
+#include "platform/scene/Component.h"
+#include "player/AnimatorHandle.h"
+#include "player/CapsuleHandle.h"
+
+#if HUSH_HAS_AUDIO
+#include "platform/audio/AudioClip.h"
+#endif
+
+namespace hush {
+
+class RBCharacterController;
+class Settings;
+enum class MovementKind;
+
+class Player : public Behaviour, public PlayerHooks {
+  HUSH_COMPONENT(Player, Behaviour)
+ public:
+  static void Reflect(TypeBuilder<Player>& t);
+
+  /// Hit points: 4 full, 0 or less dead.
+  int HP = 4;
+  /// False from the moment of death.
+  bool alive = true;
+  /// Heal one point every 10 s while hurt.
+  bool _AutomaticHPRegain = false;
+  /// Factor from walking speed to the walking animations' speed.
+  float _HeadBobSpeed = 0.5f;
+  /// The walking animations follow the speed.
+  bool isMoving = false;
+  /// Standing (false while crouched).
+  bool _IsStanding = true;
+  /// The settings' useVR, copied at creation.
+  bool useVR = false;
+#if HUSH_HAS_AUDIO
+  /// Voice clips.
+  ClipRef DeathSound, HitSound1, HitSound2, HitSound3;
+#endif
+  /// Objects carrying the voice (one-shots) and the looping heartbeat audio sources.
+  Ref<GameObject> _Voice, _Heartbeat;
+  /// The three damage overlays (image fades), found at creation.
+  Ref<Component> _DmgFX1, _DmgFX2, _DmgFX3;
+  /// Every screen fade below the root (the eyelids).
+  std::vector<Ref<Component>> _ScreenFades;
+  /// The reticle and its sprite.
+  Ref<Component> _Reticle, _ReticleSprite;
+  /// The child "Interface" and its "TouchControls" (non-VR only).
+  Ref<GameObject> _Interface, _TouchControls;
+  /// The camera's parent, its parent and that one's parent.
+  Ref<GameObject> _EyesTransform, _HeadTransform, _BodyTransform;
+  /// "Shoulder" under "Body".
+  Ref<GameObject> _Shoulder;
+  /// The head's local height when standing.
+  float _InitialYHeadPosition = 0.0f;
+  /// The capsule's height when standing.
+  float _InitialCCHeight = 0.0f;
+  /// The camera's MainCamera effects component, or null.
+  Ref<Component> _mc;
+  /// The motor on this object.
+  Ref<RBCharacterController> _RBCC;
+  /// The interaction controller among the children, or null.
+  Ref<Component> _Interactions;
+  /// The settings object, or null.
+  Ref<Settings> _Settings;
+  /// The running teleport.
+  RoutineHandle TeleportCoroutine;
+
+  // Controls (PlayerHooks).
+  void InitControlsDeveloper() override;
+  void InitControlsTouchscreen() override;
+  void InitControlsVR() override;
+  void InitControlsVRTouch() override;
+  void InitControlsVRGamepad() override;
+  void InitControlsOculusVR() override;
+  void EnableControls() override;
+  void DisableControls(bool _disableInterface) override;
+  void StartMoving();
+  void StopMoving();
+
+  // Health.
+  /// Damage from an enemy; the difficulty adjusts it.
+  void GetHit(int _Strength);
+  /// The ghost caught the player: always a respawn.
+  void GetHitSlendra();
+  /// Damage from the ghost without difficulty adjustment.
+  void GetHitGhost(int _Strength);
+  /// Heals up to 4.
+  void RegainHealth(int _addHP);
+  int hitPoints() const override {
+    return HP;
+  }
+  void SetHitPoints(int hp) override {
+    HP = hp;
+  }
+
+  // Body and view.
+  void Startup(bool init) override;
+  void CloseEyes() override;
+  void OpenEyes();
+  void CloseEyesFast();
+  void OpenEyesFast();
+  void SetNewPosition(const Vec3& _NextPosition) override;
+  void SetCameraYRotation(float _TargetYEuler) override;
+  void ResetCamera() override;
+  /// Moves the body to `_target` behind closed eyes (a target of null is ignored).
+  void Teleport(GameObject* _target, bool crouch, float _crouchHeight, bool _lockMovement);
+  void Crouch(float _crouchHeight);
+  void Stand();
+  void SwitchStanding();
+  void ShowHands() override;
+  void HideHands();
+  void StartCamFX();
+  void StopCamFX();
+  void PlayAnimation(std::string_view _animName, bool fade);
+  /// Animation event at the end of the wake-up: shows the touch controls.
+  void WakeEnd();
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  Routine HealingRoutine();
+  Routine WakeUpRoutine();
+  Routine RespawnRoutine();
+  Routine TeleportRoutine(Vec3 position, float yaw, bool crouch, float crouchHeight,
+                          bool lockMovement);
+  Routine WaitForCameraState(const char* state, float lengthFactor);
+  void SetUpMovement(MovementKind kind);
+  void SetUpVrCommon();
+  void ActivateInterfaceChild(const char* name);
+  void FadeEyes(float seconds, bool close);
+  void DamageEffect(int hp);
+  void HealingEffect(int hp);
+  void PlayRandomHitSound();
+  void PlayDeathSound();
+  void SetOverlaysOpaque();
+  void HeartbeatPlay();
+  void HeartbeatStop();
+  void HeartbeatAddVolume(float delta);
+  void ControllersOn();
+  void StartStageSequence(bool death);
+
+  AnimatorHandle playrAnimator_, camAnimator_, HandAnimator_;
+  CapsuleHandle cc_;
+  Ref<GameObject> camera_;
+};
+
+}  // namespace hush

@@ -1,0 +1,60 @@
+#include "player/PushRigidbodys.h"
+
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/scene/Engine.h"
+#include "player/CapsuleHandle.h"
+#include "player/GhostHearingHooks.h"
+#include "player/GlitchCheckHooks.h"
+#include "player/MovingHooks.h"
+
+#if HUSH_HAS_PHYSICS
+#include "platform/physics/ControllerColliderHit.h"
+#include "platform/physics/Rigidbody.h"
+#endif
+
+namespace hush {
+
+void PushRigidbodys::Reflect(TypeBuilder<PushRigidbodys>& t) {
+  t.Field("pushPower", &PushRigidbodys::pushPower)
+      .Field("weight", &PushRigidbodys::weight)
+      .Field("_ghost", &PushRigidbodys::_ghost)
+      .Field("_lastHitObject", &PushRigidbodys::_lastHitObject)
+      .Field("_wait", &PushRigidbodys::_wait);
+}
+
+void PushRigidbodys::Awake() {
+  GameObject* g = engine().FindWithTag("Ghost");
+  if (g && g->GetComponent<GhostHearingHooks>()) _ghost = g;
+}
+
+void PushRigidbodys::OnControllerColliderHit(const ControllerColliderHit& hit) {
+#if HUSH_HAS_PHYSICS
+  Rigidbody* body = hit.rigidbody;
+  if (!body || body->isKinematic) return;
+  GameObject& touched = body->gameObject();
+  if (touched.GetComponent<GlitchCheckHooks>()) return;
+  if (hit.moveDirection.y >= -0.3f) {
+    Vec3 force = CapsuleHandle::On(&gameObject()).velocity() * pushPower;
+    force.y = 0;
+    body->AddForceAtPosition(force, hit.point);
+  }
+  if (_wait) return;
+  _wait = true;
+  if (auto* moving = touched.GetComponent<MovingHooks>()) moving->MakeSound();
+  if (GameObject* g = _ghost.get()) {
+    if (auto* hearing = g->GetComponent<GhostHearingHooks>())
+      hearing->SetFollowPosition(touched.transform().position());
+  }
+  _lastHitObject = &touched;
+  StartRoutine(EndWait());
+#else
+  (void)hit;
+#endif
+}
+
+Routine PushRigidbodys::EndWait() {
+  co_await Wait(2.0f);
+  _wait = false;
+}
+
+}  // namespace hush

@@ -1,0 +1,34 @@
+#pragma once
+// Pushes loose physics objects the player's capsule runs into, makes them sound, and tells
+// the ghost where the noise was (at most once every 2 seconds).
+
+#include "platform/reflect/TypeOf.h"
+#include "platform/routine/Routine.h"
+#include "platform/scene/Component.h"
+
+namespace hush {
+
+class PushRigidbodys : public Behaviour {
+  HUSH_COMPONENT(PushRigidbodys, Behaviour)
+ public:
+  static void Reflect(TypeBuilder<PushRigidbodys>& t);
+
+  /// Factor from the capsule's velocity to the push force.
+  float pushPower = 2.0f;
+  /// The player's weight for pushes from above (no force results).
+  float weight = 6.0f;
+  /// The object tagged "Ghost" (its hearing), or null.
+  Ref<GameObject> _ghost;
+  /// The object last pushed with a notification.
+  Ref<GameObject> _lastHitObject;
+  /// The 2-second notification pause is running.
+  bool _wait = false;
+
+  void Awake() override;
+  void OnControllerColliderHit(const ControllerColliderHit& hit) override;
+
+ private:
+  Routine EndWait();
+};
+
+}  // namespace hush

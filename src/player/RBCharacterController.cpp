@@ -1,0 +1,132 @@
+#include "player/RBCharacterController.h"
+
+#include "platform/base/Log.h"
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/scene/Engine.h"
+
+#if HUSH_HAS_PHYSICS
+#include "platform/physics/Collider.h"
+#endif
+
+namespace hush {
+
+void RBCharacterController::Reflect(TypeBuilder<RBCharacterController>& t) {
+  t.Field("active", &RBCharacterController::active)
+      .Field("_acceleration", &RBCharacterController::_acceleration)
+      .Field("_maxSpeed", &RBCharacterController::_maxSpeed)
+      .Field("_addMaxSpeedRun", &RBCharacterController::_addMaxSpeedRun)
+      .Field("_walkSpeed", &RBCharacterController::_walkSpeed)
+      .Field("_runSpeed", &RBCharacterController::_runSpeed)
+      .Field("_actMaxSpeed", &RBCharacterController::_actMaxSpeed)
+      .Field("GroundDistance", &RBCharacterController::GroundDistance)
+      .Field("Ground", &RBCharacterController::Ground)
+      .Field("_MoveInput", &RBCharacterController::_MoveInput)
+      .Field("_isGrounded", &RBCharacterController::_isGrounded)
+      .Field("_GroundCheckPosition", &RBCharacterController::_GroundCheckPosition)
+      .Field("_Gravity", &RBCharacterController::_Gravity)
+      .Field("_onPlatform", &RBCharacterController::_onPlatform)
+      .Field("_dampXMovement", &RBCharacterController::_dampXMovement)
+      .Field("_StaticY", &RBCharacterController::_StaticY)
+      .Field("_OrigY", &RBCharacterController::_OrigY);
+  t.Method("Move", &RBCharacterController::Move)
+      .Method("SetSpeed", &RBCharacterController::SetSpeed)
+      .Method("WalkSpeed", &RBCharacterController::WalkSpeed)
+      .Method("RunSpeed", &RBCharacterController::RunSpeed)
+      .Method("FadeToSpeed", &RBCharacterController::FadeToSpeed)
+      .Method("Enable", &RBCharacterController::Enable)
+      .Method("Disable", &RBCharacterController::Disable);
+}
+
+void RBCharacterController::Awake() {
+  cc_ = CapsuleHandle::On(&gameObject());
+  const Vec3 p = transform().position();
+  _GroundCheckPosition = p - Vec3(0, cc_.height() * 0.5f - 0.1f, 0);
+  _walkSpeed = _maxSpeed;
+  _runSpeed = _maxSpeed + _addMaxSpeedRun;
+  WalkSpeed();
+  if (_StaticY) {
+    _Gravity = 0.0f;
+    _OrigY = p.y;
+  }
+  probe_.reserve(16);
+}
+
+void RBCharacterController::SetSpeed(float NewSpeed) {
+  FadeSpeedRoutine.Stop();
+  _actMaxSpeed = NewSpeed;
+}
+
+void RBCharacterController::FadeToSpeed(bool walkSpeed, float aTime) {
+  FadeSpeedRoutine.Stop();
+  FadeSpeedRoutine = StartRoutine(FadeSpeed(walkSpeed ? _walkSpeed : _runSpeed, aTime));
+}
+
+Routine RBCharacterController::FadeSpeed(float target, float aTime) {
+  const float start = _actMaxSpeed;
+  for (float t = 0; t < 1.0f;) {
+    _actMaxSpeed = start + (target - start) * t;
+    co_await NextFrame();
+    t += engine().clock().deltaTime() / aTime;
+  }
+}
+
+void RBCharacterController::Update() {
+  if (!cc_ || !cc_.enabled()) return;
+  if (!active) {
+    cc_.Move(Vec3(0));
+    return;
+  }
+  _isGrounded = CapsuleHandle::OverlapsSphere(engine(), _GroundCheckPosition, GroundDistance,
+                                              static_cast<uint32_t>(Ground), probe_);
+  Vec3 v = Vec3(_MoveInput.x, 0, _MoveInput.y) * _acceleration;
+  const float len = glm::length(v);
+  if (len > _actMaxSpeed) v *= _actMaxSpeed / len;
+  if (_dampXMovement) {
+    v.x *= 0.5f;
+    if (v.z < 0) v.z /= 3.0f;
+  }
+  // Directions of the view, flattened; the player's own facing without a camera. A missing
+  // camera is looked for again only now and then: searching the scene is not per-frame work.
+  if (!camera_ && engine().clock().frameCount() >= nextCameraSearch_) {
+    camera_ = engine().FindWithTag("MainCamera");
+    nextCameraSearch_ = engine().clock().frameCount() + 30;
+  }
+  const GameObject* cam = camera_.get();
+  const Transform& view = cam ? cam->transform() : transform();
+  Vec3 forward = view.forward(), right = view.right();
+  forward.y = 0;
+  right.y = 0;
+  forward = glm::length(forward) > 1e-6f ? glm::normalize(forward) : Vec3(0);
+  right = glm::length(right) > 1e-6f ? glm::normalize(right) : Vec3(0);
+  cc_.Move((forward * v.z + right * v.x + Vec3(0, _Gravity, 0)) * engine().clock().deltaTime());
+}
+
+void RBCharacterController::LateUpdate() {
+  if (!_StaticY) return;
+  const Vec3 p = transform().position();
+  if (p.y != _OrigY) transform().SetPosition(Vec3(p.x, _OrigY, p.z));
+}
+
+void RBCharacterController::OnTriggerEnter(Collider& other) {
+#if HUSH_HAS_PHYSICS
+  if (!other.CompareTag("PlayerPlatform") || _onPlatform) return;
+  _onPlatform = true;
+  gameObject().SetParent(&other.gameObject());
+  log::Info("OnPlatform");
+#else
+  (void)other;
+#endif
+}
+
+void RBCharacterController::OnTriggerExit(Collider& other) {
+#if HUSH_HAS_PHYSICS
+  if (!other.CompareTag("PlayerPlatform") || !_onPlatform) return;
+  _onPlatform = false;
+  gameObject().SetParent(nullptr);
+  log::Info("LeavePlatform");
+#else
+  (void)other;
+#endif
+}
+
+}  // namespace hush

@@ -1,0 +1,81 @@
+#pragma once
+// The character motor: turns a two-axis movement input into motion of the player's capsule
+// relative to where the camera looks, capped at the current speed, with a constant pull
+// down, an optional pinned height, and rides on platforms tagged "PlayerPlatform".
+
+#include <vector>
+
+#include "platform/base/Math.h"
+#include "platform/reflect/TypeOf.h"
+#include "platform/routine/Routine.h"
+#include "platform/scene/Component.h"
+#include "player/CapsuleHandle.h"
+
+namespace hush {
+
+class RBCharacterController : public Behaviour {
+  HUSH_COMPONENT(RBCharacterController, Behaviour)
+ public:
+  static void Reflect(TypeBuilder<RBCharacterController>& t);
+
+  /// The motor follows its input; off, it holds still.
+  bool active = false;
+  /// Speed per unit of input, units per second.
+  float _acceleration = 5.0f;
+  /// Walking speed cap, units per second.
+  float _maxSpeed = 2.9f;
+  /// Added to the walking cap for running.
+  float _addMaxSpeedRun = 0.7f;
+  /// Walk and run caps, taken at creation.
+  float _walkSpeed = 2.9f, _runSpeed = 3.6f;
+  /// The current speed cap, units per second.
+  float _actMaxSpeed = 2.9f;
+  /// Radius of the ground probe sphere, units.
+  float GroundDistance = 0.2f;
+  /// Layer mask of what counts as ground (bit n = layer n).
+  int Ground = 1;
+  /// Last input: x sideways (right positive), y forward; z unused.
+  Vec3 _MoveInput{0, 0, 0};
+  /// Result of the ground probe.
+  bool _isGrounded = true;
+  /// World point of the ground probe (set once, at creation).
+  Vec3 _GroundCheckPosition{0, 0, 0};
+  /// Vertical speed added every frame, units per second (0 when the height is pinned).
+  float _Gravity = -200.0f;
+  /// Riding a platform.
+  bool _onPlatform = false;
+  /// Halve sideways speed and divide backward speed by 3 (gamepad and headset modes).
+  bool _dampXMovement = false;
+  /// Pin the height to _OrigY.
+  bool _StaticY = false;
+  /// The pinned height.
+  float _OrigY = 0.0f;
+  /// The running speed fade.
+  RoutineHandle FadeSpeedRoutine;
+
+  /// Stores the input for the next frame.
+  void Move(Vec3 _NewInput) { _MoveInput = _NewInput; }
+  /// Cancels a speed fade and sets the cap.
+  void SetSpeed(float NewSpeed);
+  void WalkSpeed() { SetSpeed(_walkSpeed); }
+  void RunSpeed() { SetSpeed(_runSpeed); }
+  /// Fades the cap to the walk (`walkSpeed`) or run speed over `aTime` seconds.
+  void FadeToSpeed(bool walkSpeed, float aTime);
+  void Enable() { active = true; }
+  void Disable() { active = false; }
+
+  void Awake() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+
+ private:
+  Routine FadeSpeed(float target, float aTime);
+  CapsuleHandle cc_;
+  std::vector<Collider*> probe_;
+  Ref<GameObject> camera_;
+  int64_t nextCameraSearch_ = 0;
+};
+
+}  // namespace hush
