@@ -1,0 +1,86 @@
+#pragma once
+// A sound emitter on a scene object: one clip played by Play(), any number of overlapping
+// one-shots, volume, pitch, looping and 3D placement. Its playback state runs on the game
+// clock: a clip lasts length / pitch seconds of scaled time, heard or not.
+
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioVoice.h"
+#include "platform/scene/Component.h"
+
+namespace hush {
+
+class AudioDevice;
+class AudioSystem;
+template <typename T>
+class TypeBuilder;
+
+class AudioSource : public Behaviour {
+  HUSH_COMPONENT(AudioSource, Behaviour)
+ public:
+  static void Reflect(TypeBuilder<AudioSource>& t);
+  AudioSource();
+  ~AudioSource() override;
+
+  /// The clip Play() plays; null: Play does nothing.
+  ClipRef clip;
+  /// Loudness, 0..1.
+  float volume = 1.0f;
+  /// Playback rate; 0..3 (values outside are clamped). A clip lasts length / pitch.
+  float pitch = 1.0f;
+  /// Play() repeats the clip until stopped.
+  bool loop = false;
+  /// Play the clip whenever the source is switched on (as it is at scene load).
+  bool playOnAwake = true;
+  /// 0: heard at the listener (2D); 1: placed at the object (3D). 0.5 and above count as 3D.
+  float spatialBlend = 0.0f;
+  /// Units within which a 3D source is at full volume.
+  float minDistance = 1.0f;
+  /// Units beyond which a 3D source gets no quieter.
+  float maxDistance = 500.0f;
+  /// Silences the source; playback state goes on.
+  bool mute = false;
+
+  /// Plays `clip` from the start (restarting it if it plays). Needs an enabled source.
+  void Play();
+  /// Stops the clip and every one-shot.
+  void Stop();
+  /// Holds the clip and the one-shots where they are.
+  void Pause();
+  void UnPause();
+  /// Plays `clip` once over whatever plays, at `volumeScale` x volume. Null: nothing.
+  void PlayOneShot(const ClipRef& clip, float volumeScale = 1.0f);
+  /// True while the clip or a one-shot plays (false while paused).
+  bool isPlaying() const;
+  bool isPaused() const { return paused_; }
+  /// Seconds into the clip (clip time, so pitch 2 moves it twice as fast); 0 when stopped.
+  float time() const { return main_.time(); }
+  /// One-shots still sounding.
+  int oneShotCount() const { return static_cast<int>(oneShots_.size()); }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class AudioSystem;
+  float EffectivePitch() const;
+  /// Moves every voice on by `dt` game seconds; ended voices release their device source.
+  void Advance(float dt);
+  /// Pushes gain, pitch and position to the device; starts voices that have no source yet.
+  void SyncDevice(AudioDevice& device);
+  void StartOnDevice(AudioVoice& v, bool isMain);
+  void ReleaseVoice(AudioVoice& v);
+  void ForgetDevice();
+
+  AudioVoice main_;
+  std::vector<AudioVoice> oneShots_;
+  AudioSystem* system_ = nullptr;
+  int slot_ = -1;
+  bool paused_ = false;
+  // A Stop() before the first switch-on (another component's Awake) cancels playOnAwake.
+  bool autoPlayCancelled_ = false;
+  bool everEnabled_ = false;
+};
+
+}  // namespace hush

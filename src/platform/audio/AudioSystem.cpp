@@ -1,0 +1,173 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
+
+namespace hush {
+
+AudioSystem::AudioSystem(Engine& engine)
+    : EngineSystem(engine), clips_(engine.config().contentDir) {
+  sources_.reserve(64);
+  points_.reserve(16);
+  if (!engine.config().headless) OpenDevice(nullptr);
+}
+
+AudioSystem::~AudioSystem() {
+  // Components that outlive this (none should) must not reach back into it.
+  for (AudioSource* s : sources_) {
+    s->ForgetDevice();
+    s->system_ = nullptr;
+    s->slot_ = -1;
+  }
+  for (AudioListener* l : listeners_) l->system_ = nullptr;
+  for (PointVoice& p : points_) p.voice.deviceSource = 0;
+  device_.reset();
+}
+
+ClipRef AudioSystem::LoadClip(std::string_view spec) {
+  return clips_.Get(spec);
+}
+
+void AudioSystem::PlayClipAtPoint(const ClipRef& clip, const Vec3& position, float volume) {
+  if (!clip) return;
+  points_.push_back(PointVoice{{}, position});
+  PointVoice& p = points_.back();
+  p.voice.Start(clip, std::clamp(volume, 0.0f, 1.0f));
+  if (device_) {
+    p.voice.deviceSource = device_->AcquireSource();
+    AudioDevice::VoiceParams vp;
+    vp.gain = p.voice.volumeScale();
+    vp.spatial = true;
+    vp.position = position;
+    device_->Start(p.voice.deviceSource, clip, 0.0f, vp);
+    p.voice.deviceStarted = true;
+  }
+}
+
+void AudioSystem::SetListenerVolume(float v) {
+  listenerVolume_ = std::clamp(v, 0.0f, 1.0f);
+}
+
+AudioListener* AudioSystem::activeListener() const {
+  for (AudioListener* l : listeners_) {
+    if (l->gameObject().CompareTag("MainCamera")) return l;
+  }
+  return listeners_.empty() ? nullptr : listeners_.front();
+}
+
+bool AudioSystem::OpenDevice(const char* name) {
+  CloseDevice();
+  std::string error;
+  device_ = AudioDevice::Open(name, error);
+  if (!device_) {
+    log::Warning("Audio: {}; running without sound", error);
+    return false;
+  }
+  log::Info("Audio: playing through \"{}\"", device_->name());
+  return true;
+}
+
+void AudioSystem::CloseDevice() {
+  if (!device_) return;
+  DropDeviceSources();
+  device_.reset();
+}
+
+void AudioSystem::DropDeviceSources() {
+  for (AudioSource* s : sources_) s->ForgetDevice();
+  for (PointVoice& p : points_) {
+    if (p.voice.deviceSource && device_) device_->ReleaseSource(p.voice.deviceSource);
+    p.voice.deviceSource = 0;
+    p.voice.deviceStarted = false;
+  }
+}
+
+int AudioSystem::playingSourceCount() const {
+  int n = 0;
+  for (const AudioSource* s : sources_) n += s->isPlaying() ? 1 : 0;
+  return n;
+}
+
+void AudioSystem::OnFrameBegin() {
+  // The frame's scaled time has just been taken: every voice moves on by it.
+  const float dt = engine().clock().deltaTime();
+  for (AudioSource* s : sources_) s->Advance(dt);
+  for (size_t i = 0; i < points_.size();) {
+    AudioVoice& v = points_[i].voice;
+    v.Advance(dt, 1.0f, false);
+    if (v.active()) {
+      ++i;
+      continue;
+    }
+    if (v.deviceSource && device_) device_->ReleaseSource(v.deviceSource);
+    points_[i] = std::move(points_.back());
+    points_.pop_back();
+  }
+}
+
+void AudioSystem::OnRender() {
+  if (!device_) return;
+  // After LateUpdate: cameras and sources are where this frame shows them.
+  Vec3 pos(0);
+  Quat rot(1, 0, 0, 0);
+  if (AudioListener* l = activeListener()) {
+    pos = l->transform().position();
+    rot = l->transform().rotation();
+  }
+  device_->SetListener(pos, rot, listenerVolume_);
+  for (AudioSource* s : sources_) s->SyncDevice(*device_);
+}
+
+void AudioSystem::OnSceneUnloading(Scene&) {
+  // One-shots at points belong to the scene that played them.
+  for (PointVoice& p : points_) {
+    if (p.voice.deviceSource && device_) device_->ReleaseSource(p.voice.deviceSource);
+  }
+  points_.clear();
+  if (device_) device_->PurgeBuffers();
+}
+
+void AudioSystem::Summarize(nlohmann::json& summary) const {
+  summary["audio"] = {
+      {"device", device_ ? nlohmann::json(device_->name()) : nlohmann::json(nullptr)},
+      {"listenerVolume", listenerVolume_},
+      {"playingSources", playingSourceCount()},
+      {"pointVoices", pointVoiceCount()}};
+}
+
+void AudioSystem::Register(AudioSource& s) {
+  if (s.system_ == this && s.slot_ >= 0) return;
+  s.system_ = this;
+  s.slot_ = static_cast<int>(sources_.size());
+  sources_.push_back(&s);
+}
+
+void AudioSystem::Unregister(AudioSource& s) {
+  if (s.system_ != this || s.slot_ < 0) return;
+  const size_t i = static_cast<size_t>(s.slot_);
+  sources_[i] = sources_.back();
+  sources_[i]->slot_ = static_cast<int>(i);
+  sources_.pop_back();
+  s.slot_ = -1;
+  s.system_ = nullptr;
+}
+
+void AudioSystem::Register(AudioListener& l) {
+  l.system_ = this;
+  if (std::find(listeners_.begin(), listeners_.end(), &l) == listeners_.end())
+    listeners_.push_back(&l);
+}
+
+void AudioSystem::Unregister(AudioListener& l) {
+  std::erase(listeners_, &l);
+  l.system_ = nullptr;
+}
+
+}  // namespace hush

@@ -1,0 +1,84 @@
+#pragma once
+// The audio facility: the clip cache, the output device (or none), the listener, the
+// sources in play and one-shots at world points. Playback state runs on the game clock, so
+// `isPlaying` is the same with or without a device.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioVoice.h"
+#include "platform/audio/ClipLibrary.h"
+#include "platform/base/Math.h"
+#include "platform/scene/EngineSystem.h"
+
+namespace hush {
+
+class AudioDevice;
+class AudioListener;
+class AudioSource;
+
+class AudioSystem : public EngineSystem {
+ public:
+  /// Opens the default device unless the engine runs headless.
+  explicit AudioSystem(Engine& engine);
+  ~AudioSystem() override;
+  int order() const override { return 400; }
+
+  /// The clip for a scene value ("preset:NAME" or a file path); cached; null when it cannot
+  /// be made (one warning per value).
+  ClipRef LoadClip(std::string_view spec);
+  ClipLibrary& clips() { return clips_; }
+
+  /// Plays `clip` once at a world point (3D), at `volume` 0..1. A null clip is skipped.
+  void PlayClipAtPoint(const ClipRef& clip, const Vec3& position, float volume = 1.0f);
+  /// One-shots at world points still sounding.
+  int pointVoiceCount() const { return static_cast<int>(points_.size()); }
+
+  /// The global listener volume, 0..1 (the game fades it at level start and end).
+  float listenerVolume() const { return listenerVolume_; }
+  /// Clamped to 0..1.
+  void SetListenerVolume(float v);
+  /// The listener the device hears from: the enabled one on an object tagged "MainCamera",
+  /// else the first enabled one, else null.
+  AudioListener* activeListener() const;
+
+  /// (Re)opens the device `name` (null: the default). On failure: one warning, silent running.
+  bool OpenDevice(const char* name = nullptr);
+  /// Closes the device; play goes on silently.
+  void CloseDevice();
+  bool hasDevice() const { return device_ != nullptr; }
+  /// The open device, or null.
+  AudioDevice* device() const { return device_.get(); }
+  /// Enabled sources with something playing (paused ones excluded).
+  int playingSourceCount() const;
+
+  void OnFrameBegin() override;
+  void OnRender() override;
+  void OnSceneUnloading(Scene& scene) override;
+  void Summarize(nlohmann::json& summary) const override;
+
+  // Registration by the components while they are enabled.
+  void Register(AudioSource& s);
+  void Unregister(AudioSource& s);
+  void Register(AudioListener& l);
+  void Unregister(AudioListener& l);
+
+ private:
+  struct PointVoice {
+    AudioVoice voice;
+    Vec3 position;
+  };
+  void DropDeviceSources();
+
+  ClipLibrary clips_;
+  std::unique_ptr<AudioDevice> device_;
+  std::vector<AudioSource*> sources_;
+  std::vector<AudioListener*> listeners_;
+  std::vector<PointVoice> points_;
+  float listenerVolume_ = 1.0f;
+};
+
+}  // namespace hush

@@ -1,0 +1,32 @@
+#pragma once
+// Clips by their scene-file value, loaded once: "preset:NAME" (synthesised) or a sound file
+// path, relative to the content folder or absolute.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/audio/AudioClip.h"
+
+namespace hush {
+
+class ClipLibrary {
+ public:
+  /// `contentDir` is where relative paths start.
+  explicit ClipLibrary(std::string contentDir);
+
+  /// The clip for `spec`; null (with one warning per spec, ever) when it cannot be made.
+  ClipRef Get(std::string_view spec);
+  /// Entries cached, failures included.
+  size_t size() const { return cache_.size(); }
+  /// Forgets every clip (sources that hold one keep it alive).
+  void Clear() { cache_.clear(); }
+
+ private:
+  ClipRef Make(const std::string& spec);
+
+  std::string contentDir_;
+  std::unordered_map<std::string, ClipRef> cache_;
+};
+
+}  // namespace hush
