@@ -36,13 +36,17 @@ PlayerHooks* Management::player() const {
 void Management::Awake() {
   engine().clock().SetTimeScale(1.0f);
   _Player = engine().FindWithTag("Playr");
-  if (!_Player) log::Error("Management: no object tagged \"Playr\" in the scene");
   _Stages = GetComponent<Stages>();
   if (GameObject* s = engine().FindWithTag("Settings")) _Settings = s->GetComponent<Settings>();
   log::Info("Data path : {}", engine().System<SaveSerializer>().directory());
 }
 
 void Management::Start() {
+  // Objects later in the scene file were not active yet when this one woke.
+  if (!_Player) _Player = engine().FindWithTag("Playr");
+  if (!_Settings) {
+    if (GameObject* s = engine().FindWithTag("Settings")) _Settings = s->GetComponent<Settings>();
+  }
   if (!_Settings) {
     log::Info("DevMode");
     _DevMode = true;
@@ -55,6 +59,7 @@ void Management::Start() {
 }
 
 void Management::InitializeGame() {
+  if (!_Player) log::Error("Management: no object tagged \"Playr\" in the scene");
   Settings& s = *_Settings;
   PlayerHooks* p = player();
   const ControlMode mode = ControlModeFor({s.OculusVR, s.useVR, s.useController, s.useVRTouch});

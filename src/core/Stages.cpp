@@ -79,6 +79,10 @@ PlayerHooks* Stages::player() const {
 
 void Stages::Awake() {
   _Management = GetComponent<Management>();
+  FindSettings();
+}
+
+void Stages::FindSettings() {
   GameObject* s = engine().FindWithTag("Settings");
   if (Settings* settings = s ? s->GetComponent<Settings>() : nullptr) {
     _Settings = settings;
@@ -89,6 +93,8 @@ void Stages::Awake() {
 }
 
 void Stages::Start() {
+  // A settings object later in the scene file was not active yet at Awake.
+  if (!_Settings) FindSettings();
   _GoPlayer = engine().FindWithTag("Playr");
   if (GameObject* p = _GoPlayer.get()) _TouchMenu = FindHook<TouchMenuHooks>(*p);
   if (!InLevel1(engine())) {

@@ -77,6 +77,7 @@ class Stages : public Behaviour {
 
  private:
   Routine StartupRoutine();
+  void FindSettings();
   PlayerHooks* player() const;
   /// Step 4 of the death sequence: the end scene, or the touch menu's death menu.
   void FinishDeath();

@@ -179,12 +179,7 @@ void Player::Awake() {
   if (Component* r = FirstBelow<ReticleHooks>(root)) _Reticle = r;
   if (Component* r = FirstBelow<ReticleSpriteHooks>(root)) _ReticleSprite = r;
 
-  if (GameObject* s = engine().FindWithTag("Settings")) {
-    if (Settings* settings = s->GetComponent<Settings>()) {
-      _Settings = settings;
-      useVR = settings->useVR;
-    }
-  }
+  FindSettings();
   if (!useVR) {
     playrAnimator_ = AnimatorHandle::On(_BodyTransform.get());
     camAnimator_ = AnimatorHandle::On(_EyesTransform.get());
@@ -197,6 +192,20 @@ void Player::Awake() {
   cc_.SetEnabled(false);
   DisableControls(true);
   if (engine().scenes().activeSceneName() == "Level_1") PlayAnimation("MapIdle", false);
+}
+
+void Player::FindSettings() {
+  if (GameObject* s = engine().FindWithTag("Settings")) {
+    if (Settings* settings = s->GetComponent<Settings>()) {
+      _Settings = settings;
+      useVR = settings->useVR;
+    }
+  }
+}
+
+void Player::Start() {
+  // A settings object later in the scene file was not active yet at Awake.
+  if (!_Settings) FindSettings();
 }
 
 void Player::Update() {

@@ -129,6 +129,7 @@ class Player : public Behaviour, public PlayerHooks {
   void WakeEnd();
 
   void Awake() override;
+  void Start() override;
   void Update() override;
 
  private:
@@ -138,6 +139,7 @@ class Player : public Behaviour, public PlayerHooks {
   Routine TeleportRoutine(Vec3 position, float yaw, bool crouch, float crouchHeight,
                           bool lockMovement);
   Routine WaitForCameraState(const char* state, float lengthFactor);
+  void FindSettings();
   void SetUpMovement(MovementKind kind);
   void SetUpVrCommon();
   void ActivateInterfaceChild(const char* name);
