@@ -1,0 +1,41 @@
+#include "platform/render/LightSelector.h"
+
+#include <algorithm>
+
+namespace hush {
+
+int SelectLights(std::span<const LightInfo> lights, const Bounds& b, int max, int* out) {
+  max = std::clamp(max, 0, kMaxLightsPerObject);
+  float score[kMaxLightsPerObject];
+  int n = 0;
+  for (int i = 0; i < static_cast<int>(lights.size()); ++i) {
+    const LightInfo& l = lights[static_cast<size_t>(i)];
+    float s;
+    if (l.type == 2) {
+      s = 1e30f;  // directional lights reach everything
+    } else {
+      // Distance from the light to the nearest point of the box.
+      const Vec3 nearest = glm::clamp(l.position, b.min(), b.max());
+      const float d = glm::length(nearest - l.position);
+      if (d >= l.range) continue;
+      const float lum = l.color.x * 0.3f + l.color.y * 0.59f + l.color.z * 0.11f;
+      const float dc = glm::length(b.center - l.position) / l.range;
+      s = lum / (1.0f + 25.0f * dc * dc);
+    }
+    // Insertion into the sorted top list.
+    int pos = n;
+    while (pos > 0 && score[pos - 1] < s) --pos;
+    if (pos >= max) continue;
+    const int last = std::min(n, max - 1);
+    for (int k = last; k > pos; --k) {
+      score[k] = score[k - 1];
+      out[k] = out[k - 1];
+    }
+    score[pos] = s;
+    out[pos] = i;
+    if (n < max) ++n;
+  }
+  return n;
+}
+
+}  // namespace hush

@@ -1,0 +1,588 @@
+#include "platform/render/RenderDevice.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/base/Log.h"
+#include "platform/mesh/MeshData.h"
+#include "platform/render/Gl.h"
+#include "platform/render/Image.h"
+#include "platform/render/Material.h"
+
+namespace hush {
+
+namespace {
+
+constexpr int kTexUnitAlbedo = 0, kTexUnitLightmap = 1, kTexUnitShadow = 2;
+
+}  // namespace
+
+RenderDevice::RenderDevice(std::string contentDir)
+    : contentDir_(std::move(contentDir)), textures_(contentDir_) {}
+
+RenderDevice::~RenderDevice() = default;
+
+bool RenderDevice::Init(std::string& error) {
+  const std::string dir = contentDir_ + "/shaders";
+  if (!forward_.Load(dir, "forward", "forward", error) ||
+      !shadow_.Load(dir, "shadow", "shadow", error) ||
+      !bright_.Load(dir, "fullscreen", "bright", error) ||
+      !blur_.Load(dir, "fullscreen", "blur", error) ||
+      !post_.Load(dir, "fullscreen", "post", error) ||
+      !crt_.Load(dir, "fullscreen", "crt", error) ||
+      !copy_.Load(dir, "fullscreen", "copy", error) || !ui_.Load(dir, "ui", "ui", error)) {
+    return false;
+  }
+  ShaderProgram& f = forward_;
+  loc_ = {f.Location("uModel"),        f.Location("uNormalMatrix"), f.Location("uViewProj"),
+          f.Location("uShadowMatrix"), f.Location("uColor"),        f.Location("uEmission"),
+          f.Location("uTexture"),      f.Location("uTiling"),       f.Location("uUnlit"),
+          f.Location("uLightCount"),   f.Location("uLightPos"),     f.Location("uLightDir"),
+          f.Location("uLightColor"),   f.Location("uLightCone"),    f.Location("uAmbient"),
+          f.Location("uCameraPos"),    f.Location("uFogMode"),      f.Location("uFogColor"),
+          f.Location("uFogParams"),    f.Location("uUseLightmap"),  f.Location("uLightmap"),
+          f.Location("uLightmapST"),   f.Location("uShadowIndex"),  f.Location("uShadowMap"),
+          f.Location("uShadowTexel")};
+  f.Use();
+  glUniform1i(loc_.texture, kTexUnitAlbedo);
+  glUniform1i(loc_.lightmap, kTexUnitLightmap);
+  glUniform1i(loc_.shadowMap, kTexUnitShadow);
+  emptyVao_ = GlHandle::Create(GlKind::VertexArray);
+  uiVao_ = GlHandle::Create(GlKind::VertexArray);
+  uiVbo_ = GlHandle::Create(GlKind::Buffer);
+  glBindVertexArray(uiVao_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_.id());
+  const GLsizei stride = 9 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(5 * sizeof(float)));
+  glBindVertexArray(0);
+  // Bind the shadow sampler to a valid depth texture even when shadows are off.
+  MakeTarget(shadowMap_, 1, 1, 0, true, 1);
+  return true;
+}
+
+const RenderDevice::GpuMesh* RenderDevice::Mesh(const MeshData* m) {
+  if (!m || m->indices.empty() || m->positions.empty()) return nullptr;
+  auto it = meshes_.find(m);
+  // A freed mesh's address may be reused by another: check the shape too.
+  if (it != meshes_.end() && (it->second.vertexCount != m->positions.size() ||
+                              it->second.indexCount != static_cast<int>(m->indices.size()) ||
+                              it->second.firstPosition != m->positions[0])) {
+    meshes_.erase(it);
+    it = meshes_.end();
+  }
+  if (it != meshes_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  if (!m->IsValid()) return nullptr;
+  GpuMesh g;
+  g.vao = GlHandle::Create(GlKind::VertexArray);
+  g.vbo = GlHandle::Create(GlKind::Buffer);
+  g.ibo = GlHandle::Create(GlKind::Buffer);
+  const size_t n = m->positions.size();
+  std::vector<float> v(n * 8);
+  for (size_t i = 0; i < n; ++i) {
+    float* p = &v[i * 8];
+    std::memcpy(p, &m->positions[i], 12);
+    const Vec3 nr = i < m->normals.size() ? m->normals[i] : Vec3(0, 1, 0);
+    std::memcpy(p + 3, &nr, 12);
+    const Vec2 uv = i < m->uvs.size() ? m->uvs[i] : Vec2(0);
+    std::memcpy(p + 6, &uv, 8);
+  }
+  glBindVertexArray(g.vao.id());
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo.id());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo.id());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices.size() * 4),
+               m->indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 8 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+  glBindVertexArray(0);
+  g.indexCount = static_cast<int>(m->indices.size());
+  g.vertexCount = n;
+  g.firstPosition = m->positions[0];
+  g.lastUsed = frame_;
+  return &meshes_.emplace(m, std::move(g)).first->second;
+}
+
+void RenderDevice::MakeTarget(Target& t, int w, int h, unsigned colorFormat, bool depth,
+                              int samples) {
+  t = Target{};
+  t.width = w;
+  t.height = h;
+  t.samples = samples;
+  t.fbo = GlHandle::Create(GlKind::Framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo.id());
+  if (colorFormat != 0) {
+    if (samples > 1) {
+      t.color = GlHandle::Create(GlKind::Renderbuffer);
+      glBindRenderbuffer(GL_RENDERBUFFER, t.color.id());
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colorFormat, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                t.color.id());
+    } else {
+      t.color = GlHandle::Create(GlKind::Texture);
+      glBindTexture(GL_TEXTURE_2D, t.color.id());
+      const GLenum type = colorFormat == GL_RGBA16F ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE;
+      glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(colorFormat), w, h, 0, GL_RGBA, type,
+                   nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color.id(), 0);
+    }
+    if (depth) {
+      t.depth = GlHandle::Create(GlKind::Renderbuffer);
+      glBindRenderbuffer(GL_RENDERBUFFER, t.depth.id());
+      if (samples > 1) {
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+      } else {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+      }
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth.id());
+    }
+  } else {
+    // A depth-only target sampled as a shadow map.
+    t.depth = GlHandle::Create(GlKind::Texture);
+    glBindTexture(GL_TEXTURE_2D, t.depth.id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth.id(), 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+  }
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE)
+    log::Error("Render target {}x{} incomplete (0x{:x})", w, h, status);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderDevice::EnsureTargets(const FrameInput& in) {
+  const int rw = in.renderWidth, rh = in.renderHeight, sw = in.screenWidth, sh = in.screenHeight;
+  const int samples = std::max(1, in.quality->msaaSamples);
+  if (samples > 1) {
+    if (msaa_.width != rw || msaa_.height != rh || msaa_.samples != samples)
+      MakeTarget(msaa_, rw, rh, GL_RGBA16F, true, samples);
+  } else if (msaa_.fbo) {
+    msaa_ = Target{};
+  }
+  if (scene_.width != rw || scene_.height != rh) MakeTarget(scene_, rw, rh, GL_RGBA16F, true, 1);
+  const int bw = std::max(1, rw / 4), bh = std::max(1, rh / 4);
+  if (bloomA_.width != bw || bloomA_.height != bh) {
+    MakeTarget(bloomA_, bw, bh, GL_RGBA16F, false, 1);
+    MakeTarget(bloomB_, bw, bh, GL_RGBA16F, false, 1);
+  }
+  if (postTarget_.width != sw || postTarget_.height != sh)
+    MakeTarget(postTarget_, sw, sh, GL_RGBA8, false, 1);
+  if (present_.width != sw || present_.height != sh) {
+    MakeTarget(present_, sw, sh, GL_RGBA8, false, 1);
+    hasFrame_ = false;
+  }
+  const int shadowSize = in.quality->shadowMapSize;
+  if (shadowSize > 0 && shadowMap_.width != shadowSize)
+    MakeTarget(shadowMap_, shadowSize, shadowSize, 0, true, 1);
+}
+
+int RenderDevice::RenderFrame(const FrameInput& in) {
+  ++frame_;
+  EnsureTargets(in);
+  const FrameLists& f = *in.lists;
+  int draws = 0;
+
+  Mat4 lightViewProj(1.0f);
+  const bool shadows = in.quality->shadowMapSize > 0 && f.shadowLight >= 0;
+  if (shadows) ShadowPass(f, *in.quality, lightViewProj);
+  const Mat4 shadowMatrix =
+      glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f)) * lightViewProj;
+
+  const Target& target = msaa_.fbo ? msaa_ : scene_;
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo.id());
+  if (!hasFrame_) {
+    // A camera that clears nothing keeps the previous frame; the first frame starts black.
+    glViewport(0, 0, target.width, target.height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (const ViewSetup& v : f.views)
+    draws += DrawView(f, v, *in.env, *in.ui, shadows, shadowMatrix);
+  if (msaa_.fbo) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo.id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo.id());
+    glBlitFramebuffer(0, 0, msaa_.width, msaa_.height, 0, 0, scene_.width, scene_.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  PostProcess(in);
+
+  // Screen-space canvases over the finished picture.
+  glBindFramebuffer(GL_FRAMEBUFFER, present_.fbo.id());
+  glViewport(0, 0, present_.width, present_.height);
+  const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(in.screenWidth), 0.0f,
+                                 static_cast<float>(in.screenHeight), -1.0f, 1.0f);
+  draws += DrawUi(*in.ui, false, pixels, ~0u);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  hasFrame_ = true;
+
+  // Meshes of destroyed renderers are dropped after a few seconds unused.
+  if (frame_ % 300 == 0) {
+    std::erase_if(meshes_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > 300; });
+  }
+  return draws;
+}
+
+void RenderDevice::ShadowPass(const FrameLists& f, const QualityPreset&, Mat4& lightViewProj) {
+  const LightInfo& l = f.lights[static_cast<size_t>(f.shadowLight)];
+  const float fov = 2.0f * std::acos(std::clamp(l.cosOuter, -0.99f, 0.999f));
+  const Vec3 up = std::fabs(l.direction.y) > 0.95f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+  const Mat4 view = glm::lookAt(l.position, l.position + l.direction, up);
+  const Mat4 proj =
+      glm::perspective(std::min(fov + 0.1f, 3.0f), 1.0f, 0.05f, std::max(l.range, 0.1f));
+  lightViewProj = proj * view;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.fbo.id());
+  glViewport(0, 0, shadowMap_.width, shadowMap_.height);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);  // both faces: thin walls still shadow
+  shadow_.Use();
+  shadow_.Set("uLightViewProj", lightViewProj);
+  const int modelLoc = shadow_.Location("uModel");
+  if (f.views.empty()) return;
+  const ViewSetup& v = f.views.front();
+  for (int i = v.firstOpaque; i < v.firstOpaque + v.opaqueCount; ++i) {
+    const hush::DrawItem& item = f.opaque[static_cast<size_t>(i)];
+    if (!item.castShadows) continue;
+    const GpuMesh* g = Mesh(item.mesh);
+    if (!g) continue;
+    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, &item.model[0][0]);
+    glBindVertexArray(g->vao.id());
+    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+}
+
+int RenderDevice::DrawItem(const hush::DrawItem& item, const FrameLists& f, const Mat4&,
+                           bool shadows) {
+  const GpuMesh* g = Mesh(item.mesh);
+  if (!g) return 0;
+  const Material& m = *item.material;
+  const Mat4 normal = glm::transpose(glm::inverse(item.model));
+  glUniformMatrix4fv(loc_.model, 1, GL_FALSE, &item.model[0][0]);
+  glUniformMatrix4fv(loc_.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+  glUniform4fv(loc_.color, 1, &m.color[0]);
+  glUniform3fv(loc_.emission, 1, &m.emission[0]);
+  glUniform2fv(loc_.tiling, 1, &m.tiling[0]);
+  glUniform1i(loc_.unlit, m.unlit ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0 + kTexUnitAlbedo);
+  glBindTexture(GL_TEXTURE_2D, textures_.Get(m.texture).texture.id());
+
+  Vec4 pos[kMaxLightsPerObject], dir[kMaxLightsPerObject], col[kMaxLightsPerObject];
+  Vec2 cone[kMaxLightsPerObject];
+  int shadowIndex = -1;
+  for (int i = 0; i < item.lightCount; ++i) {
+    const LightInfo& l = f.lights[static_cast<size_t>(item.lights[i])];
+    pos[i] = Vec4(l.position, static_cast<float>(l.type));
+    dir[i] = Vec4(l.direction, 1.0f / std::max(l.range, 1e-3f));
+    col[i] = Vec4(l.color, 1.0f);
+    cone[i] = Vec2(l.cosOuter, l.cosInner);
+    if (shadows && item.lights[i] == f.shadowLight) shadowIndex = i;
+  }
+  glUniform1i(loc_.lightCount, item.lightCount);
+  if (item.lightCount > 0) {
+    glUniform4fv(loc_.lightPos, item.lightCount, &pos[0][0]);
+    glUniform4fv(loc_.lightDir, item.lightCount, &dir[0][0]);
+    glUniform4fv(loc_.lightColor, item.lightCount, &col[0][0]);
+    glUniform2fv(loc_.lightCone, item.lightCount, &cone[0][0]);
+  }
+  glUniform1i(loc_.shadowIndex, shadowIndex);
+  glBindVertexArray(g->vao.id());
+  glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+  return 1;
+}
+
+int RenderDevice::DrawView(const FrameLists& f, const ViewSetup& v, const Environment& env,
+                           const UiDrawList& ui, bool shadows, const Mat4& shadowMatrix) {
+  int draws = 0;
+  glViewport(v.viewport[0], v.viewport[1], v.viewport[2], v.viewport[3]);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(v.viewport[0], v.viewport[1], v.viewport[2], v.viewport[3]);
+  glDepthMask(GL_TRUE);
+  if (v.clearFlags == 1 || v.clearFlags == 2) {
+    glClearColor(v.background.x, v.background.y, v.background.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (v.clearFlags == 3) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+
+  const Mat4 viewProj = v.projection * v.view;
+  forward_.Use();
+  glUniformMatrix4fv(loc_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+  glUniformMatrix4fv(loc_.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
+  glUniform3fv(loc_.ambient, 1, &env.ambient[0]);
+  glUniform3fv(loc_.cameraPos, 1, &v.position[0]);
+  glUniform1i(loc_.fogMode, env.fog ? env.fogMode : 0);
+  glUniform3fv(loc_.fogColor, 1, &env.fogColor[0]);
+  glUniform3f(loc_.fogParams, env.fogDensity, env.fogStart, env.fogEnd);
+  glUniform1f(loc_.shadowTexel, 1.0f / static_cast<float>(std::max(1, shadowMap_.width)));
+  glActiveTexture(GL_TEXTURE0 + kTexUnitShadow);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.depth.id());
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // The world is left-handed (z forward); the view mirrors z, so outward faces wind clockwise.
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  int boundLightmap = -2;
+  auto bindLightmap = [&](const hush::DrawItem& item) {
+    const bool use = item.lightmapIndex >= 0 && env.lightmaps &&
+                     item.lightmapIndex < static_cast<int>(env.lightmaps->size());
+    glUniform1i(loc_.useLightmap, use ? 1 : 0);
+    if (!use) return;
+    glUniform4fv(loc_.lightmapST, 1, &item.lightmapScaleOffset[0]);
+    if (boundLightmap != item.lightmapIndex) {
+      glActiveTexture(GL_TEXTURE0 + kTexUnitLightmap);
+      glBindTexture(
+          GL_TEXTURE_2D,
+          textures_.Get((*env.lightmaps)[static_cast<size_t>(item.lightmapIndex)]).texture.id());
+      boundLightmap = item.lightmapIndex;
+    }
+  };
+  for (int i = v.firstOpaque; i < v.firstOpaque + v.opaqueCount; ++i) {
+    const hush::DrawItem& item = f.opaque[static_cast<size_t>(i)];
+    bindLightmap(item);
+    draws += DrawItem(item, f, viewProj, shadows);
+  }
+
+  // Blended surfaces and sprites, far to near, without writing depth.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (int i = v.firstBlended; i < v.firstBlended + v.blendedCount; ++i) {
+    const hush::DrawItem& item = f.blended[static_cast<size_t>(i)];
+    bindLightmap(item);
+    draws += DrawItem(item, f, viewProj, shadows);
+  }
+  if (v.spriteCount > 0) {
+    glDisable(GL_CULL_FACE);
+    glUniform1i(loc_.unlit, 1);
+    glUniform1i(loc_.lightCount, 0);
+    glUniform1i(loc_.useLightmap, 0);
+    glUniform3f(loc_.emission, 0, 0, 0);
+    glUniform2f(loc_.tiling, 1, 1);
+    for (int i = v.firstSprite; i < v.firstSprite + v.spriteCount; ++i) {
+      const SpriteItem& s = f.sprites[static_cast<size_t>(i)];
+      const GpuMesh* g = Mesh(f.quadMesh);
+      if (!g) break;
+      glUniformMatrix4fv(loc_.model, 1, GL_FALSE, &s.model[0][0]);
+      glUniform4fv(loc_.color, 1, &s.color[0]);
+      glActiveTexture(GL_TEXTURE0 + kTexUnitAlbedo);
+      glBindTexture(GL_TEXTURE_2D, textures_.Get(s.sprite).texture.id());
+      glBindVertexArray(g->vao.id());
+      glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++draws;
+    }
+  }
+  // World-space canvases sit in the scene: depth-tested against it, drawn over sprites.
+  draws += DrawUi(ui, true, viewProj, v.cullingMask);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  return draws;
+}
+
+int RenderDevice::DrawUi(const UiDrawList& ui, bool world, const Mat4& matrix,
+                         uint32_t cullingMask) {
+  int draws = 0;
+  bool setUp = false;
+  for (const UiCanvasBatch& b : ui.batches()) {
+    if (b.world != world || b.quadCount == 0) continue;
+    if (world && !((cullingMask >> (b.layer & 31)) & 1u)) continue;
+    if (!setUp) {
+      ui_.Use();
+      glBindVertexArray(uiVao_.id());
+      glBindBuffer(GL_ARRAY_BUFFER, uiVbo_.id());
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDisable(GL_CULL_FACE);
+      if (!world) glDisable(GL_DEPTH_TEST);
+      glActiveTexture(GL_TEXTURE0);
+      ui_.Set("uTexture", 0);
+      setUp = true;
+    }
+    const Mat4 m = world ? matrix * b.model : matrix;
+    ui_.Set("uMatrix", m);
+    // Runs of quads that share a texture go out in one draw.
+    int i = b.firstQuad;
+    const int end = b.firstQuad + b.quadCount;
+    while (i < end) {
+      const UiQuad& first = ui.quads()[static_cast<size_t>(i)];
+      const GpuTexture* dyn =
+          first.dynamicTexture ? textures_.Dynamic(first.dynamicTexture) : nullptr;
+      const unsigned tex = dyn ? dyn->texture.id() : textures_.Get(first.texture).texture.id();
+      uiVertices_.clear();
+      int j = i;
+      for (; j < end; ++j) {
+        const UiQuad& q = ui.quads()[static_cast<size_t>(j)];
+        if (j > i && (q.dynamicTexture != first.dynamicTexture || q.texture != first.texture))
+          break;
+        const float x0 = q.min.x, y0 = q.min.y, x1 = q.max.x, y1 = q.max.y;
+        // uv v runs down the picture (rows from the top), y runs up the screen.
+        const float corners[6][4] = {
+            {x0, y0, q.uvMin.x, q.uvMax.y}, {x1, y0, q.uvMax.x, q.uvMax.y},
+            {x1, y1, q.uvMax.x, q.uvMin.y}, {x0, y0, q.uvMin.x, q.uvMax.y},
+            {x1, y1, q.uvMax.x, q.uvMin.y}, {x0, y1, q.uvMin.x, q.uvMin.y}};
+        for (const auto& c : corners) {
+          uiVertices_.insert(uiVertices_.end(), {c[0], c[1], 0.0f, c[2], c[3], q.color.x, q.color.y,
+                                                 q.color.z, q.color.w});
+        }
+      }
+      glBindTexture(GL_TEXTURE_2D, tex);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(float)),
+                   uiVertices_.data(), GL_STREAM_DRAW);
+      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices_.size() / 9));
+      ++draws;
+      i = j;
+    }
+  }
+  if (setUp) {
+    glEnable(GL_DEPTH_TEST);
+    forward_.Use();
+  }
+  return draws;
+}
+
+void RenderDevice::FullscreenPass(ShaderProgram&) {
+  glBindVertexArray(emptyVao_.id());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void RenderDevice::PostProcess(const FrameInput& in) {
+  const PostSettings& p = *in.post;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glActiveTexture(GL_TEXTURE0);
+
+  if (p.any && p.bloom && p.bloomIntensity > 0) {
+    glBindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo.id());
+    glViewport(0, 0, bloomA_.width, bloomA_.height);
+    bright_.Use();
+    bright_.Set("uSource", 0);
+    bright_.Set("uThreshold", p.bloomThreshold);
+    glBindTexture(GL_TEXTURE_2D, scene_.color.id());
+    FullscreenPass(bright_);
+    blur_.Use();
+    blur_.Set("uSource", 0);
+    for (int pass = 0; pass < 2; ++pass) {
+      glBindFramebuffer(GL_FRAMEBUFFER, bloomB_.fbo.id());
+      blur_.Set("uDirection", Vec2(1.0f / static_cast<float>(bloomA_.width), 0));
+      glBindTexture(GL_TEXTURE_2D, bloomA_.color.id());
+      FullscreenPass(blur_);
+      glBindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo.id());
+      blur_.Set("uDirection", Vec2(0, 1.0f / static_cast<float>(bloomA_.height)));
+      glBindTexture(GL_TEXTURE_2D, bloomB_.color.id());
+      FullscreenPass(blur_);
+    }
+  }
+
+  const Target& out = p.crt ? postTarget_ : present_;
+  glBindFramebuffer(GL_FRAMEBUFFER, out.fbo.id());
+  glViewport(0, 0, out.width, out.height);
+  if (p.any) {
+    post_.Use();
+    post_.Set("uScene", 0);
+    post_.Set("uBloom", 1);
+    post_.Set("uBlur", p.blur ? 1 : 0);
+    post_.Set("uBlurRadius", p.blurRadius);
+    post_.Set("uAspect", static_cast<float>(in.screenWidth) /
+                             static_cast<float>(std::max(1, in.screenHeight)));
+    post_.Set("uChromatic", p.chromaticAberration ? 1 : 0);
+    post_.Set("uChromaticIntensity", p.chromatic);
+    post_.Set("uBloomOn", p.bloom && p.bloomIntensity > 0 ? 1 : 0);
+    post_.Set("uBloomIntensity", p.bloomIntensity);
+    post_.Set("uGrading", p.colorGrading ? 1 : 0);
+    post_.Set("uExposure", p.exposure);
+    post_.Set("uContrast", p.contrast);
+    post_.Set("uSaturation", p.saturation);
+    post_.Set("uColorFilter", p.colorFilter);
+    post_.Set("uToneMapping", p.toneMapping ? 1 : 0);
+    post_.Set("uVignette", p.vignette ? 1 : 0);
+    post_.Set("uVignettePower", p.vignettePower);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, bloomA_.color.id());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene_.color.id());
+    FullscreenPass(post_);
+  } else {
+    copy_.Use();
+    copy_.Set("uSource", 0);
+    glBindTexture(GL_TEXTURE_2D, scene_.color.id());
+    FullscreenPass(copy_);
+  }
+
+  if (p.crt) {
+    glBindFramebuffer(GL_FRAMEBUFFER, present_.fbo.id());
+    glViewport(0, 0, present_.width, present_.height);
+    crt_.Use();
+    crt_.Set("uSource", 0);
+    crt_.Set("uDistortion", p.crtDistortion);
+    crt_.Set("uScanlines", p.crtScanlines);
+    crt_.Set("uNoise", p.crtNoise);
+    crt_.Set("uBleed", p.crtBleed);
+    crt_.Set("uTime", p.time);
+    crt_.Set("uSize",
+             Vec2(static_cast<float>(present_.width), static_cast<float>(present_.height)));
+    glBindTexture(GL_TEXTURE_2D, postTarget_.color.id());
+    FullscreenPass(crt_);
+  }
+}
+
+void RenderDevice::BlitToWindow(int width, int height) {
+  if (!present_.fbo) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, present_.fbo.id());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, present_.width, present_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                    GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool RenderDevice::ReadPresent(Image& out) const {
+  if (!present_.fbo || !hasFrame_) return false;
+  out.Resize(present_.width, present_.height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, present_.fbo.id());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<uint8_t> rows(out.rgba.size());
+  glReadPixels(0, 0, present_.width, present_.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // GL rows start at the bottom; images start at the top.
+  const size_t stride = static_cast<size_t>(present_.width) * 4;
+  for (int y = 0; y < present_.height; ++y) {
+    std::memcpy(&out.rgba[static_cast<size_t>(y) * stride],
+                &rows[static_cast<size_t>(present_.height - 1 - y) * stride], stride);
+  }
+  return true;
+}
+
+}  // namespace hush

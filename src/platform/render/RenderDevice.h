@@ -1,0 +1,99 @@
+#pragma once
+// The OpenGL side of the renderer: shaders, GPU meshes and textures, render targets, and the
+// passes of one frame (torch shadow, camera views, post-processing, CRT, canvas overlay).
+// Needs a current GL 3.3 context for its whole life.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/FrameLists.h"
+#include "platform/render/GlHandle.h"
+#include "platform/render/QualityPreset.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/render/TextureCache.h"
+#include "platform/render/UiDrawList.h"
+
+namespace hush {
+
+struct Image;
+struct MeshData;
+
+class RenderDevice {
+ public:
+  explicit RenderDevice(std::string contentDir);
+  ~RenderDevice();
+  RenderDevice(const RenderDevice&) = delete;
+  RenderDevice& operator=(const RenderDevice&) = delete;
+
+  /// Compiles the shaders; false with `error` when one fails.
+  bool Init(std::string& error);
+
+  /// Everything one frame needs.
+  struct FrameInput {
+    const FrameLists* lists = nullptr;
+    const Environment* env = nullptr;
+    const PostSettings* post = nullptr;
+    const UiDrawList* ui = nullptr;
+    const QualityPreset* quality = nullptr;
+    /// Scene resolution (after the preset's scale) and screen resolution, pixels.
+    int renderWidth = 1, renderHeight = 1;
+    int screenWidth = 1, screenHeight = 1;
+  };
+  /// Draws the frame into the present target; returns the draw calls issued.
+  int RenderFrame(const FrameInput& in);
+  /// Copies the present target to the window's framebuffer (w x h pixels).
+  void BlitToWindow(int width, int height);
+  /// The present target, rows from the top.
+  bool ReadPresent(Image& out) const;
+
+  TextureCache& textures() { return textures_; }
+
+ private:
+  struct GpuMesh {
+    GlHandle vao, vbo, ibo;
+    int indexCount = 0;
+    size_t vertexCount = 0;
+    Vec3 firstPosition{0};
+    int64_t lastUsed = 0;
+  };
+  struct Target {
+    GlHandle fbo, color, depth;
+    int width = 0, height = 0, samples = 1;
+  };
+
+  const GpuMesh* Mesh(const MeshData* m);
+  void EnsureTargets(const FrameInput& in);
+  static void MakeTarget(Target& t, int w, int h, unsigned colorFormat, bool depth, int samples);
+  void ShadowPass(const FrameLists& f, const QualityPreset& q, Mat4& lightViewProj);
+  int DrawView(const FrameLists& f, const ViewSetup& v, const Environment& env,
+               const UiDrawList& ui, bool shadows, const Mat4& shadowMatrix);
+  int DrawItem(const hush::DrawItem& item, const FrameLists& f, const Mat4& viewProj, bool shadows);
+  void PostProcess(const FrameInput& in);
+  int DrawUi(const UiDrawList& ui, bool world, const Mat4& matrix, uint32_t cullingMask);
+  void FullscreenPass(ShaderProgram& p);
+
+  // Uniform locations of the forward shader, looked up once.
+  struct ForwardLocations {
+    int model, normalMatrix, viewProj, shadowMatrix, color, emission, texture, tiling, unlit;
+    int lightCount, lightPos, lightDir, lightColor, lightCone;
+    int ambient, cameraPos, fogMode, fogColor, fogParams;
+    int useLightmap, lightmap, lightmapST, shadowIndex, shadowMap, shadowTexel;
+  };
+
+  std::string contentDir_;
+  ForwardLocations loc_{};
+  TextureCache textures_;
+  ShaderProgram forward_, shadow_, bright_, blur_, post_, crt_, copy_, ui_;
+  std::unordered_map<const MeshData*, GpuMesh> meshes_;
+  GlHandle emptyVao_;
+  GlHandle uiVao_, uiVbo_;
+  std::vector<float> uiVertices_;
+  Target msaa_, scene_, bloomA_, bloomB_, postTarget_, present_;
+  Target shadowMap_;
+  int64_t frame_ = 0;
+  bool hasFrame_ = false;
+};
+
+}  // namespace hush
