@@ -34,14 +34,14 @@ void CapsuleHandle::SetEnabled(bool on) {
 }
 float CapsuleHandle::height() const {
   CharacterController* c = Get(cc_);
-  return c ? c->height : 0.0f;
+  return c ? c->height() : 0.0f;
 }
 void CapsuleHandle::SetHeight(float h) {
-  if (CharacterController* c = Get(cc_)) c->height = h;
+  if (CharacterController* c = Get(cc_)) c->SetHeight(h);
 }
 float CapsuleHandle::skinWidth() const {
   CharacterController* c = Get(cc_);
-  return c ? c->skinWidth : 0.0f;
+  return c ? c->skinWidth() : 0.0f;
 }
 Vec3 CapsuleHandle::velocity() const {
   CharacterController* c = Get(cc_);

@@ -30,7 +30,7 @@ void PushRigidbodys::Awake() {
 void PushRigidbodys::OnControllerColliderHit(const ControllerColliderHit& hit) {
 #if HUSH_HAS_PHYSICS
   Rigidbody* body = hit.rigidbody;
-  if (!body || body->isKinematic) return;
+  if (!body || body->isKinematic()) return;
   GameObject& touched = body->gameObject();
   if (touched.GetComponent<GlitchCheckHooks>()) return;
   if (hit.moveDirection.y >= -0.3f) {
