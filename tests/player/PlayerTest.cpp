@@ -1,0 +1,282 @@
+#include "player/Player.h"
+
+#include <gtest/gtest.h>
+
+#include "../core/GameWorld.h"
+#include "core/Settings.h"
+#include "player/EditorMouseLook.h"
+#include "player/RBCharacterController.h"
+
+#if HUSH_HAS_AUDIO
+#include "platform/audio/AudioSource.h"
+#endif
+
+namespace hush::test {
+namespace {
+
+std::string Heartbeat() {
+#if HUSH_HAS_AUDIO
+  return R"({"name": "Heartbeat", "components": [{"type": "AudioSource", "clip": "preset:heartbeat",
+            "loop": true, "playOnAwake": false, "volume": 0.5}]})";
+#else
+  return R"({"name": "Heartbeat"})";
+#endif
+}
+
+class PlayerTest : public ::testing::Test {
+ protected:
+  // A level of its own (developer mode unless `settings` is given), woken up and in control.
+  void Start(const std::string& settings = "", const std::string& playerFields = "") {
+    std::vector<std::string> objs;
+    if (!settings.empty()) objs.push_back(SettingsJson(settings == "-" ? "" : settings));
+    objs.push_back(ManagementJson(0, false));
+    objs.push_back(PlayerJson("", R"(, "_Heartbeat": {"ref": "/Heartbeat"})" + playerFields));
+    objs.push_back(Heartbeat());
+    ASSERT_TRUE(w.Load(SceneJson("Level_2", objs)));
+    w.Seconds(1.0f);
+    player = w.Get<Player>("/Player");
+    ASSERT_TRUE(w.Get<RBCharacterController>("/Player")->active);
+  }
+  FakeImageFade* Overlay(int i) {
+    return w.Get<FakeImageFade>("/Player/Body/Head/Eyes/Camera/FXCanvas/Damage" +
+                                std::to_string(i));
+  }
+  std::vector<std::string> OverlayCalls() {
+    std::vector<std::string> out;
+    for (int i = 1; i <= 3; ++i)
+      for (const auto& c : Overlay(i)->calls) out.push_back(std::to_string(i) + " " + c);
+    return out;
+  }
+  void ClearOverlays() {
+    for (int i = 1; i <= 3; ++i) Overlay(i)->calls.clear();
+  }
+#if HUSH_HAS_AUDIO
+  AudioSource* heartbeat() {
+    return w.Get<AudioSource>("/Heartbeat");
+  }
+#endif
+  GameWorld w;
+  Player* player = nullptr;
+};
+
+// Damage by difficulty: difficulty 3 adds one, difficulty 1 takes one off hits above 1.
+TEST(PlayerDamage, DifficultyTable) {
+  struct Row {
+    const char* settings;
+    int strength;
+    int hpAfter;
+  } rows[] = {
+      {", \"difficulty\": 3", 1, 2}, {", \"difficulty\": 3", 2, 1}, {", \"difficulty\": 1", 2, 3},
+      {", \"difficulty\": 1", 1, 3}, {", \"difficulty\": 1", 3, 2}, {", \"difficulty\": 2", 2, 2},
+      {", \"difficulty\": 0", 1, 3}, {", \"difficulty\": 4", 1, 3}, {nullptr, 2, 2}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message()
+                 << (r.settings ? r.settings : "developer mode") << " strength " << r.strength);
+    GameWorld w;
+    std::vector<std::string> objs;
+    if (r.settings) objs.push_back(SettingsJson(r.settings));
+    objs.push_back(ManagementJson(0, false));
+    objs.push_back(PlayerJson());
+    ASSERT_TRUE(w.Load(SceneJson("Level_2", objs)));
+    w.Frames(2);
+    Player* p = w.Get<Player>("/Player");
+    p->GetHit(r.strength);
+    EXPECT_EQ(p->HP, r.hpAfter);
+    EXPECT_TRUE(p->alive);
+  }
+}
+
+TEST_F(PlayerTest, HitsFadeInOnlyTheOverlayOfTheHitPointsReached) {
+  Start(", \"difficulty\": 3");
+  player->GetHit(1);  // 4 -> 2: skips 3
+  EXPECT_EQ(player->HP, 2);
+  EXPECT_EQ(OverlayCalls(), std::vector<std::string>{"2 FadeIn"});
+#if HUSH_HAS_AUDIO
+  EXPECT_FALSE(heartbeat()->isPlaying()) << "the heartbeat starts only at 3";
+  EXPECT_NEAR(heartbeat()->volume, 0.7f, 1e-5);
+#endif
+  ClearOverlays();
+  player->HP = 4;
+  Settings::Instance(w.engine())->difficulty = 2;
+  player->GetHit(1);
+  EXPECT_EQ(OverlayCalls(), std::vector<std::string>{"1 FadeIn"});
+#if HUSH_HAS_AUDIO
+  EXPECT_TRUE(heartbeat()->isPlaying());
+#endif
+  player->GetHit(2);  // 3 -> 1
+  EXPECT_EQ(OverlayCalls(), (std::vector<std::string>{"1 FadeIn", "3 FadeIn"}));
+}
+
+TEST_F(PlayerTest, HealingStopsAtFourAndFadesTheOverlaysOut) {
+  Start("-");
+  player->HP = 2;
+  player->RegainHealth(3);
+  EXPECT_EQ(player->HP, 4);
+  EXPECT_EQ(OverlayCalls(), std::vector<std::string>{"1 FadeOut"});
+  ClearOverlays();
+  player->HP = 1;
+  player->RegainHealth(1);
+  EXPECT_EQ(OverlayCalls(), std::vector<std::string>{"3 FadeOut"});
+  player->RegainHealth(1);
+  EXPECT_EQ(OverlayCalls(), (std::vector<std::string>{"2 FadeOut", "3 FadeOut"}));
+  player->RegainHealth(0);
+  player->RegainHealth(-2);
+  EXPECT_EQ(player->HP, 3);
+  player->alive = false;
+  player->RegainHealth(1);
+  EXPECT_EQ(player->HP, 3) << "the dead do not heal";
+}
+
+TEST_F(PlayerTest, AutomaticHealingAddsAPointEveryTenSecondsWhileHurt) {
+  Start("-", R"(, "_AutomaticHPRegain": true)");
+  player->HP = 2;
+  w.Seconds(9.9f);
+  EXPECT_EQ(player->HP, 2);
+  w.Seconds(0.2f);
+  EXPECT_EQ(player->HP, 3);
+  w.Seconds(10.0f);
+  EXPECT_EQ(player->HP, 4);
+  w.Seconds(20.0f);
+  EXPECT_EQ(player->HP, 4);
+}
+
+TEST_F(PlayerTest, TheGhostsCatchRespawnsAndADeadPlayerTakesNoHits) {
+  Start("-");
+  player->HP = 1;
+  player->GetHitSlendra();
+  EXPECT_EQ(player->HP, 3);
+  EXPECT_FALSE(w.Get<RBCharacterController>("/Player")->active);
+  EXPECT_FALSE(w.Find("/Player/Interface")->activeSelf());
+  EXPECT_EQ(OverlayCalls(), std::vector<std::string>{"1 FadeIn"});
+
+  w.Find("/Player/Interface")->SetActive(true);
+  player->HP = 1;
+  player->GetHit(1);
+  EXPECT_FALSE(player->alive);
+  EXPECT_TRUE(w.Find("/Player/Interface")->activeSelf()) << "death keeps the interface";
+  const auto atDeath = OverlayCalls();
+  EXPECT_EQ(std::count(atDeath.begin(), atDeath.end(), "1 SetAlpha 1"), 1);
+  player->GetHit(3);
+  player->GetHitGhost(1);
+  EXPECT_EQ(player->HP, 0);
+  EXPECT_EQ(OverlayCalls(), atDeath);
+}
+
+TEST_F(PlayerTest, ControlSetUpForEachMode) {
+  struct Row {
+    const char* flags;
+    int inputMode;
+    float reach;
+    int movementOn;  // MovementKind: 0 touch, 1 controller, 2 VR, 3 headset
+    const char* interfaceChild;
+    bool damp;
+    float reticleSpeed;
+  } rows[] = {
+      {"", 1, 1.5f, 0, "TouchControls", false, 1.0f},
+      {", \"useVR\": true", 2, 1.95f, 2, "VRMenu", false, 1.0f / 3.5f},
+      {", \"useVR\": true, \"useVRTouch\": true", 3, 1.95f, 2, "VRMenu", false, 1.0f},
+      {", \"useVR\": true, \"useController\": true, \"yAxis\": \"Vertical\", \"xAxis\": "
+       "\"Horizontal\", \"btnFire1\": 330",
+       4, 1.95f, 1, "VRMenu", true, 1.0f},
+      {", \"OculusVR\": true", 5, 1.95f, 3, "VRMenu", true, 1.0f},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.flags);
+    GameWorld world;
+    ASSERT_TRUE(world.Load(
+        SceneJson("Level_2", {SettingsJson(r.flags), ManagementJson(0, false), PlayerJson()})));
+    world.Frames(2);
+    auto* i = world.Get<FakeInteractions>("/Player/Interactions");
+    EXPECT_EQ(i->mode, r.inputMode);
+    EXPECT_NEAR(i->reach, r.reach, 1e-5);
+    int on = 0;
+    for (FakeMovement* m : world.Find("/Player")->GetComponents<FakeMovement>()) {
+      EXPECT_EQ(m->enabled(), m->kind == r.movementOn) << "kind " << m->kind;
+      on += m->enabled();
+      if (m->kind == 2 && m->enabled()) EXPECT_FALSE(m->useTouchButton);
+      if (r.inputMode == 4 && m->kind == 1) {
+        EXPECT_TRUE(m->bindings.useAxis);
+        EXPECT_EQ(m->bindings.yAxis, "Vertical");
+        EXPECT_EQ(m->bindings.btnFire1, 330);
+      }
+    }
+    EXPECT_EQ(on, 1);
+    EXPECT_TRUE(world.Find(std::string("/Player/Interface/") + r.interfaceChild)->activeSelf());
+    EXPECT_EQ(world.Get<RBCharacterController>("/Player")->_dampXMovement, r.damp);
+    EXPECT_NEAR(world.Get<FakeReticle>("/Player/Reticle")->spriteSpeed, r.reticleSpeed, 1e-5);
+  }
+}
+
+TEST_F(PlayerTest, DeveloperModeUsesTheKeyboardAndMarksTheCamera) {
+  Start();
+  auto* i = w.Get<FakeInteractions>("/Player/Interactions");
+  EXPECT_EQ(i->mode, 0);
+  EXPECT_NE(i->actionKey, 0);
+  EXPECT_NE(w.Get<EditorMouseLook>("/Player/Body/Head/Eyes/Camera"), nullptr);
+  for (FakeMovement* m : w.Find("/Player")->GetComponents<FakeMovement>())
+    EXPECT_EQ(m->enabled(), m->kind == 1);
+  EXPECT_FALSE(w.Find("/Player/Interface/TouchControls")->activeSelf());
+}
+
+TEST_F(PlayerTest, CrouchAndStandMoveTheHeadAndThePin) {
+  Start();
+  GameObject* head = w.Find("/Player/Body/Head");
+  auto* motor = w.Get<RBCharacterController>("/Player");
+  EXPECT_FLOAT_EQ(player->_InitialYHeadPosition, 0.7f);
+  motor->_StaticY = true;
+  player->Crouch(0.5f);
+  EXPECT_FALSE(player->_IsStanding);
+  EXPECT_FALSE(motor->_StaticY);
+  EXPECT_FLOAT_EQ(head->transform().localPosition().y, 0.5f);
+  player->Crouch(0.3f);
+  EXPECT_FLOAT_EQ(head->transform().localPosition().y, 0.5f) << "a second crouch changes nothing";
+  player->Stand();
+  EXPECT_TRUE(player->_IsStanding);
+  EXPECT_TRUE(motor->_StaticY);
+  EXPECT_FLOAT_EQ(head->transform().localPosition().y, 0.7f);
+  player->SwitchStanding();
+  EXPECT_FLOAT_EQ(head->transform().localPosition().y, 0.4f);
+  player->SwitchStanding();
+  EXPECT_FLOAT_EQ(head->transform().localPosition().y, 0.7f);
+}
+
+TEST_F(PlayerTest, TurningTheViewKeepsThePitch) {
+  Start();
+  GameObject* head = w.Find("/Player/Body/Head");
+  player->SetCameraYRotation(90);
+  EXPECT_NEAR(head->transform().localEulerAngles().x, 20, 1e-3);
+  EXPECT_NEAR(head->transform().localEulerAngles().y, 90, 1e-3);
+  player->ResetCamera();
+  EXPECT_NEAR(head->transform().localEulerAngles().x, 20, 1e-3);
+  EXPECT_NEAR(head->transform().localEulerAngles().y, 0, 1e-3);
+}
+
+TEST_F(PlayerTest, TeleportMovesBehindClosedEyesAndGivesControlBack) {
+  Start();
+  ASSERT_TRUE(w.engine().CreateObject("Target"));
+  GameObject* target = w->Find("Target");
+  target->transform().SetPosition(Vec3(5, 2, 7));
+  target->transform().SetEulerAngles(Vec3(0, 180, 0));
+  auto* lids = w.Get<FakeScreenFade>("/Player/Eyelids");
+  lids->calls.clear();
+  player->Teleport(target, true, 0.6f, false);
+  EXPECT_FALSE(w.Get<RBCharacterController>("/Player")->active);
+  EXPECT_EQ(lids->calls, std::vector<std::string>{"FadeOut 0.1"});
+  w.Seconds(0.3f);
+  EXPECT_FALSE(player->_IsStanding);
+  EXPECT_NEAR(w.Find("/Player")->transform().position().x, 5, 1e-4);
+  EXPECT_NEAR(w.Find("/Player/Body/Head")->transform().localEulerAngles().y, 180, 1e-3);
+  EXPECT_FALSE(w.Get<RBCharacterController>("/Player")->active);
+  w.Seconds(0.3f);
+  EXPECT_TRUE(w.Get<RBCharacterController>("/Player")->active);
+  EXPECT_EQ(lids->calls, (std::vector<std::string>{"FadeOut 0.1", "FadeIn 0.1"}));
+  // A new teleport stops the running one.
+  player->Teleport(target, false, 0, true);
+  player->Teleport(target, false, 0, true);
+  w.Seconds(1.0f);
+  EXPECT_EQ(lids->Count("FadeIn 0.1"), 2);
+  EXPECT_FALSE(w.Get<RBCharacterController>("/Player")->active) << "_lockMovement keeps it off";
+}
+
+}  // namespace
+}  // namespace hush::test
