@@ -1,0 +1,69 @@
+// The player and the motor per frame: Player::Update (a velocity read, three animator speeds)
+// and RBCharacterController::Update (ground probe, two view directions, one capsule move)
+// plus its LateUpdate height pin. Goal: at most 2 us together.
+
+#include <benchmark/benchmark.h>
+
+#include "core/RegisterCore.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "player/Player.h"
+#include "player/RBCharacterController.h"
+#include "player/RegisterPlayer.h"
+
+#if HUSH_HAS_PHYSICS
+#include "platform/physics/RegisterPhysics.h"
+#endif
+#if HUSH_HAS_ANIM
+#include "platform/anim/RegisterAnim.h"
+#endif
+
+namespace {
+
+using namespace hush;
+
+void BM_PlayerAndMotorFrame(benchmark::State& state) {
+  log::SetConsole(false);
+  Engine engine;
+  RegisterCoreTypes(engine.types());
+  RegisterPlayerTypes(engine.types());
+#if HUSH_HAS_PHYSICS
+  RegisterPhysicsTypes(engine.types());
+  const char* cc = R"({"type": "CharacterController", "height": 1.8, "radius": 0.3},)";
+  const char* floor = R"(, {"name": "Floor", "position": [0, -0.5, 0], "components": [
+      {"type": "BoxCollider", "size": [200, 1, 200]}]})";
+#else
+  const char* cc = "";
+  const char* floor = "";
+#endif
+#if HUSH_HAS_ANIM
+  RegisterAnimTypes(engine.types());
+#endif
+  const std::string level = std::string(R"({"scene": "BenchLevel", "objects": [
+    {"name": "Player", "tag": "Playr", "position": [0, 1, 0], "components": [)") +
+                            cc + R"(
+      {"type": "Player"}, {"type": "RBCharacterController", "_StaticY": true}],
+     "children": [{"name": "Body", "children": [{"name": "Head", "position": [0, 0.7, 0],
+       "children": [{"name": "Eyes", "children": [{"name": "Camera", "tag": "MainCamera"}]}]}]}]})" +
+                            floor + "]}";
+  engine.scenes().LoadSceneText(level, "bench");
+  GameObject* root = engine.FindPath("/Player");
+  Player* player = root->GetComponent<Player>();
+  RBCharacterController* motor = root->GetComponent<RBCharacterController>();
+  engine.Frame(0.02f);
+  player->Startup(true);  // capsule on, controls on
+  motor->Move(Vec3(0.3f, 1.0f, 0));
+  engine.Frame(0.02f);
+  for (auto _ : state) {
+    player->Update();
+    motor->Update();
+    motor->LateUpdate();
+  }
+  state.counters["x"] = root->transform().position().x;
+}
+BENCHMARK(BM_PlayerAndMotorFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
