@@ -1,0 +1,29 @@
+#pragma once
+// Conversions between the game's glm math and Bullet's. Physics sources only.
+
+#include <LinearMath/btQuaternion.h>
+#include <LinearMath/btTransform.h>
+#include <LinearMath/btVector3.h>
+
+#include "platform/base/Math.h"
+
+namespace hush {
+
+inline btVector3 ToBt(const Vec3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 FromBt(const btVector3& v) {
+  return Vec3(static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z()));
+}
+inline btQuaternion ToBt(const Quat& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat FromBt(const btQuaternion& q) {
+  return Quat(static_cast<float>(q.w()), static_cast<float>(q.x()), static_cast<float>(q.y()),
+              static_cast<float>(q.z()));
+}
+inline btTransform ToBt(const Vec3& p, const Quat& q) {
+  return btTransform(ToBt(q), ToBt(p));
+}
+
+}  // namespace hush

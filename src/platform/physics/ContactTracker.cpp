@@ -1,0 +1,249 @@
+#include "platform/physics/ContactTracker.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/reflect/TypeInfo.h"
+#include "platform/scene/GameObject.h"
+
+namespace hush {
+
+namespace {
+
+// Solid surfaces this close count as touching (Bullet keeps contacts a little apart).
+constexpr float kTouchSlop = 0.01f;
+
+uint64_t KeyOf(int lo, int hi, bool trigger) {
+  return (static_cast<uint64_t>(lo) << 33) | (static_cast<uint64_t>(hi) << 1) | (trigger ? 1u : 0u);
+}
+
+// Components that hear about `self`'s contacts: those of its object, and of its body's
+// object when the body sits higher up. Inactive objects hear nothing.
+template <typename Fn>
+void VisitReceivers(Collider& self, uint32_t bit, Fn&& fn) {
+  GameObject& own = self.gameObject();
+  auto visit = [&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (size_t i = 0; i < o.componentCount(); ++i) {
+      Component* c = o.component(i);
+      if (c->type().callbacks & bit) fn(*c);
+    }
+  };
+  visit(own);
+  Rigidbody* rb = self.attachedRigidbody();
+  if (rb && &rb->gameObject() != &own) visit(rb->gameObject());
+}
+
+bool HasReceivers(Collider& self, uint32_t bit) {
+  bool any = false;
+  VisitReceivers(self, bit, [&](Component&) { any = true; });
+  return any;
+}
+
+}  // namespace
+
+void ContactTracker::Gather() {
+  auto velocityOf = [](const Collider& c) {
+    if (const Rigidbody* rb = c.attachedRigidbody()) return rb->preStepVelocity_;
+    if (const auto* cc = dynamic_cast<const CharacterController*>(&c)) return cc->velocity();
+    return Vec3(0);
+  };
+  fresh_.clear();
+  rawContacts_.clear();
+  btCollisionDispatcher& d = world_.dispatcher();
+  const int n = d.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+    const int points = m->getNumContacts();
+    if (points == 0) continue;
+    const btManifoldPoint& first = m->getContactPoint(0);
+    Collider* c0 = PhysicsWorld::ColliderOf(m->getBody0(), first.m_index0);
+    Collider* c1 = PhysicsWorld::ColliderOf(m->getBody1(), first.m_index1);
+    if (!c0 || !c1 || c0 == c1 || c0->slot_ < 0 || c1->slot_ < 0) continue;
+    const bool trigger = c0->isTrigger_ || c1->isTrigger_;
+    float closest = std::numeric_limits<float>::max();
+    for (int k = 0; k < points; ++k)
+      closest = std::min(closest, static_cast<float>(m->getContactPoint(k).getDistance()));
+    if (closest > (trigger ? 0.0f : kTouchSlop)) continue;
+
+    const bool swap = c0->slot_ > c1->slot_;
+    Pair p;
+    p.a = swap ? c1 : c0;
+    p.b = swap ? c0 : c1;
+    p.trigger = trigger;
+    p.key = KeyOf(p.a->slot_, p.b->slot_, trigger);
+    if (!trigger) {
+      p.firstContact = static_cast<uint32_t>(rawContacts_.size());
+      p.contactCount = static_cast<uint32_t>(points);
+      for (int k = 0; k < points; ++k) {
+        const btManifoldPoint& pt = m->getContactPoint(k);
+        // Bullet's normal points from body 1 towards body 0; store it towards `a`.
+        const Vec3 normal = FromBt(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
+        rawContacts_.push_back(
+            {(FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f, normal,
+             static_cast<float>(pt.getDistance())});
+      }
+      p.relative = velocityOf(*p.b) - velocityOf(*p.a);
+    }
+    fresh_.push_back(p);
+  }
+  std::sort(fresh_.begin(), fresh_.end(),
+            [](const Pair& x, const Pair& y) { return x.key < y.key; });
+
+  // One pair per collider pair (meshes and compounds bring several manifolds), contacts
+  // laid out pair by pair.
+  contacts_.clear();
+  size_t w = 0;
+  for (size_t r = 0; r < fresh_.size(); ++r) {
+    Pair p = fresh_[r];
+    const uint32_t start = static_cast<uint32_t>(contacts_.size());
+    contacts_.insert(contacts_.end(), rawContacts_.begin() + p.firstContact,
+                     rawContacts_.begin() + p.firstContact + p.contactCount);
+    while (r + 1 < fresh_.size() && fresh_[r + 1].key == p.key) {
+      const Pair& q = fresh_[++r];
+      contacts_.insert(contacts_.end(), rawContacts_.begin() + q.firstContact,
+                       rawContacts_.begin() + q.firstContact + q.contactCount);
+    }
+    p.firstContact = start;
+    p.contactCount = static_cast<uint32_t>(contacts_.size()) - start;
+    fresh_[w++] = p;
+  }
+  fresh_.resize(w);
+}
+
+void ContactTracker::Update() {
+  Gather();
+  merged_.clear();
+  ended_.clear();
+  size_t i = 0, j = 0;
+  while (i < pairs_.size() || j < fresh_.size()) {
+    if (i < pairs_.size() && pairs_[i].dead) {
+      ++i;
+      continue;
+    }
+    if (j >= fresh_.size() || (i < pairs_.size() && pairs_[i].key < fresh_[j].key)) {
+      Pair& old = pairs_[i++];
+      --old.a->pairCount_;
+      --old.b->pairCount_;
+      ended_.push_back(old);
+    } else if (i >= pairs_.size() || fresh_[j].key < pairs_[i].key) {
+      Pair& p = fresh_[j++];
+      ++p.a->pairCount_;
+      ++p.b->pairCount_;
+      merged_.push_back(p);
+    } else {
+      Pair p = fresh_[j++];
+      p.enteredA = pairs_[i].enteredA;
+      p.enteredB = pairs_[i].enteredB;
+      ++i;
+      merged_.push_back(p);
+    }
+  }
+  pairs_.swap(merged_);
+
+  // Callbacks may switch colliders off (Remove marks pairs dead and pays their exits) but
+  // never add or reorder pairs, so the vector stays put while we walk it.
+  delivering_ = true;
+  for (Pair& e : ended_) {
+    e.dead = true;
+    if (e.enteredA) Send(*e.a, *e.b, e, Phase::Exit, true);
+    if (e.enteredB) Send(*e.b, *e.a, e, Phase::Exit, false);
+  }
+  for (Pair& p : pairs_) {
+    if (!p.dead) {
+      const Phase pa = p.enteredA ? Phase::Stay : Phase::Enter;
+      p.enteredA = true;
+      Send(*p.a, *p.b, p, pa, true);
+    }
+    if (!p.dead) {
+      const Phase pb = p.enteredB ? Phase::Stay : Phase::Enter;
+      p.enteredB = true;
+      Send(*p.b, *p.a, p, pb, false);
+    }
+  }
+  delivering_ = false;
+  std::erase_if(pairs_, [](const Pair& p) { return p.dead; });
+}
+
+void ContactTracker::Send(Collider& self, Collider& other, const Pair& p, Phase phase,
+                          bool selfIsA) {
+  if (p.trigger) {
+    VisitReceivers(self, kCbTrigger, [&](Component& c) {
+      switch (phase) {
+        case Phase::Enter:
+          c.OnTriggerEnter(other);
+          break;
+        case Phase::Stay:
+          c.OnTriggerStay(other);
+          break;
+        case Phase::Exit:
+          c.OnTriggerExit(other);
+          break;
+      }
+    });
+    return;
+  }
+  if (!HasReceivers(self, kCbCollision)) return;
+  Collision col;
+  col.collider = &other;
+  col.gameObject = &other.gameObject();
+  col.rigidbody = other.attachedRigidbody();
+  if (phase != Phase::Exit) {
+    col.relativeVelocity = selfIsA ? p.relative : -p.relative;
+    // Each side sees normals pointing at itself. Exits carry no contacts, so a nested exit
+    // never overwrites this buffer under a running call.
+    sideContacts_.assign(contacts_.begin() + p.firstContact,
+                         contacts_.begin() + p.firstContact + p.contactCount);
+    if (!selfIsA) {
+      for (ContactPoint& cp : sideContacts_) cp.normal = -cp.normal;
+    }
+    col.contacts = sideContacts_;
+  }
+  VisitReceivers(self, kCbCollision, [&](Component& c) {
+    switch (phase) {
+      case Phase::Enter:
+        c.OnCollisionEnter(col);
+        break;
+      case Phase::Stay:
+        c.OnCollisionStay(col);
+        break;
+      case Phase::Exit:
+        c.OnCollisionExit(col);
+        break;
+    }
+  });
+}
+
+void ContactTracker::Drop(Pair& p, bool deliver) {
+  if (p.dead) return;
+  p.dead = true;
+  --p.a->pairCount_;
+  --p.b->pairCount_;
+  if (!deliver) return;
+  if (p.enteredA) Send(*p.a, *p.b, p, Phase::Exit, true);
+  if (p.enteredB) Send(*p.b, *p.a, p, Phase::Exit, false);
+}
+
+void ContactTracker::Remove(Collider& c) {
+  if (c.pairCount_ <= 0) return;
+  for (size_t i = 0; i < pairs_.size(); ++i) {
+    Pair& p = pairs_[i];
+    if (p.a == &c || p.b == &c) Drop(p, true);
+  }
+}
+
+void ContactTracker::Forget(Collider& c) {
+  if (c.pairCount_ <= 0) return;
+  for (Pair& p : pairs_) {
+    if (p.a == &c || p.b == &c) Drop(p, false);
+  }
+}
+
+}  // namespace hush

@@ -1,0 +1,61 @@
+#pragma once
+// Turns the touching pairs of each physics step into trigger and collision enter, stay and
+// exit calls. Events are collected first and delivered after, so callbacks may switch
+// objects off, destroy them or move them; a collider leaving the world gets its exits at
+// once. Physics sources only.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/Collision.h"
+
+namespace hush {
+
+class Collider;
+class Component;
+class PhysicsWorld;
+
+class ContactTracker {
+ public:
+  explicit ContactTracker(PhysicsWorld& world) : world_(world) {}
+
+  /// Reads the pairs touching after a step and delivers the calls.
+  void Update();
+  /// `c` leaves the world: exits for every pair it was in, delivered now.
+  void Remove(Collider& c);
+  /// Same without calls (the collider is being torn down).
+  void Forget(Collider& c);
+  /// Pairs touching after the last step.
+  int pairCount() const { return static_cast<int>(pairs_.size()); }
+
+ private:
+  struct Pair {
+    uint64_t key = 0;       // lower slot, higher slot, trigger bit
+    Collider* a = nullptr;  // the collider with the lower slot
+    Collider* b = nullptr;
+    uint32_t firstContact = 0;
+    uint32_t contactCount = 0;
+    Vec3 relative{0, 0, 0};  // b's body velocity minus a's
+    bool trigger = false;
+    bool enteredA = false;  // a's side got its enter, so it is owed an exit
+    bool enteredB = false;
+    bool dead = false;  // ended by a removal
+  };
+  enum class Phase : uint8_t { Enter, Stay, Exit };
+
+  void Gather();
+  void Send(Collider& self, Collider& other, const Pair& p, Phase phase, bool selfIsA);
+  void Drop(Pair& p, bool deliver);
+
+  PhysicsWorld& world_;
+  std::vector<Pair> pairs_;  // sorted by key
+  std::vector<Pair> fresh_;  // this step's pairs while gathering
+  std::vector<Pair> merged_;
+  std::vector<Pair> ended_;
+  std::vector<ContactPoint> rawContacts_;
+  std::vector<ContactPoint> contacts_;      // by pair, after sorting
+  std::vector<ContactPoint> sideContacts_;  // one side's view during a call
+  bool delivering_ = false;
+};
+
+}  // namespace hush

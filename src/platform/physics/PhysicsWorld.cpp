@@ -1,0 +1,657 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+#include "platform/base/Log.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/ShapeQuery.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
+
+namespace hush {
+
+namespace {
+
+const PhysicsProxy* ProxyOf(const btCollisionObject* o) {
+  return static_cast<const PhysicsProxy*>(o->getUserPointer());
+}
+
+bool NearlySame(const btTransform& a, const btTransform& b) {
+  return (a.getOrigin() - b.getOrigin()).length2() < 1e-10 &&
+         std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1) < 1e-7;
+}
+
+}  // namespace
+
+// Knows the step being simulated, so the narrow phase can skip pairs of still objects.
+class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
+ public:
+  explicit Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) {
+    setNearCallback(&Near);
+  }
+  uint32_t step = 0;
+
+ private:
+  static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const uint32_t step = static_cast<Dispatcher&>(d).step;
+    const bool moved = ProxyOf(o0)->movedStep == step || ProxyOf(o1)->movedStep == step;
+    // Two resting or static objects keep the contacts they had (a trigger over a wall too).
+    if (pair.m_algorithm && !moved && !o0->isActive() && !o1->isActive()) return;
+    btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1,
+                                -1);
+    btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1,
+                                -1);
+    if (!pair.m_algorithm)
+      pair.m_algorithm = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!pair.m_algorithm) return;
+    btManifoldResult result(&w0, &w1);
+    pair.m_algorithm->processCollision(&w0, &w1, info, &result);
+  }
+};
+
+// Which pairs the broad phase keeps: layers that meet; never two parts of one body; triggers
+// sense everything; solid pairs need a simulated body on one side.
+struct PhysicsWorld::FilterCallback : btOverlapFilterCallback {
+  explicit FilterCallback(const PhysicsWorld& w) : world(w) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const PhysicsProxy* a = ProxyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+    const PhysicsProxy* b = ProxyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+    if (!a || !b || a->inert || b->inert) return false;
+    if (a->body && a->body == b->body) return false;
+    if (!world.LayersCollide(a->layer, b->layer)) return false;
+    if (a->trigger || b->trigger) return true;
+    return a->dynamic || b->dynamic;
+  }
+  const PhysicsWorld& world;
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : EngineSystem(engine) {
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<Dispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  filter_ = std::make_unique<FilterCallback>(*this);
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                     solver_.get(), config_.get());
+  world_->setGravity(ToBt(gravity_));
+  // Still objects are re-boxed when they move, not every step.
+  world_->setForceUpdateAllAabbs(false);
+  world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  contacts_ = std::make_unique<ContactTracker>(*this);
+  std::fill(std::begin(collides_), std::end(collides_), ~0u);
+  for (const auto& [a, b] : engine.scenes().project().ignoredCollisions())
+    IgnoreLayerCollision(a, b, true);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Objects are torn down before the facilities; anything still here is dropped quietly.
+  for (Collider* c : colliders_) {
+    if (!c) continue;
+    contacts_->Forget(*c);
+    if (c->object_) world_->removeCollisionObject(c->object_.get());
+    c->object_.reset();
+    c->body_ = nullptr;
+    c->world_ = nullptr;
+    c->slot_ = -1;
+  }
+  for (Rigidbody* b : bodies_) {
+    if (b->inWorld_) world_->removeRigidBody(b->body_.get());
+    b->inWorld_ = false;
+    b->world_ = nullptr;
+    b->colliders_.clear();
+    b->triggers_.clear();
+  }
+}
+
+btCollisionDispatcher& PhysicsWorld::dispatcher() {
+  return *dispatcher_;
+}
+
+void PhysicsWorld::SetGravity(const Vec3& g) {
+  gravity_ = g;
+  world_->setGravity(ToBt(g));
+  for (Rigidbody* b : bodies_) b->ApplyMassAndGravity();
+}
+
+uint32_t PhysicsWorld::LayerMask(std::initializer_list<std::string_view> names) const {
+  return engine().scenes().project().LayerMask(names);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) {
+    log::Warning("IgnoreLayerCollision: layers must be 0..31, got {} and {}", a, b);
+    return;
+  }
+  const uint32_t before = collides_[a];
+  if (ignore) {
+    collides_[a] &= ~(1u << b);
+    collides_[b] &= ~(1u << a);
+  } else {
+    collides_[a] |= 1u << b;
+    collides_[b] |= 1u << a;
+  }
+  if (collides_[a] != before) refilter_ = true;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+  return !LayersCollide(a, b);
+}
+
+int PhysicsWorld::contactCount() const {
+  return contacts_->pairCount();
+}
+
+void PhysicsWorld::Summarize(nlohmann::json& summary) const {
+  summary["physics"] = {{"colliders", colliderCount_},
+                        {"bodies", static_cast<int>(bodies_.size())},
+                        {"contacts", contacts_->pairCount()}};
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
+  const PhysicsProxy* p = o ? ProxyOf(o) : nullptr;
+  if (!p) return nullptr;
+  if (p->collider) return p->collider;
+  return p->body ? p->body->ColliderAt(childIndex) : nullptr;
+}
+
+// --- Colliders --------------------------------------------------------------------------
+
+Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
+  if (c.upright_) return nullptr;  // controllers stand alone
+  for (GameObject* o = &c.gameObject(); o; o = o->parent()) {
+    if (Rigidbody* rb = o->GetComponent<Rigidbody>(); rb && rb->world_ == this) return rb;
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::PoseCollider(Collider& c) {
+  c.posed_ = c.worldShape();
+  c.scale_ = glm::abs(c.transform().lossyScale());
+  c.seenChange_ = c.transform().changeCount();
+  c.seenLayer_ = c.gameObject().layer();
+}
+
+void PhysicsWorld::PlaceStandalone(Collider& c) {
+  btCollisionObject* o = c.object_.get();
+  o->setWorldTransform(ToBt(c.posed_.position, c.posed_.rotation));
+  world_->updateSingleAabb(o);
+  c.proxy_.movedStep = nextStep_;
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+  if (c.world_) return;
+  int slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    colliders_[static_cast<size_t>(slot)] = &c;
+  } else {
+    slot = static_cast<int>(colliders_.size());
+    colliders_.push_back(&c);
+  }
+  c.slot_ = slot;
+  c.world_ = this;
+  ++colliderCount_;
+  Home(c);
+}
+
+// Gives a registered collider its Bullet side: a child of its body, or an object of its own.
+void PhysicsWorld::Home(Collider& c) {
+  PoseCollider(c);
+  Rigidbody* body = FindBody(c);
+  c.shape_.reset();
+  c.shape_ = c.BuildShape(c.posed_, body && !body->isKinematic_ && !c.isTrigger_);
+  if (body && !c.isTrigger_) {
+    c.body_ = body;
+    body->colliders_.push_back(&c);
+    RebuildBody(*body);
+  } else {
+    InsertStandalone(c, body);
+  }
+}
+
+// Takes a registered collider's Bullet side away (it stays registered).
+void PhysicsWorld::Unhome(Collider& c) {
+  if (Rigidbody* body = c.body_) {
+    std::erase(body->colliders_, &c);
+    c.body_ = nullptr;
+    c.childIndex_ = -1;
+    RebuildBody(*body);
+  } else {
+    RemoveStandalone(c);
+  }
+}
+
+void PhysicsWorld::InsertStandalone(Collider& c, Rigidbody* carrier) {
+  auto o = std::make_unique<btCollisionObject>();
+  o->setCollisionShape(c.shape_.get());
+  const bool controller = c.upright_;
+  const bool mover = controller || carrier != nullptr;
+  int flags = 0;
+  if (c.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  flags |= mover ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  o->setCollisionFlags(flags);
+  // Movers stay awake; still objects sleep so their pairs cost nothing until they move.
+  o->forceActivationState(mover ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  o->setWorldTransform(ToBt(c.posed_.position, c.posed_.rotation));
+  c.proxy_ = PhysicsProxy{};
+  c.proxy_.collider = &c;
+  c.proxy_.body = carrier;
+  c.proxy_.layer = c.gameObject().layer();
+  c.proxy_.trigger = c.isTrigger_;
+  c.proxy_.mover = mover;
+  c.proxy_.movedStep = nextStep_;
+  o->setUserPointer(&c.proxy_);
+  c.object_ = std::move(o);
+  world_->addCollisionObject(c.object_.get());
+  if (carrier) carrier->triggers_.push_back(&c);
+}
+
+void PhysicsWorld::RemoveStandalone(Collider& c) {
+  if (!c.object_) return;
+  if (c.proxy_.body) std::erase(c.proxy_.body->triggers_, &c);
+  world_->removeCollisionObject(c.object_.get());
+  c.object_.reset();
+  c.proxy_.body = nullptr;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+  if (c.world_ != this) return;
+  Unhome(c);
+  c.shape_.reset();
+  colliders_[static_cast<size_t>(c.slot_)] = nullptr;
+  freeSlots_.push_back(c.slot_);
+  c.slot_ = -1;
+  c.world_ = nullptr;
+  --colliderCount_;
+  // Exits last: a callback may switch this collider straight back on.
+  contacts_->Remove(c);
+}
+
+void PhysicsWorld::RefreshCollider(Collider& c) {
+  if (c.world_ != this) return;
+  Unhome(c);
+  Home(c);
+}
+
+// --- Bodies -----------------------------------------------------------------------------
+
+void PhysicsWorld::AddBody(Rigidbody& b) {
+  if (b.world_) return;
+  if (!(b.mass_ > 0)) {
+    log::Warning("Rigidbody on {}: mass {} must be above 0; using 1", b.gameObject().path(),
+                 b.mass_);
+    b.mass_ = 1;
+  }
+  b.world_ = this;
+  b.slot_ = static_cast<int>(bodies_.size());
+  bodies_.push_back(&b);
+  b.placeholder_ = std::make_unique<btSphereShape>(0.05f);
+  const Transform& t = b.transform();
+  btRigidBody::btRigidBodyConstructionInfo info(b.mass_, nullptr, b.placeholder_.get());
+  info.m_startWorldTransform = ToBt(t.position(), t.rotation());
+  b.body_ = std::make_unique<btRigidBody>(info);
+  b.proxy_ = PhysicsProxy{};
+  b.proxy_.body = &b;
+  b.body_->setUserPointer(&b.proxy_);
+  b.body_->setFlags(b.body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  b.body_->setLinearVelocity(ToBt(b.velocity_));
+  b.body_->setAngularVelocity(ToBt(b.angularVelocity_));
+  b.seenChange_ = t.changeCount();
+  // Colliders already in the world below this object now move with it.
+  for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>()) {
+    if (c->world_ != this || FindBody(*c) != &b) continue;
+    if (c->body_ == &b || (c->proxy_.body == &b && c->object_)) continue;
+    Unhome(*c);
+    Home(*c);
+  }
+  RebuildBody(b);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& b) {
+  if (b.world_ != this) return;
+  if (b.inWorld_) world_->removeRigidBody(b.body_.get());
+  b.inWorld_ = false;
+  b.velocity_ = FromBt(b.body_->getLinearVelocity());
+  b.angularVelocity_ = FromBt(b.body_->getAngularVelocity());
+  b.world_ = nullptr;  // FindBody no longer sees it
+  std::vector<Collider*> moving = b.colliders_;
+  moving.insert(moving.end(), b.triggers_.begin(), b.triggers_.end());
+  b.colliders_.clear();
+  for (Collider* c : moving) {
+    if (c->body_ == &b) {
+      c->body_ = nullptr;
+      c->childIndex_ = -1;
+    } else {
+      RemoveStandalone(*c);
+    }
+    Home(*c);
+  }
+  b.triggers_.clear();
+  bodies_[static_cast<size_t>(b.slot_)] = bodies_.back();
+  bodies_[static_cast<size_t>(b.slot_)]->slot_ = b.slot_;
+  bodies_.pop_back();
+  b.slot_ = -1;
+  b.body_.reset();
+  b.compound_.reset();
+  b.placeholder_.reset();
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody& b) {
+  if (b.world_ != this) return;
+  btRigidBody* body = b.body_.get();
+  if (b.inWorld_) world_->removeRigidBody(body);
+  b.inWorld_ = false;
+  const Transform& t = b.transform();
+  const btTransform pose = ToBt(t.position(), t.rotation());
+  const btTransform inv = pose.inverse();
+  body->setWorldTransform(pose);
+  body->setInterpolationWorldTransform(pose);
+
+  btCollisionShape* shape = b.placeholder_.get();
+  b.proxy_.inert = b.colliders_.empty();
+  b.compound_.reset();
+  if (b.colliders_.size() == 1) {
+    Collider& c = *b.colliders_[0];
+    c.childIndex_ = 0;
+    const btTransform local = inv * ToBt(c.posed_.position, c.posed_.rotation);
+    if (NearlySame(local, btTransform::getIdentity())) shape = c.shape_.get();
+  }
+  if (!b.colliders_.empty() && shape == b.placeholder_.get()) {
+    b.compound_ = std::make_unique<btCompoundShape>(b.colliders_.size() > 8);
+    for (size_t i = 0; i < b.colliders_.size(); ++i) {
+      Collider& c = *b.colliders_[i];
+      c.childIndex_ = static_cast<int>(i);
+      b.compound_->addChildShape(inv * ToBt(c.posed_.position, c.posed_.rotation), c.shape_.get());
+    }
+    shape = b.compound_.get();
+  }
+  body->setCollisionShape(shape);
+
+  int flags = body->getCollisionFlags() &
+              ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  btVector3 inertia(0, 0, 0);
+  if (b.isKinematic_) {
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body->setMassProps(0, inertia);
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
+    body->forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    shape->calculateLocalInertia(b.mass_, inertia);
+    body->setMassProps(b.mass_, inertia);
+    if (body->getActivationState() == DISABLE_DEACTIVATION) body->forceActivationState(ACTIVE_TAG);
+    body->activate(true);
+  }
+  body->setCollisionFlags(flags);
+  body->updateInertiaTensor();
+  b.proxy_.dynamic = !b.isKinematic_;
+  b.proxy_.mover = true;
+  b.proxy_.layer = b.gameObject().layer();
+  b.proxy_.movedStep = nextStep_;
+  b.ApplyDamping();
+  world_->addRigidBody(body);
+  b.ApplyMassAndGravity();  // after adding: the world would set its own gravity otherwise
+  b.inWorld_ = true;
+}
+
+// --- Stepping ---------------------------------------------------------------------------
+
+void PhysicsWorld::SyncBody(Rigidbody& b) {
+  Transform& t = b.transform();
+  if (b.hasPendingPosition_ || b.hasPendingRotation_) {
+    const Vec3 p = b.hasPendingPosition_ ? b.pendingPosition_ : t.position();
+    const Quat q = b.hasPendingRotation_ ? b.pendingRotation_ : t.rotation();
+    b.hasPendingPosition_ = b.hasPendingRotation_ = false;
+    t.SetPositionAndRotation(p, q);
+  }
+  if (b.gameObject().layer() != b.proxy_.layer) {
+    b.proxy_.layer = b.gameObject().layer();
+    ReinsertObject(b.body_.get(), &b);
+  }
+  if (t.changeCount() == b.seenChange_) return;
+  b.seenChange_ = t.changeCount();
+  const btTransform pose = ToBt(t.position(), t.rotation());
+  btRigidBody* body = b.body_.get();
+  body->setWorldTransform(pose);
+  if (!b.isKinematic_) {
+    // Placed by code: a teleport, not a motion the solver should see.
+    body->setInterpolationWorldTransform(pose);
+    body->activate(true);
+  }
+  world_->updateSingleAabb(body);
+  b.proxy_.movedStep = nextStep_;
+}
+
+void PhysicsWorld::SyncCollider(Collider& c) {
+  const Transform& t = c.transform();
+  if (t.changeCount() == c.seenChange_ && c.gameObject().layer() == c.seenLayer_) return;
+  Rigidbody* owner = c.body_ ? c.body_ : c.proxy_.body;
+  if (FindBody(c) != owner || glm::abs(t.lossyScale()) != c.scale_) {
+    // Re-parented onto or off a body, or resized by scale: build it again.
+    RefreshCollider(c);
+    return;
+  }
+  const bool relayered = c.gameObject().layer() != c.seenLayer_;
+  PoseCollider(c);
+  if (Rigidbody* body = c.body_) {
+    // A part moved on its body (its own transform, not the body's motion).
+    const btTransform pose = ToBt(body->transform().position(), body->transform().rotation());
+    const btTransform local = pose.inverse() * ToBt(c.posed_.position, c.posed_.rotation);
+    if (body->compound_) {
+      if (!NearlySame(body->compound_->getChildTransform(c.childIndex_), local)) RebuildBody(*body);
+    } else if (!NearlySame(local, btTransform::getIdentity())) {
+      RebuildBody(*body);
+    }
+    return;
+  }
+  if (relayered) {
+    c.proxy_.layer = c.seenLayer_;
+    ReinsertObject(c.object_.get(), nullptr);
+  }
+  PlaceStandalone(c);
+}
+
+void PhysicsWorld::SyncTransforms() {
+  if (refilter_) RefilterAll();
+  for (Rigidbody* b : bodies_) SyncBody(*b);
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    if (Collider* c = colliders_[i]) SyncCollider(*c);
+  }
+}
+
+void PhysicsWorld::WriteBack(Rigidbody& b) {
+  btRigidBody* body = b.body_.get();
+  Transform& t = b.transform();
+  const btTransform& pose = body->getWorldTransform();
+  t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+  b.seenChange_ = t.changeCount();
+  b.velocity_ = FromBt(body->getLinearVelocity());
+  b.angularVelocity_ = FromBt(body->getAngularVelocity());
+  for (Collider* c : b.colliders_) PoseCollider(*c);
+  for (Collider* c : b.triggers_) {
+    PoseCollider(*c);
+    PlaceStandalone(*c);
+  }
+}
+
+void PhysicsWorld::ReinsertObject(btCollisionObject* o, Rigidbody* body) {
+  // The pair cache asks the filter only for new pairs: go out and back in to be asked again.
+  if (body) {
+    if (!body->inWorld_) return;
+    world_->removeRigidBody(body->body_.get());
+    world_->addRigidBody(body->body_.get());
+    body->ApplyMassAndGravity();
+  } else if (o) {
+    world_->removeCollisionObject(o);
+    world_->addCollisionObject(o);
+  }
+}
+
+void PhysicsWorld::RefilterAll() {
+  refilter_ = false;
+  for (Rigidbody* b : bodies_) ReinsertObject(nullptr, b);
+  for (Collider* c : colliders_) {
+    if (c && c->object_) ReinsertObject(c->object_.get(), nullptr);
+  }
+}
+
+void PhysicsWorld::OnPhysicsStep(float dt) {
+  dispatcher_->step = nextStep_;
+  SyncTransforms();
+  for (Rigidbody* b : bodies_) b->preStepVelocity_ = FromBt(b->body_->getLinearVelocity());
+  world_->stepSimulation(dt, 0, dt);
+  for (Rigidbody* b : bodies_) {
+    if (!b->isKinematic_ && b->body_->isActive()) WriteBack(*b);
+  }
+  ++nextStep_;
+  contacts_->Update();
+}
+
+// --- Queries ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr float kFarAway = 1e6f;  // stands in for an endless ray
+
+// Visits every collider whose broad-phase box the ray crosses.
+template <typename Fn>
+struct RayVisitor : btBroadphaseRayCallback {
+  RayVisitor(const btVector3& from, const btVector3& to, Fn& f) : fn(f) {
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (p->collider) {
+      fn(*p->collider);
+    } else if (p->body) {
+      for (Collider* c : p->body->colliders()) fn(*c);
+    }
+    return true;
+  }
+  Fn& fn;
+};
+
+template <typename Fn>
+struct BoxVisitor : btBroadphaseAabbCallback {
+  explicit BoxVisitor(Fn& f) : fn(f) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (p->collider) {
+      fn(*p->collider);
+    } else if (p->body) {
+      for (Collider* c : p->body->colliders()) fn(*c);
+    }
+    return true;
+  }
+  Fn& fn;
+};
+
+bool Passes(const Collider& c, uint32_t mask, QueryTriggers triggers) {
+  if (c.isTrigger() && triggers == QueryTriggers::Ignore) return false;
+  return (mask >> c.gameObject().layer()) & 1u;
+}
+
+void FillHit(RaycastHit& hit, Collider& c, const Vec3& origin, const Vec3& dir, float t,
+             const Vec3& n) {
+  hit.point = origin + dir * t;
+  hit.normal = n;
+  hit.distance = t;
+  hit.collider = &c;
+  hit.rigidbody = c.attachedRigidbody();
+  hit.gameObject = &c.gameObject();
+  hit.transform = &c.transform();
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                           float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
+  const float len = glm::length(direction);
+  if (!(len > 1e-12f) || !(maxDistance > 0)) return false;
+  const Vec3 dir = direction / len;
+  float best = std::min(maxDistance, kFarAway);
+  Collider* bestCollider = nullptr;
+  Vec3 bestNormal(0);
+  auto test = [&](Collider& c) {
+    if (!Passes(c, layerMask, triggers)) return;
+    float t;
+    Vec3 n;
+    if (ShapeQuery::Ray(c, origin, dir, best, t, n) && (t < best || !bestCollider)) {
+      best = t;
+      bestNormal = n;
+      bestCollider = &c;
+    }
+  };
+  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * best);
+  RayVisitor<decltype(test)> visitor(from, to, test);
+  broadphase_->rayTest(from, to, visitor);
+  if (!bestCollider) return false;
+  FillHit(hit, *bestCollider, origin, dir, best, bestNormal);
+  return true;
+}
+
+int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction,
+                             std::vector<RaycastHit>& out, float maxDistance, uint32_t layerMask,
+                             QueryTriggers triggers) {
+  out.clear();
+  const float len = glm::length(direction);
+  if (!(len > 1e-12f) || !(maxDistance > 0)) return 0;
+  const Vec3 dir = direction / len;
+  const float range = std::min(maxDistance, kFarAway);
+  auto test = [&](Collider& c) {
+    if (!Passes(c, layerMask, triggers)) return;
+    float t;
+    Vec3 n;
+    if (!ShapeQuery::Ray(c, origin, dir, range, t, n)) return;
+    out.emplace_back();
+    FillHit(out.back(), c, origin, dir, t, n);
+  };
+  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * range);
+  RayVisitor<decltype(test)> visitor(from, to, test);
+  broadphase_->rayTest(from, to, visitor);
+  std::sort(out.begin(), out.end(),
+            [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return static_cast<int>(out.size());
+}
+
+int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out,
+                                uint32_t layerMask, QueryTriggers triggers) {
+  out.clear();
+  if (!(radius >= 0)) return 0;
+  auto test = [&](Collider& c) {
+    if (Passes(c, layerMask, triggers) && ShapeQuery::Sphere(c, center, radius)) out.push_back(&c);
+  };
+  BoxVisitor<decltype(test)> visitor(test);
+  broadphase_->aabbTest(ToBt(center - Vec3(radius)), ToBt(center + Vec3(radius)), visitor);
+  return static_cast<int>(out.size());
+}
+
+bool PhysicsWorld::CheckSphere(const Vec3& center, float radius, uint32_t layerMask,
+                               QueryTriggers triggers) {
+  if (!(radius >= 0)) return false;
+  bool found = false;
+  auto test = [&](Collider& c) {
+    if (!found && Passes(c, layerMask, triggers) && ShapeQuery::Sphere(c, center, radius))
+      found = true;
+  };
+  BoxVisitor<decltype(test)> visitor(test);
+  broadphase_->aabbTest(ToBt(center - Vec3(radius)), ToBt(center + Vec3(radius)), visitor);
+  return found;
+}
+
+}  // namespace hush
