@@ -64,6 +64,8 @@ struct NavMeshBuilder::Scratch {
   RecastLog ctx;
   std::vector<float> verts;
   std::vector<unsigned char> areas;
+  std::vector<float> markVerts;  // triangles whose area is painted after rasterising
+  std::vector<unsigned char> markAreas;
 };
 
 NavMeshBuilder::NavMeshBuilder() : scratch_(std::make_unique<Scratch>()) {}
@@ -194,6 +196,8 @@ void NavMeshBuilder::BuildTile(int tx, int tz) {
   std::vector<unsigned char>& areas = scratch_->areas;
   verts.clear();
   areas.clear();
+  scratch_->markVerts.clear();
+  scratch_->markAreas.clear();
   for (int t = 0; t < geometry_.triangleCount(); ++t) {
     const float* v = &all[static_cast<size_t>(t) * 9];
     const float minX = std::min({v[0], v[3], v[6]}), maxX = std::max({v[0], v[3], v[6]});
@@ -209,6 +213,11 @@ void NavMeshBuilder::BuildTile(int tx, int tz) {
       ra = static_cast<unsigned char>(area + 1);
     verts.insert(verts.end(), v, v + 9);
     areas.push_back(ra);
+    if (area != NavAreas::kWalkable && len > 1e-12f && std::fabs(n.y) / len > 0.01f) {
+      scratch_->markVerts.insert(scratch_->markVerts.end(), v, v + 9);
+      scratch_->markAreas.push_back(
+          area == NavAreas::kNotWalkable ? RC_NULL_AREA : static_cast<unsigned char>(area + 1));
+    }
   }
   if (areas.empty()) return;
 
@@ -227,10 +236,22 @@ void NavMeshBuilder::BuildTile(int tx, int tz) {
   if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf))
     return;
   hf.reset();
+  // Recast hands a low blocker's top the walkable flag of the floor below it (anything
+  // within a climb merges), so areas other than Walkable are painted onto the spans under
+  // their faces. Before erosion, so agents keep their radius from blocked patches too.
+  const std::vector<float>& mv = scratch_->markVerts;
+  for (size_t t = 0; t < scratch_->markAreas.size(); ++t) {
+    const float* v = &mv[t * 9];
+    const float lo = std::min({v[1], v[4], v[7]}) - 2 * cfg.ch;
+    const float hi = std::max({v[1], v[4], v[7]}) + 2 * cfg.ch;
+    rcMarkConvexPolyArea(&ctx, v, 3, lo, hi, scratch_->markAreas[t], *chf);
+  }
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return;
-  // Layer regions: nearly as fast as monotone partitioning, without its long slivers that
-  // make agents hug walls in narrow corridors.
-  if (!rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea)) return;
+  // Monotone regions: the fastest partition, and the one this Recast keeps areas apart in
+  // (its layer partition merges a Jump patch into the floor around it). String pulling
+  // hides the long slivers it makes.
+  if (!rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+    return;
 
   std::unique_ptr<rcContourSet, FreeContours> cset(rcAllocContourSet());
   if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))

@@ -1,0 +1,16 @@
+#include "platform/nav/RegisterNav.h"
+
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshModifier.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/reflect/TypeRegistry.h"
+
+namespace hush {
+
+void RegisterNavTypes(TypeRegistry& registry) {
+  registry.Register<NavMeshSurface>();
+  registry.Register<NavMeshModifier>();
+  registry.Register<NavMeshAgent>();
+}
+
+}  // namespace hush
