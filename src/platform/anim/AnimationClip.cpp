@@ -295,7 +295,7 @@ Quat AnimationClip::SampleRotation(const ClipTrack& track, float t) {
   const size_t i = Segment(k, t);
   const float span = k[i + 1].time - k[i].time;
   const float w = span > 0 ? (t - k[i].time) / span : 1.0f;
-  return glm::slerp(k[i].value, k[i + 1].value, w);
+  return BlendRotation(k[i].value, k[i + 1].value, w);
 }
 
 void AnimationClip::Cumulative(float u, Vec3& d, float& yaw) const {

@@ -99,6 +99,13 @@ class AnimationClip {
   std::vector<float> yawCumulative_;
 };
 
+/// Normalised linear blend of rotations along the shorter arc: for the small steps between
+/// keys and fade weights it is indistinguishable from slerp, at a fraction of the cost.
+inline Quat BlendRotation(const Quat& a, const Quat& b, float w) {
+  const Quat bb = glm::dot(a, b) < 0 ? -b : b;
+  return glm::normalize(a * (1.0f - w) + bb * w);
+}
+
 /// How components hold a clip; null means none.
 using AnimClipRef = std::shared_ptr<const AnimationClip>;
 

@@ -279,7 +279,7 @@ void Animator::WritePose(float w) {
       binder_.Sample(*ns.clip, ns.clip->tracks()[static_cast<size_t>(tib)], static_cast<int>(b), tb,
                      pb, rb);
     if (m & 1) tr->SetLocalPosition(glm::mix(pa, pb, w));
-    if (m & 2) tr->SetLocalRotation(glm::slerp(ra, rb, w));
+    if (m & 2) tr->SetLocalRotation(BlendRotation(ra, rb, w));
   }
 }
 
@@ -386,11 +386,12 @@ void Animator::DeliverRootMotion(float dt) {
     receiver_->ApplyRootMotion(deltaPosition_, deltaRotation_, dt);
     return;
   }
-  if (applyRootMotion && (deltaPosition_ != Vec3(0) || deltaRotation_ != Quat(1, 0, 0, 0))) {
-    Transform& t = transform();
-    t.SetPositionAndRotation(t.position() + deltaPosition_,
-                             glm::normalize(deltaRotation_ * t.rotation()));
-  }
+  if (!applyRootMotion) return;
+  // Only what changed: each transform edit re-marks the whole subtree.
+  Transform& t = transform();
+  if (deltaRotation_ != Quat(1, 0, 0, 0))
+    t.SetRotation(glm::normalize(deltaRotation_ * t.rotation()));
+  if (deltaPosition_ != Vec3(0)) t.SetPosition(t.position() + deltaPosition_);
 }
 
 }  // namespace hush

@@ -93,7 +93,26 @@ struct Osc {
   }
   void Advance(float hz) {
     phase += hz / kSr;
-    phase -= std::floor(phase);
+    if (phase >= 1.0f || phase < 0.0f) phase -= std::floor(phase);
+  }
+};
+
+// A sine of fixed frequency by rotating a phasor: no sin() per sample for long tones.
+struct Phasor {
+  float re = 1, im = 0, cr, ci;
+  explicit Phasor(float hz) : cr(std::cos(kTwoPi * hz / kSr)), ci(std::sin(kTwoPi * hz / kSr)) {}
+  float Next() {
+    const float v = im;
+    const float r = re * cr - im * ci;
+    im = re * ci + im * cr;
+    re = r;
+    return v;
+  }
+  // Rounding slowly changes the amplitude; pull it back now and then.
+  void Renormalize() {
+    const float m = 1.0f / std::sqrt(re * re + im * im);
+    re *= m;
+    im *= m;
   }
 };
 
@@ -199,14 +218,16 @@ void Tick(Ctx& c, float at, float hz, float tau, float gain) {
 // A voice: sawtooth with vibrato through vowel formants. `pitch(t)` gives Hz.
 void Voice(Ctx& c, float at, float len, const std::function<float(float)>& pitch, float f1,
            float f2, float f3, float vibratoHz, float vibratoDepth, float breath, float gain) {
-  Osc src, vib;
+  Osc src;
+  Phasor vib(vibratoHz);
   Formants fm;
   fm.Set(f1, f2, f3, 5.0f);
   OnePole air(3000);
   const size_t s = c.At(at), e = c.At(at + len);
   for (size_t i = s; i < e; ++i) {
     const float t = Ctx::T(i - s);
-    const float p = pitch(t) * (1.0f + vibratoDepth * vib.Sine(vibratoHz));
+    if (((i - s) & 1023) == 0) vib.Renormalize();
+    const float p = pitch(t) * (1.0f + vibratoDepth * vib.Next());
     const float x = src.Saw(p) + breath * air.Lp(c.rng.Bi());
     c.out[i] += gain * Swell(t, 0.08f, len * 0.35f, len) * fm.Run(x);
   }
@@ -315,12 +336,21 @@ void Gong(Ctx& c) {
   const float tau[] = {2.6f, 1.9f, 1.6f, 1.1f, 0.9f, 0.6f, 0.45f};
   const float amp[] = {1.0f, 0.7f, 0.55f, 0.4f, 0.3f, 0.2f, 0.15f};
   for (int k = 0; k < 7; ++k) {
-    Osc a, b;
-    const float f = f0 * ratio[k];
+    Phasor a(f0 * ratio[k]), b(f0 * ratio[k] * 1.003f);
+    const float attack = 0.004f + 0.01f * static_cast<float>(k);
+    const float fall = std::exp(-1.0f / (tau[k] * kSr));
+    float env = 1.0f;
     for (size_t i = 0; i < c.n(); ++i) {
       const float t = Ctx::T(i);
-      const float env = Hit(t, 0.004f + 0.01f * k, tau[k]);
-      c.out[i] += amp[k] * env * 0.5f * (a.Sine(f) + b.Sine(f * 1.003f));
+      float e = 1.0f;
+      if (t < attack) {
+        e = t / attack;
+      } else {
+        env *= fall;
+        e = env;
+      }
+      if ((i & 1023) == 0) a.Renormalize(), b.Renormalize();
+      c.out[i] += amp[k] * e * 0.5f * (a.Next() + b.Next());
     }
   }
   Thump(c, 0.0f, 60, 0.05f, 0.4f);
@@ -502,17 +532,33 @@ void WakeUp(Ctx& c, int v) {
 }
 
 void Chord(Ctx& c, const float* hz, int count, float attack, float tau, float tremHz) {
-  Osc trem;
-  for (int k = 0; k < count; ++k) {
-    Osc a, b;
-    for (size_t i = 0; i < c.n(); ++i) {
-      const float t = Ctx::T(i);
-      c.out[i] += Hit(t, attack, tau) * 0.5f * (a.Sine(hz[k]) + 0.3f * b.Saw(hz[k] * 0.5f)) /
-                  static_cast<float>(count);
+  std::vector<Phasor> sines;
+  std::vector<Osc> saws(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) sines.emplace_back(hz[k]);
+  Phasor trem(tremHz > 0 ? tremHz : 1.0f);
+  const float fall = std::exp(-1.0f / (tau * kSr));
+  float env = 1.0f;
+  const float norm = 0.5f / static_cast<float>(count);
+  for (size_t i = 0; i < c.n(); ++i) {
+    const float t = Ctx::T(i);
+    float e;
+    if (t < attack) {
+      e = t / attack;
+    } else {
+      env *= fall;
+      e = env;
     }
-  }
-  if (tremHz > 0) {
-    for (size_t i = 0; i < c.n(); ++i) c.out[i] *= 0.7f + 0.3f * trem.Sine(tremHz);
+    float v = 0;
+    for (int k = 0; k < count; ++k) {
+      v += sines[static_cast<size_t>(k)].Next() +
+           0.3f * saws[static_cast<size_t>(k)].Saw(hz[k] * 0.5f);
+    }
+    if ((i & 1023) == 0) {
+      for (Phasor& p : sines) p.Renormalize();
+      trem.Renormalize();
+    }
+    const float tr = tremHz > 0 ? 0.7f + 0.3f * trem.Next() : 1.0f;
+    c.out[i] += e * v * norm * tr;
   }
 }
 
@@ -544,15 +590,20 @@ void Win(Ctx& c) {
 void MusicDrone(Ctx& c) {
   // Detuned low fifths under a slowly opening filter; an 8 s loop.
   const float hz[] = {55.0f, 55.3f, 82.4f, 110.2f, 164.6f};
-  Osc o[5], lfo;
+  Osc o[5];
+  Phasor shimmer(880.0f);
   Biquad lp;
+  float swell = 0;
   for (size_t i = 0; i < c.n(); ++i) {
-    const float t = Ctx::T(i);
-    if ((i & 63) == 0)
+    if ((i & 63) == 0) {
+      const float t = Ctx::T(i);
       lp.LowPass(300.0f + 250.0f * (0.5f + 0.5f * std::sin(kTwoPi * t / 8.0f)), 2.0f);
+      swell = 0.05f * (0.5f + 0.5f * std::sin(kTwoPi * t / 4.0f));
+      shimmer.Renormalize();
+    }
     float v = 0;
     for (int k = 0; k < 5; ++k) v += o[k].Saw(hz[k]) * (k < 2 ? 0.35f : 0.2f);
-    c.out[i] += lp.Run(v) + 0.05f * lfo.Sine(880.0f) * (0.5f + 0.5f * std::sin(kTwoPi * t / 4.0f));
+    c.out[i] += lp.Run(v) + swell * shimmer.Next();
   }
 }
 
