@@ -23,6 +23,15 @@ void PushRigidbodys::Reflect(TypeBuilder<PushRigidbodys>& t) {
 }
 
 void PushRigidbodys::Awake() {
+  FindGhost();
+}
+
+// Also at Start: a ghost later in the scene file was not active yet at Awake.
+void PushRigidbodys::Start() {
+  if (!_ghost) FindGhost();
+}
+
+void PushRigidbodys::FindGhost() {
   GameObject* g = engine().FindWithTag("Ghost");
   if (g && g->GetComponent<GhostHearingHooks>()) _ghost = g;
 }

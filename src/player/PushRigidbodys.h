@@ -25,9 +25,11 @@ class PushRigidbodys : public Behaviour {
   bool _wait = false;
 
   void Awake() override;
+  void Start() override;
   void OnControllerColliderHit(const ControllerColliderHit& hit) override;
 
  private:
+  void FindGhost();
   Routine EndWait();
 };
 

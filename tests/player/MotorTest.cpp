@@ -1,0 +1,216 @@
+// The motor and pushing on the real physics: speeds, damping, speed fades, platforms and
+// pushed bodies.
+
+#include <gtest/gtest.h>
+
+#include "../core/GameWorld.h"
+#include "player/Player.h"
+#include "player/PushRigidbodys.h"
+#include "player/RBCharacterController.h"
+
+#if HUSH_HAS_PHYSICS
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace hush::test {
+namespace {
+
+const char* kFloor = R"({"name": "Floor", "position": [0, -0.5, 0], "components": [
+    {"type": "BoxCollider", "size": [100, 1, 100]}]})";
+
+class MotorTest : public ::testing::Test {
+ protected:
+  void Start(const std::vector<std::string>& extra = {}, const std::string& settings = "") {
+    std::vector<std::string> objs;
+    if (!settings.empty()) objs.push_back(SettingsJson(settings));
+    objs.push_back(ManagementJson(0, false));
+    objs.push_back(PlayerJson(R"(, {"type": "PushRigidbodys"})"));
+    objs.push_back(kFloor);
+    objs.insert(objs.end(), extra.begin(), extra.end());
+    ASSERT_TRUE(w.Load(SceneJson("Level_2", objs)));
+    w.Seconds(1.0f);
+    root = w.Find("/Player");
+    motor = root->GetComponent<RBCharacterController>();
+    player = root->GetComponent<Player>();
+    ASSERT_TRUE(motor->active);
+  }
+  // Horizontal distance covered per second with `input` held for `seconds`.
+  Vec3 Velocity(Vec3 input, float seconds = 1.0f) {
+    motor->Move(input);
+    w.Seconds(0.1f);  // settle into the new speed
+    const Vec3 a = root->transform().position();
+    w.Seconds(seconds);
+    Vec3 d = (root->transform().position() - a) / seconds;
+    d.y = 0;
+    return d;
+  }
+  GameWorld w;
+  GameObject* root = nullptr;
+  RBCharacterController* motor = nullptr;
+  Player* player = nullptr;
+};
+
+TEST_F(MotorTest, SpeedFollowsTheInputUpToTheCap) {
+  Start();
+  struct Row {
+    Vec3 input;
+    bool run;
+    Vec3 expect;  // units per second, view facing +z
+  } rows[] = {
+      {Vec3(0, 0.3f, 0), false, Vec3(0, 0, 1.5f)},
+      {Vec3(0, 1, 0), false, Vec3(0, 0, 2.9f)},
+      {Vec3(0, 1, 0), true, Vec3(0, 0, 3.6f)},
+      {Vec3(1, 0, 0), false, Vec3(2.9f, 0, 0)},
+      {Vec3(0.6f, 0.8f, 0), false, Vec3(0.6f * 2.9f, 0, 0.8f * 2.9f)},
+      {Vec3(0, 0, 0), false, Vec3(0)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.input.x << "," << r.input.y << (r.run ? " run" : ""));
+    if (r.run) {
+      motor->RunSpeed();
+    } else {
+      motor->WalkSpeed();
+    }
+    const Vec3 v = Velocity(r.input);
+    EXPECT_NEAR(v.x, r.expect.x, 0.1f);
+    EXPECT_NEAR(v.z, r.expect.z, 0.1f);
+  }
+  // The probe point stays where it was set at creation, 0.1 above the capsule's bottom.
+  EXPECT_NEAR(motor->_GroundCheckPosition.y, 1.0f - 0.8f, 1e-4);
+  EXPECT_NEAR(root->transform().position().y, 0.9f, 0.15f) << "the pull keeps it on the floor";
+}
+
+TEST_F(MotorTest, DampingHalvesSidewaysAndSlowsBackwardsToAThird) {
+  Start();
+  motor->_dampXMovement = true;
+  EXPECT_NEAR(Velocity(Vec3(0, -1, 0)).z, -2.9f / 3, 0.06f);
+  EXPECT_NEAR(Velocity(Vec3(1, 0, 0)).x, 2.9f / 2, 0.06f);
+  EXPECT_NEAR(Velocity(Vec3(0, 1, 0)).z, 2.9f, 0.1f) << "forward is not damped";
+}
+
+TEST_F(MotorTest, SetSpeedZeroStopsAndFadesAreCancelledBySpeedCalls) {
+  Start();
+  motor->SetSpeed(0);
+  EXPECT_NEAR(glm::length(Velocity(Vec3(0, 1, 0))), 0, 1e-3);
+
+  motor->WalkSpeed();
+  motor->FadeToSpeed(false, 0.8f);
+  w.Seconds(0.4f);
+  EXPECT_GT(motor->_actMaxSpeed, 2.9f);
+  EXPECT_LT(motor->_actMaxSpeed, 3.6f);
+  motor->WalkSpeed();
+  w.Seconds(1.0f);
+  EXPECT_FLOAT_EQ(motor->_actMaxSpeed, 2.9f) << "the interrupted fade stays stopped";
+
+  motor->FadeToSpeed(false, 0.8f);
+  w.Seconds(1.0f);
+  EXPECT_NEAR(motor->_actMaxSpeed, 3.6f, 0.03f);
+}
+
+TEST_F(MotorTest, InactiveOrSwitchedOffTheMotorHoldsStill) {
+  Start();
+  motor->Move(Vec3(0, 1, 0));
+  player->DisableControls(false);
+  EXPECT_NEAR(glm::length(Velocity(Vec3(0, 1, 0))), 0, 1e-3);
+  player->EnableControls();
+  root->GetComponent<CharacterController>()->SetEnabled(false);
+  EXPECT_NEAR(glm::length(Velocity(Vec3(0, 1, 0))), 0, 1e-3);
+}
+
+TEST_F(MotorTest, PlatformTriggersCarryThePlayerAndLogOnce) {
+  Start({R"({"name": "Lift", "tag": "PlayerPlatform", "position": [0, 1, 3], "components": [
+           {"type": "BoxCollider", "size": [2, 3, 2], "isTrigger": true}]})",
+         R"({"name": "Lift2", "tag": "PlayerPlatform", "position": [0, 1, 4.5], "components": [
+           {"type": "BoxCollider", "size": [2, 3, 2], "isTrigger": true}]})"});
+  LogCapture log;
+  motor->Move(Vec3(0, 1, 0));
+  w.Seconds(1.4f);  // into the first and, overlapping it, the second
+  motor->Move(Vec3(0, 0, 0));
+  w.Seconds(0.2f);
+  EXPECT_TRUE(motor->_onPlatform);
+  EXPECT_EQ(log.Count("OnPlatform"), 1);
+  ASSERT_NE(root->parent(), nullptr);
+  EXPECT_EQ(root->parent()->name(), "Lift");
+  const Vec3 before = root->transform().position();
+  w.Find("/Lift")->transform().Translate(Vec3(1, 0, 0), Space::World);
+  EXPECT_NEAR(root->transform().position().x, before.x + 1, 1e-4) << "the platform carries it";
+  motor->Move(Vec3(0, 1, 0));
+  w.Seconds(2.0f);
+  EXPECT_FALSE(motor->_onPlatform);
+  EXPECT_GE(log.Count("LeavePlatform"), 1);
+  EXPECT_EQ(root->parent(), nullptr);
+}
+
+TEST_F(MotorTest, PushesBodiesAndNotifiesTheGhostOnceInTwoSeconds) {
+  Start(
+      {R"({"name": "Ghost", "tag": "Ghost", "position": [0, 0, -30], "components": [{"type": "FakeGhost"}]})",
+       R"({"name": "BoxA", "position": [-0.35, 0.6, 1.2], "components": [
+           {"type": "BoxCollider", "size": [0.5, 1.2, 0.5]}, {"type": "Rigidbody", "mass": 1},
+           {"type": "FakeMoving"}]})",
+       R"({"name": "BoxB", "position": [0.35, 0.6, 1.2], "components": [
+           {"type": "BoxCollider", "size": [0.5, 1.2, 0.5]}, {"type": "Rigidbody", "mass": 1}]})",
+       R"({"name": "Pinned", "position": [0, 0.6, -1.2], "components": [
+           {"type": "BoxCollider", "size": [0.5, 1.2, 0.5]},
+           {"type": "Rigidbody", "mass": 1, "isKinematic": true}]})"});
+  const float az = w.Find("/BoxA")->transform().position().z;
+  const float bz = w.Find("/BoxB")->transform().position().z;
+  motor->Move(Vec3(0, 1, 0));
+  w.Seconds(1.0f);
+  // The push is the capsule's own velocity times pushPower: a capsule blocked head-on has
+  // little, so the boxes creep rather than fly.
+  EXPECT_GT(w.Find("/BoxA")->transform().position().z, az + 1e-5f);
+  EXPECT_GT(w.Find("/BoxB")->transform().position().z, bz + 1e-5f);
+  auto* ghost = w.Get<FakeGhost>("/Ghost");
+  auto* push = w.Get<PushRigidbodys>("/Player");
+  EXPECT_EQ(ghost->Count("SetFollowPosition"), 1);
+  EXPECT_TRUE(push->_wait);
+  ASSERT_TRUE(push->_lastHitObject);
+  const int makeSounds = w.Get<FakeMoving>("/BoxA")->Count("MakeSound");
+  EXPECT_EQ(makeSounds, push->_lastHitObject->name() == "BoxA" ? 1 : 0);
+
+  // Backing into the kinematic body: no push, no notification.
+  motor->Move(Vec3(0, -1, 0));
+  w.Seconds(2.5f);
+  EXPECT_FALSE(push->_wait);
+  EXPECT_EQ(ghost->Count("SetFollowPosition"), 1);
+  EXPECT_NEAR(w.Find("/Pinned")->transform().position().z, -1.2f, 1e-4);
+}
+
+TEST_F(MotorTest, StandingOnABodyPushesNothingButTheGhostHearsIt) {
+  Start(
+      {R"({"name": "Ghost", "tag": "Ghost", "position": [0, 0, -30], "components": [{"type": "FakeGhost"}]})",
+       R"({"name": "Crate", "position": [0, 0.5, 3], "components": [
+           {"type": "BoxCollider", "size": [2, 1, 2]}, {"type": "Rigidbody", "mass": 50}]})"});
+  const Vec3 crate = w.Find("/Crate")->transform().position();
+  player->SetNewPosition(Vec3(0, 5, 3));
+  motor->Move(Vec3(0, 0, 0));
+  w.Seconds(0.5f);
+  EXPECT_NEAR(root->transform().position().y, 1.0f + 0.9f + 0.08f, 0.15f);
+  EXPECT_EQ(w.Get<FakeGhost>("/Ghost")->Count("SetFollowPosition"), 1);
+  const Vec3 now = w.Find("/Crate")->transform().position();
+  EXPECT_NEAR(now.x, crate.x, 0.02f);
+  EXPECT_NEAR(now.z, crate.z, 0.02f);
+}
+
+TEST_F(MotorTest, PlacingRaysDownAndCrouchingShrinksTheCapsule) {
+  Start();
+  LogCapture log;
+  player->SetNewPosition(Vec3(4, 10, 4));
+  EXPECT_TRUE(log.Has("Floor"));
+  EXPECT_NEAR(root->transform().position().y, 0 + 0.9f + 0.08f, 1e-3);
+  player->SetNewPosition(Vec3(400, 10, 400));  // beyond the floor: as given
+  EXPECT_NEAR(root->transform().position().y, 10, 1e-4);
+
+  auto* cc = root->GetComponent<CharacterController>();
+  EXPECT_FLOAT_EQ(player->_InitialCCHeight, 1.8f);
+  player->SwitchStanding();
+  EXPECT_FLOAT_EQ(cc->height(), 0.4f);
+  player->Crouch(1.0f);
+  EXPECT_FLOAT_EQ(cc->height(), 0.4f) << "already crouched";
+  player->SwitchStanding();
+  EXPECT_FLOAT_EQ(cc->height(), 1.8f);
+}
+
+}  // namespace
+}  // namespace hush::test
+#endif
