@@ -46,6 +46,8 @@ bool MeshCombiner::CombineAll() {
   const Mat4 toLocal = transform().worldToLocalMatrix();
   const float cell = cellSize > 0 ? cellSize : 16.0f;
 
+  std::vector<MeshRenderer*> sources;
+  Vec2 origin(1e30f);
   for (MeshRenderer* r : GetComponentsInChildren<MeshRenderer>()) {
     if (r->combined_ || !r->isActiveAndEnabled() || r->material.transparent()) continue;
     const GameObject& o = r->gameObject();
@@ -57,9 +59,18 @@ bool MeshCombiner::CombineAll() {
       failed_ = true;
       return false;
     }
+    sources.push_back(r);
+    const Vec3 c = r->bounds().center;
+    origin = glm::min(origin, Vec2(c.x, c.z));
+  }
+
+  // Cells start at the level's corner, so a level smaller than a cell is one batch per material.
+  for (MeshRenderer* r : sources) {
+    const GameObject& o = r->gameObject();
+    const MeshData* m = r->sharedMesh();
     const Bounds& b = r->bounds();
-    const int cx = static_cast<int>(std::floor(b.center.x / cell));
-    const int cz = static_cast<int>(std::floor(b.center.z / cell));
+    const int cx = static_cast<int>(std::floor((b.center.x - origin.x) / cell));
+    const int cz = static_cast<int>(std::floor((b.center.z - origin.y) / cell));
     const Key key{cx, cz, r->lightmapIndex, o.layer(), r->castShadows, r->material.texture, 0};
     std::vector<Batch>& list = buckets[key];
     Batch* batch = nullptr;

@@ -212,8 +212,8 @@ int RenderDevice::RenderFrame(const FrameInput& in) {
   Mat4 lightViewProj(1.0f);
   const bool shadows = in.quality->shadowMapSize > 0 && f.shadowLight >= 0;
   if (shadows) ShadowPass(f, *in.quality, lightViewProj);
-  const Mat4 shadowMatrix =
-      glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f)) * lightViewProj;
+  // Clip space of the torch; the shader maps it to shadow-map coordinates.
+  const Mat4 shadowMatrix = lightViewProj;
 
   const Target& target = msaa_.fbo ? msaa_ : scene_;
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo.id());

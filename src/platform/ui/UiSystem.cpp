@@ -367,8 +367,9 @@ void UiSystem::DrawText(Text& t, const Element& e, const CanvasEntry& c, RenderS
 }
 
 void UiSystem::OnRender() {
+  // Quads are made even without a window (cheap), so headless figures match a real frame.
   RenderSystem* rs = engine().FindSystem<RenderSystem>();
-  if (!rs || !rs->hasDevice()) return;
+  if (!rs) return;
   Layout();
   UiDrawList& dl = rs->uiDrawList();
   auto drawCanvas = [&](int index) {
