@@ -55,7 +55,10 @@ void BM_PlayerAndMotorFrame(benchmark::State& state) {
   player->Startup(true);  // capsule on, controls on
   motor->Move(Vec3(0.3f, 1.0f, 0));
   engine.Frame(0.02f);
+  int64_t n = 0;
   for (auto _ : state) {
+    // Back and forth, so the capsule stays over the floor.
+    if ((++n & 63) == 0) motor->Move(Vec3(0, (n & 64) ? 1.0f : -1.0f, 0));
     player->Update();
     motor->Update();
     motor->LateUpdate();
