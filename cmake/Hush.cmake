@@ -27,9 +27,9 @@ function(hush_test name)
     return()
   endif()
   add_executable(test_${name} ${srcs})
-  target_link_libraries(test_${name} PRIVATE ${T_DEPS} hush_testing GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;XR_LOADER_DEBUG=none;HUSH_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} hush_testing GTest::gmock)
+  # The environment for headless runs is set by the tests' own main (tests/support/TestMain.cpp).
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # hush_bench(NAME SOURCES file... DEPS target...)

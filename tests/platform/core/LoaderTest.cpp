@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "TestWorld.h"
 #include "platform/reflect/TypeBuilder.h"
 
@@ -56,7 +58,8 @@ class LoaderTest : public ::testing::Test {
     return c;
   }
   static std::filesystem::path dir() {
-    return std::filesystem::path(::testing::TempDir()) / "hush-loader-content";
+    // One folder per process: ctest runs the cases of this suite side by side.
+    return std::filesystem::path(::testing::TempDir()) / ("hush-loader-content-" + std::to_string(::getpid()));
   }
   static void SetUpTestSuite() {
     std::filesystem::create_directories(dir() / "templates");
