@@ -1,6 +1,6 @@
 #include "platform/physics/ContactTracker.h"
 
-#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <limits>

@@ -38,6 +38,14 @@ class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
   }
   uint32_t step = 0;
 
+  // Bullet skips two sleeping objects; a trigger over a still wall must still be seen.
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    const PhysicsProxy* pa = ProxyOf(a);
+    const PhysicsProxy* pb = ProxyOf(b);
+    if ((pa && pa->trigger) || (pb && pb->trigger)) return true;
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+
  private:
   static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
@@ -182,9 +190,25 @@ void PhysicsWorld::PoseCollider(Collider& c) {
 
 void PhysicsWorld::PlaceStandalone(Collider& c) {
   btCollisionObject* o = c.object_.get();
+  if (!c.proxy_.mover) WakeAround(o);  // what rested on it may fall now
   o->setWorldTransform(ToBt(c.posed_.position, c.posed_.rotation));
   world_->updateSingleAabb(o);
+  if (!c.proxy_.mover) WakeAround(o);
   c.proxy_.movedStep = nextStep_;
+}
+
+void PhysicsWorld::WakeAround(btCollisionObject* o) {
+  struct Waker : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (!other->isStaticOrKinematicObject()) other->activate(true);
+      return true;
+    }
+  } waker;
+  btVector3 lo, hi;
+  o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+  const btVector3 slack(0.05f, 0.05f, 0.05f);
+  broadphase_->aabbTest(lo - slack, hi + slack, waker);
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {
@@ -259,6 +283,7 @@ void PhysicsWorld::InsertStandalone(Collider& c, Rigidbody* carrier) {
 void PhysicsWorld::RemoveStandalone(Collider& c) {
   if (!c.object_) return;
   if (c.proxy_.body) std::erase(c.proxy_.body->triggers_, &c);
+  if (!c.isTrigger_) WakeAround(c.object_.get());
   world_->removeCollisionObject(c.object_.get());
   c.object_.reset();
   c.proxy_.body = nullptr;
@@ -491,7 +516,9 @@ void PhysicsWorld::ReinsertObject(btCollisionObject* o, Rigidbody* body) {
     world_->removeRigidBody(body->body_.get());
     world_->addRigidBody(body->body_.get());
     body->ApplyMassAndGravity();
+    if (!body->isKinematic_) body->body_->activate(true);
   } else if (o) {
+    WakeAround(o);
     world_->removeCollisionObject(o);
     world_->addCollisionObject(o);
   }

@@ -122,6 +122,7 @@ class PhysicsWorld : public EngineSystem {
   void SyncBody(Rigidbody& b);
   void WriteBack(Rigidbody& b);
   void RefilterAll();
+  void WakeAround(btCollisionObject* o);
   void ReinsertObject(btCollisionObject* o, Rigidbody* body);
 
   // Declared in teardown order: the world goes before what it points into.

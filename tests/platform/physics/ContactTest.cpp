@@ -1,0 +1,223 @@
+#include "PhysicsFixture.h"
+
+namespace hush::test {
+namespace {
+
+// Counts what is inside its trigger the way game code does: up on enter, down on exit.
+class InsideCounter : public Behaviour {
+  HUSH_COMPONENT(InsideCounter, Behaviour)
+ public:
+  void OnTriggerEnter(Collider&) override { ++inside; }
+  void OnTriggerExit(Collider&) override { --inside; }
+  int inside = 0;
+};
+
+// Destroys or switches off whatever enters its trigger, from inside the callback.
+class Crusher : public Behaviour {
+  HUSH_COMPONENT(Crusher, Behaviour)
+ public:
+  void OnTriggerEnter(Collider& other) override {
+    if (deactivate) {
+      other.gameObject().SetActive(false);
+    } else {
+      Destroy(&other.gameObject());
+    }
+  }
+  bool deactivate = false;
+};
+
+class ContactTest : public PhysicsTest {
+ protected:
+  ContactTest() {
+    world->types().Register<InsideCounter>();
+    world->types().Register<Crusher>();
+  }
+  // A trigger box 2 x 2 x 2 around `pos` with a log and a counter.
+  GameObject* Zone(const Vec3& pos) {
+    BoxCollider* b = Box("Zone", pos, Vec3(2));
+    b->SetIsTrigger(true);
+    b->gameObject().AddComponent<ContactLog>();
+    b->gameObject().AddComponent<InsideCounter>();
+    return &b->gameObject();
+  }
+  Rigidbody* Ball(const std::string& name, const Vec3& pos) {
+    GameObject* o = Make(name, pos);
+    o->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    return o->AddComponent<Rigidbody>();
+  }
+  int Inside(GameObject* zone) { return zone->GetComponent<InsideCounter>()->inside; }
+  ContactLog& Log(GameObject* o) { return *o->GetComponent<ContactLog>(); }
+};
+
+TEST_F(ContactTest, TriggerSeesEnterStayAndExitOnceEach) {
+  GameObject* zone = Zone(Vec3(0, 3, 0));
+  Rigidbody* ball = Ball("Ball", Vec3(0, 6, 0));
+  ball->gameObject().AddComponent<ContactLog>();
+  world.Seconds(1.5f);  // falls through the zone and on
+  ContactLog& z = Log(zone);
+  EXPECT_EQ(z.Count("Enter:Ball"), 1);
+  EXPECT_EQ(z.Count("Exit:Ball"), 1);
+  EXPECT_GT(z.Count("Stay:Ball"), 2);
+  ASSERT_FALSE(z.events.empty());
+  EXPECT_EQ(z.events.front(), "Enter:Ball");
+  EXPECT_EQ(z.events.back(), "Exit:Ball");
+  EXPECT_EQ(Inside(zone), 0);
+  // The body's side hears the same with the zone as the other collider.
+  EXPECT_EQ(Log(&ball->gameObject()).Count("Enter:Zone"), 1);
+  EXPECT_EQ(Log(&ball->gameObject()).Count("Exit:Zone"), 1);
+}
+
+TEST_F(ContactTest, LeavingTheWorldInsideATriggerStillExits) {
+  struct Case {
+    const char* how;
+    void (*leave)(GameObject& ball, Engine& e);
+  };
+  const Case cases[] = {
+      {"collider disabled", [](GameObject& b, Engine&) { b.GetComponent<Collider>()->SetEnabled(false); }},
+      {"object switched off", [](GameObject& b, Engine&) { b.SetActive(false); }},
+      {"object destroyed", [](GameObject& b, Engine& e) { e.Destroy(&b); }},
+      {"collider destroyed", [](GameObject& b, Engine& e) { e.Destroy(b.GetComponent<Collider>()); }},
+      {"parent switched off", [](GameObject& b, Engine&) { b.parent()->SetActive(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    TestWorld w;
+    RegisterPhysicsTypes(w->types());
+    GameObject* zone = w->CreateObject("Zone");
+    auto* zb = zone->AddComponent<BoxCollider>();
+    zb->SetSize(Vec3(4));
+    zb->SetIsTrigger(true);
+    auto* counter = zone->AddComponent<InsideCounter>();
+    auto* log = zone->AddComponent<ContactLog>();
+    GameObject* holder = w->CreateObject("Holder");
+    GameObject* ball = w->CreateObject("Ball", holder);
+    ball->AddComponent<SphereCollider>()->SetRadius(0.3f);
+    ball->AddComponent<Rigidbody>()->SetUseGravity(false);
+    w.Frames(3);
+    ASSERT_EQ(counter->inside, 1);
+    c.leave(*ball, w.engine());
+    w.Frames(2);
+    EXPECT_EQ(counter->inside, 0);
+    EXPECT_EQ(log->Count("Exit:Ball"), 1);
+    EXPECT_EQ(w->System<PhysicsWorld>().contactCount(), 0);
+  }
+}
+
+TEST_F(ContactTest, CallbacksMayDestroyOrSwitchOffWhatEntered) {
+  for (bool deactivate : {false, true}) {
+    SCOPED_TRACE(deactivate ? "switch off" : "destroy");
+    TestWorld w;
+    RegisterPhysicsTypes(w->types());
+    GameObject* zone = w->CreateObject("Crusher");
+    auto* zb = zone->AddComponent<BoxCollider>();
+    zb->SetSize(Vec3(4, 1, 4));
+    zb->SetIsTrigger(true);
+    zone->AddComponent<Crusher>()->deactivate = deactivate;
+    auto* counter = zone->AddComponent<InsideCounter>();
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 5; ++i) {
+      GameObject* b = w->CreateObject("Ball" + std::to_string(i));
+      b->transform().SetPosition(Vec3(static_cast<float>(i) * 0.6f - 1.2f, 2, 0));
+      b->AddComponent<SphereCollider>()->SetRadius(0.25f);
+      b->AddComponent<ContactLog>();
+      b->AddComponent<Rigidbody>();
+    }
+    w.Seconds(2.0f);
+    EXPECT_EQ(counter->inside, 0) << "every enter was matched by an exit";
+    EXPECT_EQ(w->System<PhysicsWorld>().bodyCount(), 0);
+  }
+}
+
+TEST_F(ContactTest, CollisionReportsTheOtherSideWithContactsAndImpactSpeed) {
+  BoxCollider* floor = Floor();
+  floor->gameObject().AddComponent<ContactLog>();
+  Rigidbody* ball = Ball("Ball", Vec3(0, 2, 0));
+  ball->gameObject().AddComponent<ContactLog>();
+  world.Seconds(1.5f);
+  ContactLog& b = Log(&ball->gameObject());
+  ASSERT_EQ(b.Count("CEnter:Floor"), 1);
+  EXPECT_GT(b.Count("CStay:Floor"), 0);
+  EXPECT_EQ(b.lastCollision.gameObject, &floor->gameObject());
+  EXPECT_EQ(b.lastCollision.rigidbody, nullptr);
+  ASSERT_FALSE(b.contacts.empty());
+  EXPECT_NEAR(b.contacts[0].normal.y, 1, 0.01f) << "from the floor towards the ball";
+  EXPECT_NEAR(b.contacts[0].point.y, 0, 0.05f);
+  // Falling 1.75 m: about 5.9 m/s; the floor rises towards the ball at that speed.
+  EXPECT_GT(b.lastCollision.relativeVelocity.y, 5);
+
+  ContactLog& f = Log(&floor->gameObject());
+  ASSERT_EQ(f.Count("CEnter:Ball"), 1);
+  EXPECT_EQ(f.lastCollision.rigidbody, ball);
+  EXPECT_NEAR(f.contacts[0].normal.y, -1, 0.01f);
+  EXPECT_LT(f.lastCollision.relativeVelocity.y, -5);
+
+  ball->transform().SetPosition(Vec3(0, 5, 0));
+  world.Frames(3);
+  EXPECT_EQ(b.Count("CExit:Floor"), 1);
+  EXPECT_EQ(f.Count("CExit:Ball"), 1);
+}
+
+TEST_F(ContactTest, BodyObjectHearsItsChildColliders) {
+  Floor();
+  GameObject* root = Make("Crate", Vec3(0, 2, 0));
+  root->AddComponent<ContactLog>();
+  root->AddComponent<Rigidbody>();
+  GameObject* part = Box("Lid", Vec3(0, 2, 0), Vec3(1), root)->gameObject().parent() ? world.Find("/Crate/Lid") : nullptr;
+  ASSERT_NE(part, nullptr);
+  part->AddComponent<ContactLog>();
+  world.Seconds(1.5f);
+  EXPECT_EQ(Log(root).Count("CEnter:Floor"), 1);
+  EXPECT_EQ(Log(part).Count("CEnter:Floor"), 1);
+}
+
+TEST_F(ContactTest, StaticTriggerSensesStaticCollidersPlacedInIt) {
+  GameObject* zone = Zone(Vec3(0));
+  world.Frames(2);
+  EXPECT_EQ(Inside(zone), 0);
+  BoxCollider* wall = Box("Wall", Vec3(5, 0, 0), Vec3(1));
+  world.Frames(2);
+  EXPECT_EQ(Inside(zone), 0);
+  wall->transform().SetPosition(Vec3(0.5f, 0, 0));
+  world.Frames(2);
+  EXPECT_EQ(Inside(zone), 1) << "moved into the zone";
+  EXPECT_EQ(Log(zone).Count("Enter:Wall"), 1);
+  world.Frames(5);
+  EXPECT_EQ(Log(zone).Count("Enter:Wall"), 1) << "stays in without new enters";
+  wall->transform().SetPosition(Vec3(5, 0, 0));
+  world.Frames(2);
+  EXPECT_EQ(Inside(zone), 0);
+}
+
+TEST_F(ContactTest, TriggersSenseTriggersAndTheController) {
+  GameObject* zone = Zone(Vec3(0));
+  BoxCollider* other = Box("Other", Vec3(0.5f, 0, 0), Vec3(1));
+  other->SetIsTrigger(true);
+  GameObject* player = Make("Player", Vec3(4, 0, 0));
+  auto* cc = player->AddComponent<CharacterController>();
+  player->AddComponent<ContactLog>();
+  world.Frames(2);
+  EXPECT_EQ(Log(zone).Count("Enter:Other"), 1);
+  cc->Move(Vec3(-4, 0, 0));
+  world.Frames(2);
+  EXPECT_EQ(Log(zone).Count("Enter:Player"), 1);
+  EXPECT_EQ(Log(player).Count("Enter:Zone"), 1);
+  cc->SetEnabled(false);
+  world.Frames(1);
+  EXPECT_EQ(Log(zone).Count("Exit:Player"), 1) << "a switched-off controller leaves the zone";
+}
+
+TEST_F(ContactTest, IgnoredLayersDoNotTrigger) {
+  GameObject* zone = Zone(Vec3(0));
+  zone->SetLayer(10);  // "Ignore Player"
+  Rigidbody* ball = Ball("Ball", Vec3(0));
+  ball->SetUseGravity(false);
+  ball->gameObject().SetLayer(14);  // "Player"
+  world.Frames(3);
+  EXPECT_EQ(Inside(zone), 0);
+  ball->gameObject().SetLayer(0);
+  world.Frames(3);
+  EXPECT_EQ(Inside(zone), 1) << "the layer change is noticed";
+}
+
+}  // namespace
+}  // namespace hush::test
