@@ -1,9 +1,15 @@
 #include <benchmark/benchmark.h>
 
 #include "MazeGeometry.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshData.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavQuery.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/nav/RegisterNav.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
 
 namespace hush::bench {
 namespace {
@@ -45,6 +51,45 @@ void BM_PathAcrossMaze(benchmark::State& state) {
   state.counters["length"] = path.length();
 }
 BENCHMARK(BM_PathAcrossMaze)->Unit(benchmark::kMicrosecond);
+
+// Goal: at most 0.1 ms for one navigation step of 20 agents walking the maze, each to a
+// cell five cells away, with avoidance among them.
+void BM_Step20Agents(benchmark::State& state) {
+  Engine engine;
+  RegisterNavTypes(engine.types());
+  engine.scenes().LoadSceneText(R"({"scene": "Bench", "objects": []})", "bench.json");
+  GameObject* level = engine.CreateObject("Level");
+  auto* surface = level->AddComponent<NavMeshSurface>();
+  surface->BuildFromGeometry(MazeGeometry());
+  NavigationSystem& nav = engine.System<NavigationSystem>();
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 20; ++i) {
+    GameObject* o = engine.CreateObject("Agent" + std::to_string(i));
+    const int x = (i * 7) % kMazeCells, z = (i * 3) % kMazeCells;
+    o->transform().SetPosition(MazeCellCenter(x, z));
+    auto* a = o->AddComponent<NavMeshAgent>();
+    a->radius = 0.4f;
+    agents.push_back(a);
+  }
+  const float dt = 1.0f / 60.0f;
+  int frame = 0;
+  for (auto _ : state) {
+    // Fresh goals now and then so agents keep walking instead of standing at their ends.
+    if (frame++ % 600 == 0) {
+      state.PauseTiming();
+      for (int i = 0; i < 20; ++i) {
+        const int x = (i * 7 + frame / 600 * 5) % kMazeCells, z = (i * 3 + 5) % kMazeCells;
+        agents[static_cast<size_t>(i)]->SetDestination(MazeCellCenter(x, z));
+      }
+      state.ResumeTiming();
+    }
+    nav.OnAnimate(dt);
+  }
+  int moving = 0;
+  for (NavMeshAgent* a : agents) moving += a->hasPath() && a->remainingDistance() > 0.1f;
+  state.counters["moving"] = moving;
+}
+BENCHMARK(BM_Step20Agents)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hush::bench

@@ -3,23 +3,18 @@
 #include <algorithm>
 
 #include "platform/base/Log.h"
+#include "platform/mesh/MeshData.h"
+#include "platform/mesh/MeshSource.h"
 #include "platform/nav/NavAreas.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshData.h"
 #include "platform/nav/NavMeshModifier.h"
 #include "platform/nav/NavigationSystem.h"
-#include "platform/reflect/TypeBuilder.h"
-#include "platform/scene/Engine.h"
-
-#if HUSH_NAV_PHYSICS
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
-#endif
-#if HUSH_NAV_MESH
-#include "platform/mesh/MeshData.h"
-#include "platform/mesh/MeshSource.h"
-#endif
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/scene/Engine.h"
 
 namespace hush {
 
@@ -97,7 +92,6 @@ NavGeometry NavMeshSurface::CollectGeometry() const {
     }
     if (mod && mod->ignoreFromBuild) return;
     const int a = mod && mod->overrideArea ? mod->area : area;
-#if HUSH_NAV_PHYSICS
     if (useGeometry == NavGeometrySource::PhysicsColliders) {
       for (const Collider* c : o.GetComponents<Collider>()) {
         if (!c->enabled() || c->isTrigger() || dynamic_cast<const CharacterController*>(c))
@@ -107,8 +101,6 @@ NavGeometry NavMeshSurface::CollectGeometry() const {
         g.AddTriangles(tris, a);
       }
     }
-#endif
-#if HUSH_NAV_MESH
     if (useGeometry == NavGeometrySource::RenderMeshes) {
       const Mat4& m = o.transform().localToWorldMatrix();
       for (const MeshSource* src : o.GetComponents<MeshSource>()) {
@@ -119,8 +111,6 @@ NavGeometry NavMeshSurface::CollectGeometry() const {
         g.AddTriangles(tris, a);
       }
     }
-#endif
-    (void)a;
   };
   if (collectObjects == CollectObjects::Children) {
     const auto walk = [&](const GameObject& o, const auto& self) -> void {
