@@ -41,7 +41,7 @@ void Animation::Awake() {
 void Animation::OnEnable() {
   Register();
   engine().System<AnimationSystem>().Register(*this);
-  if (playAutomatically && clip) Play();
+  if (playAutomatically && clip && playing_ < 0) Play();
 }
 
 void Animation::OnDisable() {

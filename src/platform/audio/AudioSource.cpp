@@ -65,7 +65,15 @@ void AudioSource::OnEnable() {
   engine().System<AudioSystem>().Register(*this);
   const bool first = !everEnabled_;
   everEnabled_ = true;
-  if (playOnAwake && clip && !(first && autoPlayCancelled_)) Play();
+  const bool autoPlay = playOnAwake && clip && !(first && autoPlayCancelled_);
+  if (pendingPlay_ || autoPlay) {
+    pendingPlay_ = false;
+    Play();
+  }
+}
+
+bool AudioSource::SwitchingOn() const {
+  return !isActiveAndEnabled() && enabled() && gameObject().activeInHierarchy();
 }
 
 void AudioSource::OnDisable() {
@@ -75,7 +83,11 @@ void AudioSource::OnDisable() {
 
 void AudioSource::Play() {
   if (!isActiveAndEnabled()) {
-    if (!everEnabled_) return;  // playOnAwake will start it when switched on
+    // Called from a component woken before this one in the same switch-on: play once on.
+    if (SwitchingOn()) {
+      pendingPlay_ = clip != nullptr;
+      return;
+    }
     log::Warning("AudioSource on \"{}\" is switched off; Play ignored", name());
     return;
   }
@@ -92,6 +104,7 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
   if (!everEnabled_) autoPlayCancelled_ = true;
+  pendingPlay_ = false;
   ReleaseVoice(main_);
   for (AudioVoice& v : oneShots_) ReleaseVoice(v);
   oneShots_.clear();
@@ -118,13 +131,15 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(const ClipRef& c, float volumeScale) {
   if (!c) return;
-  if (!isActiveAndEnabled()) {
+  const bool live = isActiveAndEnabled();
+  if (!live && !SwitchingOn()) {
     log::Warning("AudioSource on \"{}\" is switched off; PlayOneShot ignored", name());
     return;
   }
   oneShots_.emplace_back();
   AudioVoice& v = oneShots_.back();
   v.Start(c, std::clamp(volumeScale, 0.0f, 1.0f));
+  if (!live) return;  // heard from the first frame it is on
   if (system_ && system_->device()) StartOnDevice(v, false);
   if (paused_ && v.deviceSource) system_->device()->SetPaused(v.deviceSource, true);
 }

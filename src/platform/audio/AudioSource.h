@@ -42,7 +42,9 @@ class AudioSource : public Behaviour {
   /// Silences the source; playback state goes on.
   bool mute = false;
 
-  /// Plays `clip` from the start (restarting it if it plays). Needs an enabled source.
+  /// Plays `clip` from the start (restarting it if it plays). Called while its object is
+  /// being switched on (another component's Awake), it starts as soon as the source is on;
+  /// on a source that is switched off it is ignored with a warning.
   void Play();
   /// Stops the clip and every one-shot.
   void Stop();
@@ -65,6 +67,8 @@ class AudioSource : public Behaviour {
  private:
   friend class AudioSystem;
   float EffectivePitch() const;
+  /// Its object is being switched on and this source's turn has not come yet.
+  bool SwitchingOn() const;
   /// Moves every voice on by `dt` game seconds; ended voices release their device source.
   void Advance(float dt);
   /// Pushes gain, pitch and position to the device; starts voices that have no source yet.
@@ -80,6 +84,8 @@ class AudioSource : public Behaviour {
   bool paused_ = false;
   // A Stop() before the first switch-on (another component's Awake) cancels playOnAwake.
   bool autoPlayCancelled_ = false;
+  // Play() from a component woken earlier in the same switch-on.
+  bool pendingPlay_ = false;
   bool everEnabled_ = false;
 };
 

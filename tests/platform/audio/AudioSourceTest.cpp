@@ -147,16 +147,43 @@ class StopsSourceOnAwake : public Component {
   }
 };
 
+// Plays its child's source when created, as an enemy starts its idle loop.
+class PlaysChildOnAwake : public Component {
+  HUSH_COMPONENT(PlaysChildOnAwake, Component)
+ public:
+  void Awake() override {
+    auto* s = gameObject().Find("Voice")->GetComponent<AudioSource>();
+    s->Play();
+    s->PlayOneShot(s->clip);
+  }
+};
+
 TEST_F(AudioWorld, PlayOnAwakeFromASceneAndAStopBeforeItCancelsIt) {
   world->types().Register<StopsSourceOnAwake>();
+  world->types().Register<PlaysChildOnAwake>();
   ASSERT_TRUE(world.Load(R"({"scene": "S", "objects": [
     {"name": "Music", "components": [{"type": "AudioSource", "clip": "preset:music_drone", "loop": true,
                                        "volume": 0.4, "pitch": 1.5, "spatialBlend": 1, "minDistance": 2,
                                        "maxDistance": 30, "mute": true}]},
     {"name": "Late", "components": [{"type": "StopsSourceOnAwake"},
                                       {"type": "AudioSource", "clip": "preset:ambience"}]},
-    {"name": "Quiet", "components": [{"type": "AudioSource", "clip": "preset:click", "playOnAwake": false}]}
+    {"name": "Quiet", "components": [{"type": "AudioSource", "clip": "preset:click", "playOnAwake": false}]},
+    {"name": "Enemy", "components": [{"type": "PlaysChildOnAwake"}],
+     "children": [{"name": "Voice", "components": [{"type": "AudioSource", "clip": "preset:zombie_idle",
+                                                     "playOnAwake": false, "loop": true}]}]},
+    {"name": "Off", "active": false, "components": [{"type": "AudioSource", "clip": "preset:gong", "playOnAwake": false}]}
   ]})"));
+  auto* voice = world.Find("/Enemy/Voice")->GetComponent<AudioSource>();
+  EXPECT_TRUE(voice->isPlaying()) << "a Play() from a component woken first is not lost";
+  EXPECT_EQ(voice->oneShotCount(), 1);
+  auto* off = world.Find("/Off")->GetComponent<AudioSource>();
+  {
+    LogCapture log;
+    off->Play();
+    EXPECT_TRUE(log.Contains("switched off"));
+  }
+  off->gameObject().SetActive(true);
+  EXPECT_FALSE(off->isPlaying()) << "a Play() refused while off is not kept for later";
   auto* music = world.Find("/Music")->GetComponent<AudioSource>();
   ASSERT_TRUE(music->clip);
   EXPECT_EQ(music->clip->source(), "preset:music_drone");
