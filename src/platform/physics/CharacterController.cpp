@@ -265,7 +265,8 @@ float CharacterController::SlidePass(Vec3& pos, Vec3 move, Pass pass, CollisionF
         } else {
           flags = flags | CollisionFlags::Sides;
         }
-        if (n.y >= walkableCos_ - 1e-4f || (n.y > 0 && WalkableBelow(s.point, pos))) {
+        if (n.y >= walkableCos_ - 1e-4f ||
+            (n.y > 0 && s.point.y <= stepTop_ && WalkableBelow(s.point, pos))) {
           landedSteep_ = false;
           return covered;  // standing: no sliding down walkable ground
         }
@@ -294,6 +295,8 @@ CollisionFlags CharacterController::Move(const Vec3& displacement) {
   hitRefs_.clear();
   RecoverFromPenetration(pos);
   const Vec3 settled = pos;
+  // An edge may carry the capsule only if it is no higher than a step above the feet.
+  stepTop_ = settled.y - (sweepHalfSegment_ + sweepRadius_ - skinWidth_) + stepOffset_ + 1e-3f;
 
   const float vertical = std::isfinite(displacement.y) ? displacement.y : 0.0f;
   Vec3 side = Horizontal(displacement);

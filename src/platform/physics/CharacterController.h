@@ -96,6 +96,7 @@ class CharacterController : public Collider {
   std::vector<Ref<Collider>> hitRefs_;
   float walkableCos_ = 0.7071f;  // cos(slopeLimit)
   bool landedSteep_ = false;     // the last down pass ended on a slope too steep to stand on
+  float stepTop_ = 0;            // highest edge this move may stand on: feet + stepOffset
   bool delivering_ = false;
 };
 

@@ -138,7 +138,8 @@ TEST_F(BodyTest, ChildCollidersBelongToTheParentBody) {
   EXPECT_EQ(hit.rigidbody, rb);
   EXPECT_EQ(hit.collider->attachedRigidbody(), rb);
   world.Seconds(2.5f);
-  EXPECT_NEAR(world.Find("/Cart/Wheel")->transform().position().y, 0.25f, 0.05f) << "the parts fell together";
+  EXPECT_NEAR(world.Find("/Cart/Wheel")->transform().position().y, 0.25f, 0.05f)
+      << "the parts fell together";
   EXPECT_NEAR(world.Find("/Cart/Seat")->transform().position().y, 0.25f, 0.05f);
   ASSERT_TRUE(physics().Raycast(Vec3(-1, 10, 0), Vec3(0, -1, 0), hit));
   EXPECT_EQ(hit.gameObject->name(), "Seat") << "queries follow the body's parts";

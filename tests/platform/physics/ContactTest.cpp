@@ -73,10 +73,12 @@ TEST_F(ContactTest, LeavingTheWorldInsideATriggerStillExits) {
     void (*leave)(GameObject& ball, Engine& e);
   };
   const Case cases[] = {
-      {"collider disabled", [](GameObject& b, Engine&) { b.GetComponent<Collider>()->SetEnabled(false); }},
+      {"collider disabled",
+       [](GameObject& b, Engine&) { b.GetComponent<Collider>()->SetEnabled(false); }},
       {"object switched off", [](GameObject& b, Engine&) { b.SetActive(false); }},
       {"object destroyed", [](GameObject& b, Engine& e) { e.Destroy(&b); }},
-      {"collider destroyed", [](GameObject& b, Engine& e) { e.Destroy(b.GetComponent<Collider>()); }},
+      {"collider destroyed",
+       [](GameObject& b, Engine& e) { e.Destroy(b.GetComponent<Collider>()); }},
       {"parent switched off", [](GameObject& b, Engine&) { b.parent()->SetActive(false); }},
   };
   for (const Case& c : cases) {
@@ -162,7 +164,9 @@ TEST_F(ContactTest, BodyObjectHearsItsChildColliders) {
   GameObject* root = Make("Crate", Vec3(0, 2, 0));
   root->AddComponent<ContactLog>();
   root->AddComponent<Rigidbody>();
-  GameObject* part = Box("Lid", Vec3(0, 2, 0), Vec3(1), root)->gameObject().parent() ? world.Find("/Crate/Lid") : nullptr;
+  GameObject* part = Box("Lid", Vec3(0, 2, 0), Vec3(1), root)->gameObject().parent()
+                         ? world.Find("/Crate/Lid")
+                         : nullptr;
   ASSERT_NE(part, nullptr);
   part->AddComponent<ContactLog>();
   world.Seconds(1.5f);
