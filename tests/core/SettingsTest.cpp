@@ -10,6 +10,10 @@
 #include "platform/scene/DisplaySettings.h"
 #include "platform/vr/VrRuntime.h"
 
+#if HUSH_HAS_INPUT
+#include "platform/input/InputSystem.h"
+#endif
+
 namespace hush::test {
 namespace {
 
@@ -208,6 +212,22 @@ TEST(DependOnInputMode, StaysOnlyInItsControlMode) {
     EXPECT_EQ(w.engine().scenes().activeScene().FindRoot("TouchOnly")->activeSelf(), mode == 1);
   }
 }
+
+#if HUSH_HAS_INPUT
+TEST(Settings, TheBackKeyQuitsOnPhonesButNotOnAHeadset) {
+  for (bool headset : {false, true}) {
+    SCOPED_TRACE(headset ? "headset" : "phone");
+    GameWorld w;
+    ASSERT_TRUE(
+        w.Load(SceneJson("MainMenu", {SettingsJson(headset ? ", \"OculusVR\": true" : "")})));
+    w.Frames(1);
+    EXPECT_FALSE(w->quitRequested());
+    w->System<InputSystem>().InjectKey(KeyCode::Escape, true);
+    w.Frames(1);
+    EXPECT_EQ(w->quitRequested(), !headset);
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace hush::test
