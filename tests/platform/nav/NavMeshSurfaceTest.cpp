@@ -168,3 +168,29 @@ TEST_F(NavSceneTest, BadSettingsAreClampedWithOneLine) {
 
 }  // namespace
 }  // namespace hush::test
+
+namespace hush::test {
+namespace {
+
+// Scene bindings and the runner's "call" reach the surface and the agent by method name.
+TEST_F(NavSceneTest, BuildNavMeshAndSetDestinationAreBindable) {
+  ASSERT_TRUE(world.Load(SceneOf(Surface(Corridor(20)) + "," + Agent("A", Vec3(0, 0, 2)))));
+  const TypeInfo* surfaceType = world->types().Find("NavMeshSurface");
+  const TypeInfo* agentType = world->types().Find("NavMeshAgent");
+  ASSERT_TRUE(surfaceType && agentType);
+  const MethodInfo* build = surfaceType->FindMethod("BuildNavMesh");
+  const MethodInfo* go = agentType->FindMethod("SetDestination");
+  ASSERT_TRUE(build && go);
+  ASSERT_EQ(go->params, std::vector<ArgKind>{ArgKind::Vector});
+  build->invoke(static_cast<Component*>(surface()), {});
+  while (surface()->building()) world.Frames(1);
+  ASSERT_TRUE(surface()->HasData());
+  const MethodArg target = Vec3(0, 0, 15);
+  go->invoke(static_cast<Component*>(agent("/A")), std::span<const MethodArg>(&target, 1));
+  EXPECT_TRUE(agent("/A")->hasPath());
+  world.Seconds(6);
+  EXPECT_NEAR(world.Find("/A")->transform().position().z, 15, 0.1f);
+}
+
+}  // namespace
+}  // namespace hush::test
