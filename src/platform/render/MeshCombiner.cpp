@@ -44,7 +44,7 @@ bool MeshCombiner::CombineAll() {
   using Key = std::tuple<int, int, int, int, bool, std::string, int>;
   std::map<Key, std::vector<Batch>> buckets;
   const Mat4 toLocal = transform().worldToLocalMatrix();
-  const float cell = cellSize > 0 ? cellSize : 16.0f;
+  const float cell = cellSize > 0 ? cellSize : 24.0f;
 
   std::vector<MeshRenderer*> sources;
   Vec2 origin(1e30f);

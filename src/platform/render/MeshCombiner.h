@@ -17,7 +17,7 @@ class MeshCombiner : public Behaviour {
   HUSH_COMPONENT(MeshCombiner, Behaviour)
  public:
   /// Edge of the square cells batches are split into, world units; limit: > 0.
-  float cellSize = 16.0f;
+  float cellSize = 24.0f;
   /// Objects with these tags move or fade on their own and are left alone.
   std::vector<std::string> skipTags{"Interactable", "Enemy"};
   /// Combine as soon as the object starts.

@@ -568,6 +568,10 @@ void RenderDevice::BlitToWindow(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void RenderDevice::Finish() const {
+  glFinish();
+}
+
 bool RenderDevice::ReadPresent(Image& out) const {
   if (!present_.fbo || !hasFrame_) return false;
   out.Resize(present_.width, present_.height);

@@ -45,6 +45,8 @@ class RenderDevice {
   int RenderFrame(const FrameInput& in);
   /// Copies the present target to the window's framebuffer (w x h pixels).
   void BlitToWindow(int width, int height);
+  /// Waits for every GL command sent so far.
+  void Finish() const;
   /// The present target, rows from the top.
   bool ReadPresent(Image& out) const;
 

@@ -114,6 +114,10 @@ bool RenderSystem::Screenshot(const std::string& pngPath) {
   return WritePng(pngPath, img);
 }
 
+void RenderSystem::WaitForGpu() const {
+  if (device_) device_->Finish();
+}
+
 void RenderSystem::SetStereo(bool sideBySide, float eyeSeparation) {
   stereo_ = sideBySide;
   eyeSeparation_ = eyeSeparation;
@@ -245,9 +249,10 @@ void RenderSystem::GatherView(Camera& cam, const Mat4& view, const Mat4& proj,
   v.opaqueCount = static_cast<int>(frame_.opaque.size()) - v.firstOpaque;
   v.blendedCount = static_cast<int>(frame_.blended.size()) - v.firstBlended;
   v.spriteCount = static_cast<int>(frame_.sprites.size()) - v.firstSprite;
-  // Opaque grouped by mesh (fewer state changes); blended and sprites far to near.
+  // Opaque near to far, so the depth test spares hidden pixels the lighting (it matters on
+  // software GL); blended and sprites far to near.
   std::sort(frame_.opaque.begin() + v.firstOpaque, frame_.opaque.end(),
-            [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+            [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
   std::sort(frame_.blended.begin() + v.firstBlended, frame_.blended.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
   std::sort(frame_.sprites.begin() + v.firstSprite, frame_.sprites.end(),

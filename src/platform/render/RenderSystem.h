@@ -48,6 +48,8 @@ class RenderSystem : public EngineSystem {
   void Present();
   /// Writes the last frame as PNG; false when nothing was rendered or writing fails.
   bool Screenshot(const std::string& pngPath);
+  /// Blocks until the GPU has finished every command sent (benchmarks time whole frames).
+  void WaitForGpu() const;
   /// The last frame, rows from the top; false without a device or frame.
   bool ReadPixels(Image& out) const;
 

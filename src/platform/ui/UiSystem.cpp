@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/input/InputSystem.h"
+#include "platform/reflect/TypeOf.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderSystem.h"
@@ -71,10 +72,8 @@ void UiSystem::Unregister(Canvas* c) {
 }
 
 void UiSystem::Layout() {
-  const DisplaySettings& d = engine().System<DisplaySettings>();
-  screenW_ = std::max(1, d.width());
-  screenH_ = std::max(1, d.height());
   entries_.clear();
+  nodes_.clear();
   elements_.clear();
   screenOrder_.clear();
   for (const Ref<Canvas>& ref : canvases_) {
@@ -82,28 +81,17 @@ void UiSystem::Layout() {
     if (!c || !c->isActiveAndEnabled() || HasCanvasAbove(c->gameObject())) continue;
     CanvasEntry e;
     e.canvas = c;
-    GameObject& o = c->gameObject();
-    RectTransform* rt = o.GetComponent<RectTransform>();
-    if (c->worldSpace()) {
-      const Vec2 size = rt ? rt->sizeDelta : Vec2(100, 100);
-      const Vec2 pivot = rt ? rt->pivot : Vec2(0.5f);
-      e.min = -pivot * size;
-      e.max = e.min + size;
-      e.model = o.transform().localToWorldMatrix();
-    } else {
-      e.scale = std::max(1e-3f, c->ScaleFactor(screenW_, screenH_));
-      e.min = Vec2(0, 0);
-      e.max = Vec2(static_cast<float>(screenW_), static_cast<float>(screenH_)) / e.scale;
-    }
-    if (rt) rt->SetRect(e.min, e.max);
     const int index = static_cast<int>(entries_.size());
     e.firstElement = static_cast<int>(elements_.size());
     entries_.push_back(e);
+    GameObject& o = c->gameObject();
     for (size_t i = 0; i < o.componentCount(); ++i) {
-      auto* g = dynamic_cast<Graphic*>(o.component(i));
-      if (g && g->isActiveAndEnabled()) elements_.push_back({g, rt, e.min, e.max, index});
+      Component* comp = o.component(i);
+      if (comp->type().IsA(&TypeOf<Graphic>()))
+        elements_.push_back({static_cast<Graphic*>(comp), -1, {}, {}, index});
     }
-    for (int i = 0; i < o.childCount(); ++i) LayoutNode(*o.child(i), e.min, e.max, index);
+    // Inactive objects are collected too, so switching a panel on shows it this frame.
+    for (int i = 0; i < o.childCount(); ++i) Collect(*o.child(i), -1, index);
     entries_[static_cast<size_t>(index)].elementCount =
         static_cast<int>(elements_.size()) - e.firstElement;
     if (!c->worldSpace()) screenOrder_.push_back(index);
@@ -112,29 +100,90 @@ void UiSystem::Layout() {
     return entries_[static_cast<size_t>(a)].canvas->sortingOrder <
            entries_[static_cast<size_t>(b)].canvas->sortingOrder;
   });
+  ComputeRects();
   laidOutFrame_ = engine().clock().frameCount();
 }
 
-void UiSystem::LayoutNode(GameObject& o, const Vec2& pmin, const Vec2& pmax, int canvas) {
-  if (!o.activeInHierarchy()) return;
-  Vec2 min = pmin, max = pmax;
-  RectTransform* rt = nullptr;
+void UiSystem::Collect(GameObject& o, int parent, int canvas) {
+  Node n;
+  n.object = &o;
+  n.parent = parent;
+  const TypeInfo& rectType = TypeOf<RectTransform>();
+  const TypeInfo& sliderType = TypeOf<Slider>();
+  const TypeInfo& graphicType = TypeOf<Graphic>();
+  const int self = static_cast<int>(nodes_.size());
   for (size_t i = 0; i < o.componentCount(); ++i) {
     Component* c = o.component(i);
-    if (auto* r = dynamic_cast<RectTransform*>(c)) rt = r;
-    if (auto* s = dynamic_cast<Slider*>(c)) s->UpdateVisuals();
+    const TypeInfo& t = c->type();
+    if (&t == &rectType) n.rect = static_cast<RectTransform*>(c);
+    if (&t == &sliderType) n.slider = static_cast<Slider*>(c);
+    if (t.IsA(&graphicType)) elements_.push_back({static_cast<Graphic*>(c), self, {}, {}, canvas});
   }
-  if (rt) {
-    const Vec3& ls = o.transform().localScale();
-    rt->Compute(pmin, pmax, Vec2(ls.x, ls.y));
-    min = rt->rectMin();
-    max = rt->rectMax();
+  nodes_.push_back(n);
+  for (int i = 0; i < o.childCount(); ++i) Collect(*o.child(i), self, canvas);
+}
+
+void UiSystem::ComputeRects() {
+  const DisplaySettings& d = engine().System<DisplaySettings>();
+  screenW_ = std::max(1, d.width());
+  screenH_ = std::max(1, d.height());
+  for (CanvasEntry& e : entries_) {
+    GameObject& o = e.canvas->gameObject();
+    RectTransform* rt = o.GetComponent<RectTransform>();
+    if (e.canvas->worldSpace()) {
+      const Vec2 size = rt ? rt->sizeDelta : Vec2(100, 100);
+      const Vec2 pivot = rt ? rt->pivot : Vec2(0.5f);
+      e.min = -pivot * size;
+      e.max = e.min + size;
+      e.model = o.transform().localToWorldMatrix();
+    } else {
+      e.scale = std::max(1e-3f, e.canvas->ScaleFactor(screenW_, screenH_));
+      e.min = Vec2(0, 0);
+      e.max = Vec2(static_cast<float>(screenW_), static_cast<float>(screenH_)) / e.scale;
+    }
+    if (rt) rt->SetRect(e.min, e.max);
   }
-  for (size_t i = 0; i < o.componentCount(); ++i) {
-    auto* g = dynamic_cast<Graphic*>(o.component(i));
-    if (g && g->isActiveAndEnabled()) elements_.push_back({g, rt, min, max, canvas});
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    Node& n = nodes_[i];
+    const CanvasEntry* e = nullptr;
+    Vec2 pmin, pmax;
+    if (n.parent >= 0) {
+      const Node& p = nodes_[static_cast<size_t>(n.parent)];
+      pmin = p.min;
+      pmax = p.max;
+    } else {
+      // A top-level node: its canvas is the entry whose subtree holds the object.
+      for (const CanvasEntry& c : entries_) {
+        if (n.object->parent() == &c.canvas->gameObject()) e = &c;
+      }
+      pmin = e ? e->min : Vec2(0);
+      pmax = e ? e->max : Vec2(0);
+    }
+    n.active = n.object->activeInHierarchy();
+    n.min = pmin;
+    n.max = pmax;
+    if (!n.active) continue;
+    if (n.slider) n.slider->UpdateVisuals();
+    if (n.rect) {
+      const Vec3& ls = n.object->transform().localScale();
+      n.rect->Compute(pmin, pmax, Vec2(ls.x, ls.y));
+      n.min = n.rect->rectMin();
+      n.max = n.rect->rectMax();
+    }
   }
-  for (int i = 0; i < o.childCount(); ++i) LayoutNode(*o.child(i), min, max, canvas);
+  for (Element& e : elements_) {
+    if (e.node < 0) {
+      const CanvasEntry& c = entries_[static_cast<size_t>(e.canvas)];
+      e.min = c.min;
+      e.max = c.max;
+      e.live = e.graphic->isActiveAndEnabled();
+      continue;
+    }
+    const Node& n = nodes_[static_cast<size_t>(e.node)];
+    e.min = n.min;
+    e.max = n.max;
+    e.live = n.active && e.graphic->isActiveAndEnabled();
+  }
 }
 
 bool UiSystem::ToCanvas(int canvas, const Vec2& pixels, Vec2& out) const {
@@ -164,7 +213,7 @@ UiSystem::Hit UiSystem::HitTest(const Vec2& pixels) {
     const Vec2 p = pixels / e.scale;
     for (int i = e.firstElement + e.elementCount; i-- > e.firstElement;) {
       const Element& el = elements_[static_cast<size_t>(i)];
-      if (!el.graphic->raycastTarget || !Inside(p, el.min, el.max)) continue;
+      if (!el.live || !el.graphic->raycastTarget || !Inside(p, el.min, el.max)) continue;
       hit.any = true;
       hit.object = &el.graphic->gameObject();
       hit.target = InteractiveOf(hit.object, &e.canvas->gameObject());
@@ -190,7 +239,7 @@ UiSystem::Hit UiSystem::HitTest(const Vec2& pixels) {
     const Vec2 p(o + dir * t);
     for (int i = e.firstElement + e.elementCount; i-- > e.firstElement;) {
       const Element& el = elements_[static_cast<size_t>(i)];
-      if (!el.graphic->raycastTarget || !Inside(p, el.min, el.max)) continue;
+      if (!el.live || !el.graphic->raycastTarget || !Inside(p, el.min, el.max)) continue;
       best = t;
       hit.any = true;
       hit.object = &el.graphic->gameObject();
@@ -370,7 +419,12 @@ void UiSystem::OnRender() {
   // Quads are made even without a window (cheap), so headless figures match a real frame.
   RenderSystem* rs = engine().FindSystem<RenderSystem>();
   if (!rs) return;
-  Layout();
+  // Same objects as at the frame's start; only their places and switches may have changed.
+  if (laidOutFrame_ == engine().clock().frameCount()) {
+    ComputeRects();
+  } else {
+    Layout();
+  }
   UiDrawList& dl = rs->uiDrawList();
   auto drawCanvas = [&](int index) {
     const CanvasEntry& c = entries_[static_cast<size_t>(index)];
@@ -379,7 +433,7 @@ void UiSystem::OnRender() {
     const float s = world ? 1.0f : c.scale;
     for (int i = c.firstElement; i < c.firstElement + c.elementCount; ++i) {
       const Element& e = elements_[static_cast<size_t>(i)];
-      if (e.graphic->color.w <= 0.0f) continue;
+      if (!e.live || e.graphic->color.w <= 0.0f) continue;
       if (auto* img = dynamic_cast<UiImage*>(e.graphic)) {
         UiQuad q;
         q.min = e.min * s;

@@ -64,11 +64,21 @@ class UiSystem : public EngineSystem {
     Vec2 min{0, 0}, max{0, 0};
     int firstElement = 0, elementCount = 0;
   };
+  // One object under a canvas, in drawing order; parents come before their children.
+  struct Node {
+    GameObject* object = nullptr;
+    RectTransform* rect = nullptr;
+    class Slider* slider = nullptr;
+    int parent = -1;  // node index, -1: the canvas itself
+    Vec2 min{0, 0}, max{0, 0};
+    bool active = false;
+  };
   struct Element {
     Graphic* graphic = nullptr;
-    RectTransform* rect = nullptr;
+    int node = -1;  // -1: on the canvas object itself
     Vec2 min{0, 0}, max{0, 0};
     int canvas = 0;
+    bool live = false;  // its object is active and it is enabled, this frame
   };
   struct Pointer {
     int id = 0;  // -1 mouse, else finger id
@@ -85,8 +95,11 @@ class UiSystem : public EngineSystem {
     GameObject* object = nullptr;
   };
 
+  /// Collects canvases, nodes and graphics, then computes the rects.
   void Layout();
-  void LayoutNode(GameObject& o, const Vec2& pmin, const Vec2& pmax, int canvas);
+  void Collect(GameObject& o, int parent, int canvas);
+  /// Recomputes rects from the collected nodes (objects may have moved or switched).
+  void ComputeRects();
   Hit HitTest(const Vec2& pixels);
   bool ToCanvas(int canvas, const Vec2& pixels, Vec2& out) const;
   void PointerDown(int id, const Vec2& pixels);
@@ -99,6 +112,7 @@ class UiSystem : public EngineSystem {
   std::vector<Ref<Canvas>> canvases_;
   std::vector<CanvasEntry> entries_;
   std::vector<int> screenOrder_;  // screen canvases, bottom to top
+  std::vector<Node> nodes_;
   std::vector<Element> elements_;
   std::vector<Pointer> pointers_;
   Ref<UiInteractive> gazeTarget_;
