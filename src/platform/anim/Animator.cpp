@@ -115,6 +115,8 @@ int Animator::Resolve(std::string_view state) {
 }
 
 void Animator::Enter(int state, double time) {
+  // Children added or replaced since binding are picked up when states change.
+  if (!binder_.complete()) binder_.Resolve(gameObject());
   cur_ = Playback{state, time, true};
   next_ = Playback{};
   fading_ = frozenFrom_ = false;
@@ -153,6 +155,7 @@ void Animator::CrossFadeInFixedTime(std::string_view state, float seconds) {
 }
 
 void Animator::StartFade(int state, float seconds) {
+  if (!binder_.complete()) binder_.Resolve(gameObject());
   Snapshot();
   if (fading_) {
     // Interrupted: fade on from the pose as it is, with the state that was coming in as

@@ -28,6 +28,13 @@ void TrackBinder::Resolve(GameObject& root) {
   }
 }
 
+bool TrackBinder::complete() const {
+  for (const Slot& s : slots_) {
+    if (!s.object) return false;
+  }
+  return true;
+}
+
 Transform* TrackBinder::target(int i) const {
   GameObject* o = slots_[static_cast<size_t>(i)].object.get();
   return o ? &o->transform() : nullptr;

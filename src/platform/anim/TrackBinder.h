@@ -25,6 +25,8 @@ class TrackBinder {
   /// The bound object's transform, or null when it is missing.
   Transform* target(int i) const;
   size_t size() const { return slots_.size(); }
+  /// True when every binding has its object.
+  bool complete() const;
   void Clear() { slots_.clear(); }
 
   /// The pose a track of `clip` gives binding `i` at clip time `t` (relative clips apply

@@ -94,6 +94,17 @@ TEST_F(AnimatorWorld, RelativeClipsBuildOnTheAuthoredPose) {
   EXPECT_NEAR(body_->transform().localEulerAngles().y, 120.0f, 1e-2f);
 }
 
+TEST_F(AnimatorWorld, ChildrenAddedLaterArePickedUpWhenTheStateChanges) {
+  GameObject* o = world->CreateObject("Late");
+  auto* a = o->AddComponent<Animator>();
+  a->controller = Controller(kStates);
+  world.Frames(2);  // bound without a "Body": nothing to move, nothing said
+  GameObject* body = world->CreateObject("Body", o);
+  a->Play("up");
+  world.Frames(1);
+  EXPECT_FLOAT_EQ(body->transform().localPosition().y, 1.0f);
+}
+
 TEST_F(AnimatorWorld, CrossFadeKeepsTheStateBeingLeftCurrentUntilItEnds) {
   Animator& a = Make(kStates);
   world.Frames(1);
