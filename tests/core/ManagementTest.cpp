@@ -75,13 +75,18 @@ TEST(Management, FirstStageChoice) {
     Management* m = Manager(w);
     EXPECT_FALSE(m->_DevMode);
     EXPECT_EQ(m->Stage, r.expectStage);
-    if (*r.expectLog) EXPECT_TRUE(log.Has(r.expectLog)) << r.expectLog;
-    if (r.authored <= 0) EXPECT_FALSE(log.Contains("Go To Stage"));
+    if (*r.expectLog) {
+      EXPECT_TRUE(log.Has(r.expectLog)) << r.expectLog;
+    }
+    if (r.authored <= 0) {
+      EXPECT_FALSE(log.Contains("Go To Stage"));
+    }
     Settings* s = Settings::Instance(w.engine());
     // A level without a stage stops before the slot is looked at.
     EXPECT_EQ(s->loadNextStage, r.loadNext && r.authored <= 0);
-    if (r.expectStage > 0 && std::string(r.expectLog).find("wrong scene") == std::string::npos)
+    if (r.expectStage > 0 && std::string(r.expectLog).find("wrong scene") == std::string::npos) {
       EXPECT_EQ(s->actStage, r.expectStage);
+    }
     EXPECT_EQ(w.Get<Player>("/Player")->HP, r.expectRestoredHp ? 2 : 4);
     // The stored position is not applied: the stage places the player.
     EXPECT_EQ(w.Find("/Player")->transform().position(), Vec3(0, 1, 0));

@@ -213,9 +213,10 @@ TEST(Stages, ExitStagesLoadTheirScenes) {
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.stage << r.settings << r.header);
     GameWorld w;
-    if (r.header)
+    if (r.header) {
       ASSERT_TRUE(w->System<SaveSerializer>().Store("Savegame_1/SaveGame",
                                                     SaveTypeGame{"", "", "Level_2", 2}));
+    }
     ASSERT_TRUE(w.Load(
         SceneJson("Level_X", {SettingsJson(r.settings), ManagementJson(0, false), PlayerJson()})));
     w.Frames(2);

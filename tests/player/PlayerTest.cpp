@@ -193,7 +193,9 @@ TEST_F(PlayerTest, ControlSetUpForEachMode) {
     for (FakeMovement* m : world.Find("/Player")->GetComponents<FakeMovement>()) {
       EXPECT_EQ(m->enabled(), m->kind == r.movementOn) << "kind " << m->kind;
       on += m->enabled();
-      if (m->kind == 2 && m->enabled()) EXPECT_FALSE(m->useTouchButton);
+      if (m->kind == 2 && m->enabled()) {
+        EXPECT_FALSE(m->useTouchButton);
+      }
       if (r.inputMode == 4 && m->kind == 1) {
         EXPECT_TRUE(m->bindings.useAxis);
         EXPECT_EQ(m->bindings.yAxis, "Vertical");
