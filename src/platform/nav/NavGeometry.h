@@ -11,8 +11,9 @@ namespace hush {
 
 class NavGeometry {
  public:
-  /// Adds triangles given as consecutive vertex triples (world units); a trailing partial
-  /// triple and triangles with non-finite corners are skipped. `area` is a NavAreas number.
+  /// Adds triangles given as consecutive vertex triples (world units), wound outwards
+  /// (cross(b - a, c - a) points out of the solid); a trailing partial triple and triangles
+  /// with non-finite corners are skipped. `area` is a NavAreas number.
   void AddTriangles(std::span<const Vec3> corners, int area);
   /// Adds a box of half extents `halfExtents` (units) placed by `pose`.
   void AddBox(const Mat4& pose, const Vec3& halfExtents, int area);

@@ -188,7 +188,8 @@ void NavMeshBuilder::BuildTile(int tx, int tz) {
   cfg.bmax[2] = bmin_.z + static_cast<float>(tz + 1) * tileWorld + pad;
 
   // The triangles reaching into this tile, with their Recast area: 0 for blockers and for
-  // faces too steep to stand on (either winding counts as up), else area + 1.
+  // faces too steep to stand on, else area + 1. Faces wind outwards (counter-clockwise seen
+  // from outside), so a floor's normal points up.
   const float cosSlope = std::cos(glm::radians(cfg.walkableSlopeAngle));
   const std::vector<float>& all = geometry_.vertices();
   const std::vector<uint8_t>& triAreas = geometry_.areas();
@@ -207,9 +208,12 @@ void NavMeshBuilder::BuildTile(int tx, int tz) {
     const Vec3 a(v[0], v[1], v[2]), b(v[3], v[4], v[5]), c(v[6], v[7], v[8]);
     const Vec3 n = glm::cross(b - a, c - a);
     const float len = glm::length(n);
+    // Faces looking down only repeat what the sides and tops of a solid already block, and
+    // cost as much to rasterise as the floor itself.
+    if (len > 1e-12f && n.y < -0.01f * len) continue;
     const int area = triAreas[static_cast<size_t>(t)];
     unsigned char ra = RC_NULL_AREA;
-    if (len > 1e-12f && std::fabs(n.y) / len > cosSlope && NavAreas::IsWalkable(area))
+    if (len > 1e-12f && n.y / len > cosSlope && NavAreas::IsWalkable(area))
       ra = static_cast<unsigned char>(area + 1);
     verts.insert(verts.end(), v, v + 9);
     areas.push_back(ra);

@@ -52,7 +52,7 @@ class NavMeshSurface : public Behaviour {
   /// Tile edge in voxels (16..1024).
   int tileSize = 128;
   /// Tiles baked per frame by BuildNavMesh (limit: >= 1).
-  int tilesPerFrame = 4;
+  int tilesPerFrame = 2;
   /// Starts BuildNavMesh when the surface starts.
   bool buildOnStart = false;
 
