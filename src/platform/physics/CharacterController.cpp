@@ -165,8 +165,26 @@ void CharacterController::UpdateCapsuleShape() {
 bool CharacterController::SweepCapsule(const Vec3& from, const Vec3& to, Sweep& out) {
   const btVector3 a = ToBt(from), b = ToBt(to);
   SweepCallback cb(*world(), *this, (b - a).normalized());
-  world()->bullet().convexSweepTest(sweepShape_.get(), btTransform(btQuaternion::getIdentity(), a),
-                                    btTransform(btQuaternion::getIdentity(), b), cb, 0);
+  const btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
+  btVector3 lo, hi, lo2, hi2;
+  sweepShape_->getAabb(ta, lo, hi);
+  sweepShape_->getAabb(tb, lo2, hi2);
+  lo.setMin(lo2);
+  hi.setMax(hi2);
+  struct Context {
+    SweepCallback* cb;
+    const btConvexShape* shape;
+    const btTransform *from, *to;
+  } ctx{&cb, sweepShape_.get(), &ta, &tb};
+  world()->SweepCandidates(
+      FromBt(lo), FromBt(hi),
+      [](void* p, btCollisionObject* o) {
+        auto& c = *static_cast<Context*>(p);
+        if (!o->getBroadphaseHandle() || !c.cb->needsCollision(o->getBroadphaseHandle())) return;
+        btCollisionWorld::objectQuerySingle(c.shape, *c.from, *c.to, o, o->getCollisionShape(),
+                                            o->getWorldTransform(), *c.cb, 0);
+      },
+      &ctx);
   if (!cb.hasHit()) return false;
   out.fraction = static_cast<float>(cb.m_closestHitFraction);
   out.normal = glm::normalize(FromBt(cb.normal));
@@ -302,30 +320,40 @@ CollisionFlags CharacterController::Move(const Vec3& displacement) {
   Vec3 side = Horizontal(displacement);
   if (!std::isfinite(side.x) || !std::isfinite(side.z)) side = Vec3(0);
   const bool sideways = glm::dot(side, side) > 1e-12f;
-  CollisionFlags flags = CollisionFlags::None;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const float step = attempt == 0 && sideways ? std::max(stepOffset_, 0.0f) : 0.0f;
-    pos = settled;
-    flags = CollisionFlags::None;
-    hits_.clear();
-    hitRefs_.clear();
+  struct Outcome {
+    Vec3 pos;
+    CollisionFlags flags;
+    bool steep;
+  };
+  // Up by the wanted rise plus `step`, across, then down by the wanted fall plus whatever of
+  // the step was climbed.
+  auto run = [&](float step) {
+    Vec3 p = settled;
+    CollisionFlags f = CollisionFlags::None;
     landedSteep_ = false;
-    // Up by the wanted rise plus the step height, across, then down by the wanted fall
-    // plus whatever of the step height was climbed.
     const float rise = std::max(vertical, 0.0f);
     float climbed = 0;
-    if (rise + step > 0) climbed = SlidePass(pos, kUp * (rise + step), Pass::Up, flags, 1);
+    if (rise + step > 0) climbed = SlidePass(p, kUp * (rise + step), Pass::Up, f, 1);
     if (rise <= 0)
-      flags =
-          flags & (CollisionFlags::Sides | CollisionFlags::Below);  // only a rise hits the ceiling
+      f = f & (CollisionFlags::Sides | CollisionFlags::Below);  // only a rise meets the ceiling
     const float stepped = std::max(0.0f, climbed - rise);
-    if (sideways) SlidePass(pos, side, Pass::Side, flags, 4);
+    if (sideways) SlidePass(p, side, Pass::Side, f, 4);
     const float fall = std::max(-vertical, 0.0f) + stepped;
-    if (fall > 0) SlidePass(pos, -kUp * fall, Pass::Down, flags, 4);
-    // A step that ends on a slope too steep to stand on is no step: walk without it.
-    if (step > 0 && landedSteep_ && pos.y > settled.y + 1e-3f) continue;
-    break;
+    if (fall > 0) SlidePass(p, -kUp * fall, Pass::Down, f, 4);
+    return Outcome{p, f, landedSteep_};
+  };
+  Outcome done = run(0);
+  if (sideways && stepOffset_ > 0 && Any(done.flags & CollisionFlags::Sides)) {
+    // Blocked: try again lifted by the step height. A step that ends on a slope too steep to
+    // stand on is no step.
+    const Outcome lifted = run(stepOffset_);
+    const float plainGain = glm::length(Horizontal(done.pos - settled));
+    const float liftedGain = glm::length(Horizontal(lifted.pos - settled));
+    if (!(lifted.steep && lifted.pos.y > settled.y + 1e-3f) && liftedGain > plainGain + 1e-4f)
+      done = lifted;
   }
+  pos = done.pos;
+  const CollisionFlags flags = done.flags;
 
   const Vec3 moved = pos - start;
   t.SetPosition(t.position() + moved);

@@ -550,29 +550,6 @@ namespace {
 
 constexpr float kFarAway = 1e6f;  // stands in for an endless ray
 
-// Visits every collider whose broad-phase box the ray crosses.
-template <typename Fn>
-struct RayVisitor : btBroadphaseRayCallback {
-  RayVisitor(const btVector3& from, const btVector3& to, Fn& f) : fn(f) {
-    btVector3 dir = (to - from).normalized();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0;
-    }
-    m_lambda_max = dir.dot(to - from);
-  }
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (p->collider) {
-      fn(*p->collider);
-    } else if (p->body) {
-      for (Collider* c : p->body->colliders()) fn(*c);
-    }
-    return true;
-  }
-  Fn& fn;
-};
-
 template <typename Fn>
 struct BoxVisitor : btBroadphaseAabbCallback {
   explicit BoxVisitor(Fn& f) : fn(f) {}
@@ -606,6 +583,91 @@ void FillHit(RaycastHit& hit, Collider& c, const Vec3& origin, const Vec3& dir, 
 
 }  // namespace
 
+// Walks both broad-phase trees along a ray. `visit(collider)` returns how far to keep
+// looking (the nearest hit so far), so branches beyond it are skipped.
+template <typename Fn>
+void PhysicsWorld::WalkRay(const Vec3& o, const Vec3& d, float maxDistance, Fn&& visit) {
+  auto* bp = static_cast<btDbvtBroadphase*>(broadphase_.get());
+  Vec3 inv;
+  for (int i = 0; i < 3; ++i)
+    inv[i] = std::abs(d[i]) > 1e-20f ? 1.0f / d[i] : (d[i] < 0 ? -1e30f : 1e30f);
+  float reach = maxDistance;
+  // Entry distance of the ray into a node's box, or a negative value when it misses.
+  auto enter = [&](const btDbvtNode* n) {
+    const btVector3& lo = n->volume.Mins();
+    const btVector3& hi = n->volume.Maxs();
+    float t0 = 0, t1 = reach;
+    for (int i = 0; i < 3; ++i) {
+      float a = (static_cast<float>(lo[i]) - o[i]) * inv[i],
+            b = (static_cast<float>(hi[i]) - o[i]) * inv[i];
+      if (a > b) std::swap(a, b);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, b);
+      if (t0 > t1) return -1.0f;
+    }
+    return t0;
+  };
+  for (const btDbvt& tree : bp->m_sets) {
+    if (!tree.m_root || enter(tree.m_root) < 0) continue;
+    treeStack_.clear();
+    treeStack_.push_back({tree.m_root, 0});
+    while (!treeStack_.empty()) {
+      const auto [n, t] = treeStack_.back();
+      treeStack_.pop_back();
+      if (t > reach) continue;  // a nearer hit was found meanwhile
+      if (n->isinternal()) {
+        // Near child on top, so hits are found early and prune the rest.
+        const float ta = enter(n->childs[0]), tb = enter(n->childs[1]);
+        const bool aFirst = ta >= 0 && (tb < 0 || ta <= tb);
+        if (aFirst) {
+          if (tb >= 0) treeStack_.push_back({n->childs[1], tb});
+          treeStack_.push_back({n->childs[0], ta});
+        } else {
+          if (ta >= 0) treeStack_.push_back({n->childs[0], ta});
+          if (tb >= 0) treeStack_.push_back({n->childs[1], tb});
+        }
+        continue;
+      }
+      const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
+      const PhysicsProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      if (!p) continue;
+      if (p->collider) {
+        reach = visit(*p->collider);
+      } else if (p->body) {
+        for (Collider* c : p->body->colliders()) reach = visit(*c);
+      }
+    }
+  }
+}
+
+template <typename Fn>
+void PhysicsWorld::WalkBox(const Vec3& lo, const Vec3& hi, Fn&& visit) {
+  auto* bp = static_cast<btDbvtBroadphase*>(broadphase_.get());
+  auto meets = [&](const btDbvtNode* n) {
+    const btVector3& a = n->volume.Mins();
+    const btVector3& b = n->volume.Maxs();
+    return a.x() <= hi.x && b.x() >= lo.x && a.y() <= hi.y && b.y() >= lo.y && a.z() <= hi.z &&
+           b.z() >= lo.z;
+  };
+  for (const btDbvt& tree : bp->m_sets) {
+    if (!tree.m_root) continue;
+    treeStack_.clear();
+    treeStack_.push_back({tree.m_root, 0});
+    while (!treeStack_.empty()) {
+      const btDbvtNode* n = treeStack_.back().node;
+      treeStack_.pop_back();
+      if (!meets(n)) continue;
+      if (n->isinternal()) {
+        treeStack_.push_back({n->childs[0], 0});
+        treeStack_.push_back({n->childs[1], 0});
+      } else {
+        visit(static_cast<btCollisionObject*>(
+            static_cast<const btBroadphaseProxy*>(n->data)->m_clientObject));
+      }
+    }
+  }
+}
+
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
                            float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
   const float len = glm::length(direction);
@@ -614,19 +676,17 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   float best = std::min(maxDistance, kFarAway);
   Collider* bestCollider = nullptr;
   Vec3 bestNormal(0);
-  auto test = [&](Collider& c) {
-    if (!Passes(c, layerMask, triggers)) return;
+  WalkRay(origin, dir, best, [&](Collider& c) {
     float t;
     Vec3 n;
-    if (ShapeQuery::Ray(c, origin, dir, best, t, n) && (t < best || !bestCollider)) {
+    if (Passes(c, layerMask, triggers) && ShapeQuery::Ray(c, origin, dir, best, t, n) &&
+        (t < best || !bestCollider)) {
       best = t;
       bestNormal = n;
       bestCollider = &c;
     }
-  };
-  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * best);
-  RayVisitor<decltype(test)> visitor(from, to, test);
-  broadphase_->rayTest(from, to, visitor);
+    return best;
+  });
   if (!bestCollider) return false;
   FillHit(hit, *bestCollider, origin, dir, best, bestNormal);
   return true;
@@ -640,17 +700,15 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction,
   if (!(len > 1e-12f) || !(maxDistance > 0)) return 0;
   const Vec3 dir = direction / len;
   const float range = std::min(maxDistance, kFarAway);
-  auto test = [&](Collider& c) {
-    if (!Passes(c, layerMask, triggers)) return;
+  WalkRay(origin, dir, range, [&](Collider& c) {
     float t;
     Vec3 n;
-    if (!ShapeQuery::Ray(c, origin, dir, range, t, n)) return;
-    out.emplace_back();
-    FillHit(out.back(), c, origin, dir, t, n);
-  };
-  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * range);
-  RayVisitor<decltype(test)> visitor(from, to, test);
-  broadphase_->rayTest(from, to, visitor);
+    if (Passes(c, layerMask, triggers) && ShapeQuery::Ray(c, origin, dir, range, t, n)) {
+      out.emplace_back();
+      FillHit(out.back(), c, origin, dir, t, n);
+    }
+    return range;
+  });
   std::sort(out.begin(), out.end(),
             [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return static_cast<int>(out.size());
@@ -679,6 +737,12 @@ bool PhysicsWorld::CheckSphere(const Vec3& center, float radius, uint32_t layerM
   BoxVisitor<decltype(test)> visitor(test);
   broadphase_->aabbTest(ToBt(center - Vec3(radius)), ToBt(center + Vec3(radius)), visitor);
   return found;
+}
+
+// The controller's sweeps walk the trees through here (instantiated for its visitor).
+void PhysicsWorld::SweepCandidates(const Vec3& lo, const Vec3& hi,
+                                   void (*visit)(void*, btCollisionObject*), void* context) {
+  WalkBox(lo, hi, [&](btCollisionObject* o) { visit(context, o); });
 }
 
 }  // namespace hush

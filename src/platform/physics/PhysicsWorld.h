@@ -23,6 +23,7 @@ class btCollisionDispatcher;
 class btCollisionObject;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
+struct btDbvtNode;
 struct btOverlapFilterCallback;
 
 namespace hush {
@@ -101,6 +102,9 @@ class PhysicsWorld : public EngineSystem {
   /// Rebuilds a body's compound and mass after its colliders or settings changed.
   void RebuildBody(Rigidbody& b);
   btDiscreteDynamicsWorld& bullet() { return *world_; }
+  /// Every Bullet object whose broad-phase box meets [lo, hi].
+  void SweepCandidates(const Vec3& lo, const Vec3& hi,
+                       void (*visit)(void* context, btCollisionObject* o), void* context);
   /// Collider behind a Bullet object and compound child index (-1: none).
   static Collider* ColliderOf(const btCollisionObject* o, int childIndex);
 
@@ -123,6 +127,11 @@ class PhysicsWorld : public EngineSystem {
   void WriteBack(Rigidbody& b);
   void RefilterAll();
   void WakeAround(btCollisionObject* o);
+  template <typename Fn>
+  void WalkRay(const Vec3& origin, const Vec3& dir, float maxDistance, Fn&& visit);
+  /// Calls `visit(btCollisionObject*)` for every object whose broad-phase box meets [lo, hi].
+  template <typename Fn>
+  void WalkBox(const Vec3& lo, const Vec3& hi, Fn&& visit);
   void ReinsertObject(btCollisionObject* o, Rigidbody* body);
 
   // Declared in teardown order: the world goes before what it points into.
@@ -138,7 +147,11 @@ class PhysicsWorld : public EngineSystem {
   std::vector<int> freeSlots_;
   int colliderCount_ = 0;
   std::vector<Rigidbody*> bodies_;
-  std::vector<RaycastHit> hitScratch_;
+  struct TreeEntry {
+    const btDbvtNode* node;
+    float enter;  // distance along the ray where it enters the node
+  };
+  std::vector<TreeEntry> treeStack_;  // ray walks, kept to avoid allocating
   uint32_t collides_[32];
   Vec3 gravity_{0, -9.81f, 0};
   uint32_t nextStep_ = 1;  // number of the step to run next
