@@ -41,6 +41,7 @@ class Animation : public Behaviour {
   /// Stops playing; the pose stays where it is.
   void Stop();
   bool isPlaying() const { return playing_ >= 0; }
+  /// True while the clip registered as `name` plays.
   bool IsPlaying(std::string_view name) const;
   /// Clips registered.
   int GetClipCount() const { return static_cast<int>(entries_.size()); }

@@ -15,6 +15,7 @@ struct ClipEvent;
 
 class ClipEventDispatcher {
  public:
+  /// Delivers `event` of `clip`, played on `object`.
   void Fire(GameObject& object, const AnimationClip& clip, const ClipEvent& event);
 
  private:

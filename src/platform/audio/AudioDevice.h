@@ -45,7 +45,9 @@ class AudioDevice {
   };
   /// Starts `clip` on `source` at `offsetSeconds` with `p`.
   void Start(uint32_t source, const ClipRef& clip, float offsetSeconds, const VoiceParams& p);
+  /// Changes how a started source sounds.
   void Update(uint32_t source, const VoiceParams& p);
+  /// Holds or resumes a started source.
   void SetPaused(uint32_t source, bool paused);
   /// Listener pose and master gain (0..1).
   void SetListener(const Vec3& position, const Quat& rotation, float gain);

@@ -50,6 +50,7 @@ class AudioSource : public Behaviour {
   void Stop();
   /// Holds the clip and the one-shots where they are.
   void Pause();
+  /// Resumes what Pause() held.
   void UnPause();
   /// Plays `clip` once over whatever plays, at `volumeScale` x volume. Null: nothing.
   void PlayOneShot(const ClipRef& clip, float volumeScale = 1.0f);

@@ -17,6 +17,7 @@ class SoundPresets {
   static constexpr int kSampleRate = 22050;
   /// Every preset name, in a fixed order.
   static const std::vector<std::string>& Names();
+  /// True for a preset name.
   static bool Has(std::string_view name);
   /// True for presets meant to loop seamlessly (ambience, drones, walking loops).
   static bool IsLoop(std::string_view name);
