@@ -40,7 +40,7 @@ Usage:
 
 Options:
   --headless          run without a window or sound device, at a fixed frame time
-  --scene NAME        scene from content/scenes/NAME.json (default: MainMenu)
+  --scene NAME        scene from content/scenes/NAME.json (default: MainMenu, else SandboxRoom)
   --scene-file PATH   scene from a file
   --seconds S         headless: run S seconds of run time (default 5)
   --frames N          headless: run N frames

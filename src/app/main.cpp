@@ -1,5 +1,6 @@
 // hush: the game, and with --headless the automation interface.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,9 @@
 #include "platform/scene/SceneManager.h"
 #if HUSH_WITH_VR
 #include "platform/vr/VrRuntime.h"
+#endif
+#if HUSH_WITH_CORE
+#include "core/Settings.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -67,11 +71,26 @@ int main(int argc, char** argv) {
   }
 #endif
 
+#if HUSH_WITH_CORE
+  // Analytics off and the save store set up before any scene exists.
+  Settings::OnRuntimeMethodBeforeSceneLoad(engine);
+#endif
+  // Components persist what they must (the settings record) when the application quits.
+  struct QuitOnExit {
+    Engine& e;
+    ~QuitOnExit() { e.SendApplicationQuit(); }
+  } quit{engine};
+
   if (cl.headless) return RunHeadless(engine, cl);
 
-  const LoadResult loaded = cl.sceneFile.empty()
-                                ? engine.scenes().LoadSceneNow(cl.scene.empty() ? "MainMenu" : cl.scene)
-                                : engine.scenes().LoadSceneFile(cl.sceneFile);
+  std::string scene = cl.scene;
+  if (scene.empty()) {
+    // The main menu starts the game; until a build has one, the sandbox room does.
+    const auto names = engine.scenes().SceneNames();
+    scene = std::find(names.begin(), names.end(), "MainMenu") != names.end() ? "MainMenu" : "SandboxRoom";
+  }
+  const LoadResult loaded = cl.sceneFile.empty() ? engine.scenes().LoadSceneNow(scene)
+                                                 : engine.scenes().LoadSceneFile(cl.sceneFile);
   if (!loaded.ok) {
     std::fprintf(stderr, "hush: %s\n", loaded.error.c_str());
     return 3;

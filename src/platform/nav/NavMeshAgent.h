@@ -116,6 +116,7 @@ class NavMeshAgent : public Behaviour, public RootMotionReceiver {
   bool isStopped_ = false;
   bool onNavMesh_ = false;
   bool started_ = false;
+  bool warnedInactive_ = false;  // one line per agent, not one per frame
   uint32_t seenChange_ = ~0u;
 };
 

@@ -203,6 +203,9 @@ void NavMeshSurface::Start() {
 }
 
 void NavMeshSurface::OnEnable() {
+  // A copy or a scene file may carry the dump's state fields; the data itself is not copied.
+  hasData_ = data_ != nullptr;
+  polygonCount_ = data_ ? data_->polygonCount() : 0;
   NavigationSystem& nav = engine().System<NavigationSystem>();
   nav.AddSurface(*this);
   if (data_) nav.SurfaceBaked(*this);

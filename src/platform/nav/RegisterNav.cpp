@@ -1,6 +1,7 @@
 #include "platform/nav/RegisterNav.h"
 
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshDebugView.h"
 #include "platform/nav/NavMeshModifier.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -11,6 +12,7 @@ void RegisterNavTypes(TypeRegistry& registry) {
   registry.Register<NavMeshSurface>();
   registry.Register<NavMeshModifier>();
   registry.Register<NavMeshAgent>();
+  registry.Register<NavMeshDebugView>();
 }
 
 }  // namespace hush

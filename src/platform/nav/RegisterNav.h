@@ -1,5 +1,6 @@
 #pragma once
-// Registers the navigation component types: NavMeshSurface, NavMeshModifier, NavMeshAgent.
+// Registers the navigation component types: NavMeshSurface, NavMeshModifier, NavMeshAgent,
+// NavMeshDebugView.
 
 namespace hush {
 

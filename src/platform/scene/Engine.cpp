@@ -24,6 +24,15 @@ Engine::~Engine() {
 
 void Engine::AddSystem(std::type_index t, std::unique_ptr<EngineSystem> s) {
   systemsByType_[t] = s.get();
+  if (inFrame_) {
+    // The phase loops walk systems_ by index: join them once this frame is over.
+    joining_.push_back(std::move(s));
+    return;
+  }
+  InsertSystem(std::move(s));
+}
+
+void Engine::InsertSystem(std::unique_ptr<EngineSystem> s) {
   const int order = s->order();
   auto it = std::upper_bound(systems_.begin(), systems_.end(), order,
                              [](int o, const std::unique_ptr<EngineSystem>& x) { return o < x->order(); });
@@ -36,7 +45,6 @@ void Engine::Frame(float realSeconds) {
   assert(!inFrame_ && "Engine::Frame is not reentrant");
   inFrame_ = true;
   const int steps = clock_.BeginFrame(realSeconds);
-  // Iterate by index: a phase may create a facility (and grow systems_).
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameBegin();
   scenes_->StepAsync();
 
@@ -61,6 +69,8 @@ void Engine::Frame(float realSeconds) {
   FlushDestroyed();
   for (int l = 0; l < kListCount; ++l) Compact(lists_[l], l);
   inFrame_ = false;
+  for (auto& s : joining_) InsertSystem(std::move(s));
+  joining_.clear();
   scenes_->ApplyPending();
 }
 
@@ -130,9 +140,18 @@ void MarkActive(GameObject& o, bool parentActive, std::vector<GameObject*>& chan
 
 void Engine::RefreshActivation(GameObject& o, bool parentActive) {
   std::vector<GameObject*> changed;
+  MarkActivation(o, parentActive, changed);
+  RunActivationCallbacks(changed);
+}
+
+void Engine::MarkActivation(GameObject& o, bool parentActive, std::vector<GameObject*>& changed) {
   MarkActive(
       o, parentActive, changed, [](const GameObject& g) { return g.activeInHierarchy_; },
       [](GameObject& g, bool v) { g.activeInHierarchy_ = v; });
+}
+
+void Engine::RunActivationCallbacks(const std::vector<GameObject*>& changed) {
+  // Flags first, callbacks after: an Awake sees every object of the tree (or scene) active.
   for (GameObject* g : changed) {
     const bool on = g->activeInHierarchy_;
     // Index loop: callbacks may add components to this object.

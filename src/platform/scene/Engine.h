@@ -52,7 +52,8 @@ class Engine {
   TypeRegistry& types() { return types_; }
   SceneManager& scenes() { return *scenes_; }
 
-  /// The facility of type T, created on first use (T(Engine&)).
+  /// The facility of type T, created on first use (T(Engine&)). One created during a frame
+  /// joins the frame phases from the next frame on.
   template <typename T>
   T& System() {
     auto it = systemsByType_.find(std::type_index(typeid(T)));
@@ -135,6 +136,9 @@ class Engine {
   // --- Internal: lifecycle plumbing used by GameObject, Component and the scene code ---
   /// Recomputes activeInHierarchy under `o` and runs Awake/OnEnable/OnDisable as it changed.
   void RefreshActivation(GameObject& o, bool parentActive);
+  /// The two halves of it, so a whole scene is marked before any of it wakes.
+  void MarkActivation(GameObject& o, bool parentActive, std::vector<GameObject*>& changed);
+  void RunActivationCallbacks(const std::vector<GameObject*>& changed);
   /// A component joined an active object: Awake once, then on if enabled.
   void ActivateComponent(Component& c);
   void ComponentTurnedOn(Component& c);
@@ -149,6 +153,7 @@ class Engine {
   };
 
   void AddSystem(std::type_index t, std::unique_ptr<EngineSystem> s);
+  void InsertSystem(std::unique_ptr<EngineSystem> s);
   void RunStarts();
   void RunList(List which);
   void Compact(CallList& l, int which);
@@ -170,6 +175,7 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;  // sorted by order()
   std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+  std::vector<std::unique_ptr<EngineSystem>> joining_;  // created during a frame
   CallList lists_[kListCount];
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<GameObject>> destroyObjects_;

@@ -131,7 +131,10 @@ LoadResult SceneManager::Activate(SceneBuilder& builder) {
   }
   active_ = std::move(fresh);
   active_->live_ = true;
-  for (GameObject* r : active_->rootObjects()) engine_.RefreshActivation(*r, true);
+  // Every object of the scene is active before the first Awake, so lookups in Awake see them all.
+  std::vector<GameObject*> changed;
+  for (GameObject* r : active_->rootObjects()) engine_.MarkActivation(*r, true, changed);
+  engine_.RunActivationCallbacks(changed);
   log::Info("Scene loaded: {}", active_->name());
   return {true, {}};
 }

@@ -110,6 +110,21 @@ TEST_F(ObjectTest, LookupsSeeActiveObjectsUnlessAsked) {
   EXPECT_EQ(deep->GetComponent<Link>()->awakes, 1);
 }
 
+class FindsInAwake : public Behaviour {
+  HUSH_COMPONENT(FindsInAwake, Behaviour)
+ public:
+  Ref<GameObject> found;
+  void Awake() override { found = engine().FindWithTag("Management"); }
+};
+
+TEST_F(ObjectTest, AwakeSeesObjectsLaterInTheScene) {
+  world->types().Register<FindsInAwake>();
+  ASSERT_TRUE(world.Load(R"({"scene": "T", "objects": [
+    {"name": "Early", "components": [{"type": "FindsInAwake"}]},
+    {"name": "Late", "tag": "Management"}]})"));
+  EXPECT_EQ(world.Find("/Early")->GetComponent<FindsInAwake>()->found.get(), world.Find("/Late"));
+}
+
 TEST_F(ObjectTest, TransformsFollowTheConvention) {
   GameObject* parent = world->CreateObject("P");
   GameObject* child = world->CreateObject("C", parent);
