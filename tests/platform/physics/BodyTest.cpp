@@ -34,6 +34,18 @@ TEST_F(BodyTest, SceneFileBodyRestsWithinTwoSeconds) {
   EXPECT_LT(glm::length(s->GetComponent<Rigidbody>()->velocity()), 0.05f);
 }
 
+TEST_F(BodyTest, SandboxSceneSettles) {
+  ASSERT_TRUE(world->scenes().LoadSceneNow("PhysicsSandbox").ok);
+  world.Seconds(2.0f);
+  const GameObject* s = world.Find("/Sphere");
+  ASSERT_NE(s, nullptr);
+  EXPECT_NEAR(s->transform().position().y, 0.5f, 0.03f);
+  const GameObject* top = world.Find("/Box_2");
+  EXPECT_GT(top->transform().position().y, 0.4f)
+      << "the stacked box is held up, by the floor at least";
+  EXPECT_LT(glm::length(top->GetComponent<Rigidbody>()->velocity()), 0.5f);
+}
+
 TEST_F(BodyTest, ForceModesChangeVelocityAsDocumented) {
   struct Case {
     ForceMode mode;
