@@ -82,7 +82,8 @@ void NavMeshAgent::OnDisable() {
 bool NavMeshAgent::SetDestination(Vec3 target) {
   destination_ = target;
   if (!nav_) {
-    if (!warnedInactive_) log::Warning("NavMeshAgent '{}': SetDestination needs an active agent", name());
+    if (!warnedInactive_)
+      log::Warning("NavMeshAgent '{}': SetDestination needs an active agent", name());
     warnedInactive_ = true;
     return false;
   }

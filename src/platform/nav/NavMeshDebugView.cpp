@@ -42,7 +42,8 @@ void NavMeshDebugView::LateUpdate() {
 
 void NavMeshDebugView::Rebuild() {
   corners_.clear();
-  if (const NavigationSystem* nav = engine().FindSystem<NavigationSystem>()) nav->AppendDebugTriangles(corners_);
+  if (const NavigationSystem* nav = engine().FindSystem<NavigationSystem>())
+    nav->AppendDebugTriangles(corners_);
 
   const TypeInfo* renderer = engine().types().Find("MeshRenderer");
   if (!renderer) {
