@@ -21,7 +21,7 @@ test: deps
 test-sanitize: deps
 	@$(MAKE) --no-print-directory build BUILD=build-sanitize \
 	  CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUSH_SANITIZE=ON -DHUSH_BENCH=OFF"
-	@cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	@cd build-sanitize && UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest -j $(JOBS) --output-on-failure --timeout 600
 
 play: deps

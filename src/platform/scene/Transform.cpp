@@ -11,13 +11,10 @@ Transform* Transform::parent() const {
 
 void Transform::Invalidate() {
   ++changeCount_;
-  if (dirty_) {
-    // Descendants were already marked when this one became dirty; only their counts move.
-    for (GameObject* c : owner_.children()) c->transform().Invalidate();
-    return;
-  }
   dirty_ = true;
-  for (GameObject* c : owner_.children()) c->transform().Invalidate();
+  // Index loop: this runs on every pose edit and must not allocate.
+  const int n = owner_.childCount();
+  for (int i = 0; i < n; ++i) owner_.child(i)->transform().Invalidate();
 }
 
 void Transform::Refresh() const {
