@@ -10,32 +10,14 @@
 
 namespace hush {
 
-namespace {
-
-// Animation state shown in dumps; a scene file may not set it.
-template <typename T, typename Get>
-void StateField(TypeBuilder<T>& t, const char* name, Get get) {
-  FieldInfo f;
-  f.name = name;
-  f.typeName = "state (read-only)";
-  f.read = [name](void*, const json&, ReadContext& ctx) {
-    return ctx.Fail(std::string(name) + " is animation state and cannot be set");
-  };
-  f.write = [get](const void* o, WriteContext&) { return json(get(*static_cast<const T*>(o))); };
-  f.copy = [](void*, const void*, CopyContext&) {};
-  t.info().fields.push_back(std::move(f));
-}
-
-}  // namespace
-
 void Animator::Reflect(TypeBuilder<Animator>& t) {
   t.Field("controller", &Animator::controller)
       .Field("speed", &Animator::speed)
       .Field("applyRootMotion", &Animator::applyRootMotion);
-  StateField(t, "state", [](const Animator& a) { return a.GetCurrentAnimatorStateInfo(0).name; });
-  StateField(t, "normalizedTime",
+  t.State("state", [](const Animator& a) { return a.GetCurrentAnimatorStateInfo(0).name; });
+  t.State("normalizedTime",
              [](const Animator& a) { return a.GetCurrentAnimatorStateInfo(0).normalizedTime; });
-  StateField(t, "inTransition", [](const Animator& a) { return a.IsInTransition(0); });
+  t.State("inTransition", [](const Animator& a) { return a.IsInTransition(0); });
   t.Method("Play", static_cast<void (Animator::*)(std::string_view)>(&Animator::Play))
       .Method("CrossFade", &Animator::CrossFade)
       .Method("CrossFadeInFixedTime", &Animator::CrossFadeInFixedTime)

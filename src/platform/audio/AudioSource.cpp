@@ -10,24 +10,6 @@
 
 namespace hush {
 
-namespace {
-
-// Playback state shown in dumps; a scene file may not set it.
-template <typename T, typename Get>
-void StateField(TypeBuilder<T>& t, const char* name, Get get) {
-  FieldInfo f;
-  f.name = name;
-  f.typeName = "state (read-only)";
-  f.read = [name](void*, const json&, ReadContext& ctx) {
-    return ctx.Fail(std::string(name) + " is playback state and cannot be set");
-  };
-  f.write = [get](const void* o, WriteContext&) { return json(get(*static_cast<const T*>(o))); };
-  f.copy = [](void*, const void*, CopyContext&) {};
-  t.info().fields.push_back(std::move(f));
-}
-
-}  // namespace
-
 void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
   t.Field("clip", &AudioSource::clip)
       .Field("volume", &AudioSource::volume)
@@ -38,8 +20,8 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
       .Field("minDistance", &AudioSource::minDistance)
       .Field("maxDistance", &AudioSource::maxDistance)
       .Field("mute", &AudioSource::mute);
-  StateField(t, "isPlaying", [](const AudioSource& s) { return s.isPlaying(); });
-  StateField(t, "time", [](const AudioSource& s) { return s.time(); });
+  t.State("isPlaying", [](const AudioSource& s) { return s.isPlaying(); });
+  t.State("time", [](const AudioSource& s) { return s.time(); });
   t.Method("Play", &AudioSource::Play)
       .Method("Stop", &AudioSource::Stop)
       .Method("Pause", &AudioSource::Pause)

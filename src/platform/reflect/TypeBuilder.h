@@ -94,4 +94,19 @@ TypeBuilder<T>& TypeBuilder<T>::Method(const char* name, R (C::*fn)(A...)) {
   return *this;
 }
 
+template <typename T>
+template <typename Get>
+TypeBuilder<T>& TypeBuilder<T>::State(const char* name, Get get) {
+  FieldInfo f;
+  f.name = name;
+  f.typeName = "state (read-only)";
+  f.read = [n = std::string(name)](void*, const json&, ReadContext& ctx) {
+    return ctx.Fail(n + " is run-time state and cannot be set");
+  };
+  f.write = [get](const void* o, WriteContext&) { return json(get(*detail::Self<T>(o))); };
+  f.copy = [](void*, const void*, CopyContext&) {};
+  info_.fields.push_back(std::move(f));
+  return *this;
+}
+
 }  // namespace hush

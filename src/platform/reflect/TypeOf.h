@@ -25,6 +25,10 @@ class TypeBuilder {
   /// GameObject*. A method returning Routine is started on the component.
   template <typename C, typename R, typename... A>
   TypeBuilder& Method(const char* name, R (C::*fn)(A...));
+  /// A value the dump shows but scene files may not set (playback or animation state):
+  /// `get(const T&)` returns anything JSON can hold.
+  template <typename Get>
+  TypeBuilder& State(const char* name, Get get);
   TypeInfo& info() { return info_; }
 
  private:
