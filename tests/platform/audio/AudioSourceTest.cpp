@@ -214,7 +214,7 @@ TEST_F(AudioWorld, SceneValuesThatAreNotClipsAreRefusedOrWarned) {
     const char* says;
   } cases[] = {
       {R"({"type": "AudioSource", "clip": 3})", "expected a sound clip"},
-      {R"({"type": "AudioSource", "isPlaying": true})", "isPlaying is playback state"},
+      {R"({"type": "AudioSource", "isPlaying": true})", "isPlaying is run-time state"},
   };
   for (const Case& c : cases) {
     const std::string scene =
