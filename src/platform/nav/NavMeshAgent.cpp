@@ -1,6 +1,7 @@
 #include "platform/nav/NavMeshAgent.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/base/Log.h"
 #include "platform/nav/NavigationSystem.h"
@@ -60,6 +61,22 @@ void NavMeshAgent::Mirror() {
   hasPath_ = mover_.hasPath();
   pathPending_ = mover_.pathPending();
   onNavMesh_ = mover_.placed();
+}
+
+void NavMeshAgent::Awake() {
+  // Authored values: one line for the lot, then the clamped values of SyncParams serve.
+  std::string bad;
+  const auto check = [&bad](const char* field, float v, bool positive) {
+    if (!std::isfinite(v) || v < 0 || (positive && v == 0))
+      bad += bad.empty() ? field : std::string(", ") + field;
+  };
+  check("speed", speed, false);
+  check("angularSpeed", angularSpeed, false);
+  check("acceleration", acceleration, false);
+  check("stoppingDistance", stoppingDistance, false);
+  check("radius", radius, true);
+  check("height", height, true);
+  if (!bad.empty()) log::Warning("NavMeshAgent '{}': {} out of range; clamped", name(), bad);
 }
 
 void NavMeshAgent::OnEnable() {

@@ -87,6 +87,7 @@ class NavMeshAgent : public Behaviour, public RootMotionReceiver {
   /// Root motion: velocity = displacement / dt.
   void ApplyRootMotion(const Vec3& deltaPosition, const Quat& deltaRotation, float dt) override;
 
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 

@@ -179,3 +179,22 @@ TEST_F(NavMeshAgentTest, DestinationWaitsForTheFirstMesh) {
 
 }  // namespace
 }  // namespace hush::test
+
+namespace hush::test {
+namespace {
+
+TEST_F(NavSceneTest, AgentFieldsOutOfRangeAreNamedOnceAndClamped) {
+  LogCapture log;
+  LoadAndBake(Surface(Corridor(10)) + "," +
+              Agent("A", Vec3(0, 0, 2), R"(, "speed": -3, "radius": 0)"));
+  EXPECT_EQ(log.Count("NavMeshAgent 'A': speed, radius out of range; clamped"), 1);
+  NavMeshAgent* a = agent("/A");
+  EXPECT_TRUE(a->SetDestination(Vec3(0, 0, 8)));
+  world.Seconds(1);
+  EXPECT_NEAR(world.Find("/A")->transform().position().z, 2, 0.01f)
+      << "a speed below 0 stands still";
+  EXPECT_EQ(log.Count("NavMeshAgent 'A': speed, radius out of range; clamped"), 1);
+}
+
+}  // namespace
+}  // namespace hush::test
