@@ -1,30 +1,10 @@
 #pragma once
 // Per-object state of an item (part of the save vocabulary; nothing writes it yet).
 
-#include <cstdint>
-#include <string>
-#include <string_view>
-
-#include "platform/base/Math.h"
-#include "platform/save/SaveReader.h"
-#include "platform/save/SaveWriter.h"
+#include "core/SaveTypeFlag.h"
 
 namespace hush {
 
-struct SaveTypeItem {
-  static constexpr std::string_view kSaveType = "SaveTypeItem";
-  std::string _ID;
-  bool _State = false;
-
-  void Write(SaveWriter& w) const {
-    w.String(_ID);
-    w.Bool(_State);
-  }
-  void Read(SaveReader& r) {
-    r.String(_ID);
-    r.Bool(_State);
-  }
-  bool operator==(const SaveTypeItem&) const = default;
-};
+using SaveTypeItem = SaveTypeFlag<"SaveTypeItem">;
 
 }  // namespace hush

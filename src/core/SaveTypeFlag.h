@@ -1,0 +1,39 @@
+#pragma once
+// The records that hold one object's identifier and one flag: switched on (SaveTypeEnable),
+// an event fired (SaveTypeEvent), an item taken (SaveTypeItem). Each keeps its own type name
+// in the store, so one can never be read as another.
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "platform/save/SaveReader.h"
+#include "platform/save/SaveWriter.h"
+
+namespace hush {
+
+/// A string usable as a template argument.
+template <size_t N>
+struct RecordName {
+  constexpr RecordName(const char (&s)[N]) { std::copy_n(s, N, text); }
+  char text[N];
+};
+
+template <RecordName Name>
+struct SaveTypeFlag {
+  static constexpr std::string_view kSaveType = Name.text;
+  std::string _ID;
+  bool _State = false;
+
+  void Write(SaveWriter& w) const {
+    w.String(_ID);
+    w.Bool(_State);
+  }
+  void Read(SaveReader& r) {
+    r.String(_ID);
+    r.Bool(_State);
+  }
+  bool operator==(const SaveTypeFlag&) const = default;
+};
+
+}  // namespace hush
