@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "NavSceneFixture.h"
+#include "platform/anim/RegisterAnim.h"
 #include "platform/reflect/TypeBuilder.h"
 
 namespace hush::test {
@@ -194,6 +195,30 @@ TEST_F(NavSceneTest, AgentFieldsOutOfRangeAreNamedOnceAndClamped) {
   EXPECT_NEAR(world.Find("/A")->transform().position().z, 2, 0.01f)
       << "a speed below 0 stands still";
   EXPECT_EQ(log.Count("NavMeshAgent 'A': speed, radius out of range; clamped"), 1);
+}
+
+}  // namespace
+}  // namespace hush::test
+
+namespace hush::test {
+namespace {
+
+// The real animator: a looping walk clip whose root moves 1.5 units/s forward.
+TEST_F(NavSceneTest, AnimatorRootMotionDrivesTheAgentAlongItsPath) {
+  RegisterAnimTypes(world->types());
+  ASSERT_TRUE(
+      world.Load(SceneOf(Surface(Corridor(30)) + "," + R"({"name": "Ghost", "position": [0, 0, 2],
+      "euler": [0, 90, 0], "components": [
+        {"type": "NavMeshAgent", "speed": 10, "angularSpeed": 720},
+        {"type": "Animator", "controller": {"states": {"run_forward": {"clip": {"length": 1, "loop": true,
+          "rootMotion": [[0, [0, 0, 1.5]], [1, [0, 0, 1.5]]]}}}}}]})")));
+  surface()->BuildNavMeshNow();
+  ASSERT_TRUE(agent("/Ghost")->SetDestination(Vec3(0, 0, 28)));
+  world.Seconds(4);
+  const Vec3 p = world.Find("/Ghost")->transform().position();
+  EXPECT_NEAR(p.z, 2 + 1.5f * 4, 0.3f) << "the clip's pace, not the agent's speed";
+  EXPECT_NEAR(p.x, 0, 0.6f);
+  EXPECT_NEAR(glm::length(agent("/Ghost")->velocity()), 1.5f, 0.05f);
 }
 
 }  // namespace
