@@ -216,6 +216,32 @@ void CharacterController::RecoverFromPenetration(Vec3& pos) {
   }
 }
 
+// Every move ends clear of what it touched, so only something that moved since (or the
+// controller itself, placed by code) can overlap it now. Checking that is far cheaper than
+// the overlap test.
+bool CharacterController::MayOverlap(const Vec3& pos) {
+  if (transform().changeCount() != settledChange_) return true;
+  btVector3 lo, hi;
+  sweepShape_->getAabb(btTransform(btQuaternion::getIdentity(), ToBt(pos)), lo, hi);
+  struct Context {
+    const CharacterController* self;
+    uint32_t since;
+    bool moved;
+  } ctx{this, settledStep_, false};
+  world()->SweepCandidates(
+      FromBt(lo), FromBt(hi),
+      [](void* p, btCollisionObject* o) {
+        auto& c = *static_cast<Context*>(p);
+        if (c.moved || !o->getBroadphaseHandle() ||
+            !Blocks(*c.self->world(), *c.self, o->getBroadphaseHandle()))
+          return;
+        const auto* proxy = static_cast<const PhysicsProxy*>(o->getUserPointer());
+        c.moved = proxy->movedStep >= c.since || (!o->isStaticObject() && o->isActive());
+      },
+      &ctx);
+  return ctx.moved;
+}
+
 void CharacterController::RecordHit(const Sweep& s, const Vec3& dir, float travelled) {
   if (!s.collider) return;
   for (const ControllerColliderHit& h : hits_) {
@@ -311,7 +337,7 @@ CollisionFlags CharacterController::Move(const Vec3& displacement) {
   Vec3 pos = start;
   hits_.clear();
   hitRefs_.clear();
-  RecoverFromPenetration(pos);
+  if (MayOverlap(pos)) RecoverFromPenetration(pos);
   const Vec3 settled = pos;
   // An edge may carry the capsule only if it is no higher than a step above the feet.
   stepTop_ = settled.y - (sweepHalfSegment_ + sweepRadius_ - skinWidth_) + stepOffset_ + 1e-3f;
@@ -362,6 +388,8 @@ CollisionFlags CharacterController::Move(const Vec3& displacement) {
   flags_ = flags;
   world()->PoseCollider(*this);
   world()->PlaceStandalone(*this);
+  settledChange_ = t.changeCount();
+  settledStep_ = world()->nextStep_;
   DeliverHits();
   return flags_;
 }

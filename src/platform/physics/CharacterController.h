@@ -76,6 +76,7 @@ class CharacterController : public Collider {
   bool SweepCapsule(const Vec3& from, const Vec3& to, Sweep& out);
   bool WalkableBelow(const Vec3& contact, const Vec3& capsuleCentre);
   void RecoverFromPenetration(Vec3& pos);
+  bool MayOverlap(const Vec3& pos);
   void RecordHit(const Sweep& s, const Vec3& dir, float travelled);
   void DeliverHits();
   void UpdateCapsuleShape();
@@ -94,9 +95,11 @@ class CharacterController : public Collider {
   float sweepRadius_ = -1, sweepHalfSegment_ = -1;
   std::vector<ControllerColliderHit> hits_;  // of the current Move, one per collider
   std::vector<Ref<Collider>> hitRefs_;
-  float walkableCos_ = 0.7071f;  // cos(slopeLimit)
-  bool landedSteep_ = false;     // the last down pass ended on a slope too steep to stand on
-  float stepTop_ = 0;            // highest edge this move may stand on: feet + stepOffset
+  float walkableCos_ = 0.7071f;   // cos(slopeLimit)
+  bool landedSteep_ = false;      // the last down pass ended on a slope too steep to stand on
+  uint32_t settledChange_ = ~0u;  // transform change count when the last move ended
+  uint32_t settledStep_ = 0;      // the world's next step number then
+  float stepTop_ = 0;             // highest edge this move may stand on: feet + stepOffset
   bool delivering_ = false;
 };
 

@@ -101,6 +101,7 @@ class Collider : public Behaviour {
   friend class ContactTracker;
   friend class ShapeQuery;
   friend class CharacterController;
+  friend class StaticTree;
 
   PhysicsWorld* world_ = nullptr;  // set while registered
   int slot_ = -1;                  // index in the world's collider table while registered
@@ -113,7 +114,9 @@ class Collider : public Behaviour {
   Vec3 scale_{1, 1, 1};        // lossy scale the Bullet shape was built for
   uint32_t seenChange_ = ~0u;  // transform change count at the last sync
   int seenLayer_ = -1;
-  int pairCount_ = 0;  // contact pairs the tracker holds for it
+  int treeSlot_ = -1;   // in the world's tree of still colliders
+  int looseSlot_ = -1;  // in the world's list of colliders outside that tree
+  int pairCount_ = 0;   // contact pairs the tracker holds for it
 };
 
 }  // namespace hush

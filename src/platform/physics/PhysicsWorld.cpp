@@ -12,6 +12,7 @@
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/ShapeQuery.h"
+#include "platform/physics/StaticTree.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 
@@ -95,6 +96,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : EngineSystem(engine) {
   world_->setForceUpdateAllAabbs(false);
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   contacts_ = std::make_unique<ContactTracker>(*this);
+  statics_ = std::make_unique<StaticTree>();
   std::fill(std::begin(collides_), std::end(collides_), ~0u);
   for (const auto& [a, b] : engine.scenes().project().ignoredCollisions())
     IgnoreLayerCollision(a, b, true);
@@ -193,7 +195,14 @@ void PhysicsWorld::PlaceStandalone(Collider& c) {
   if (!c.proxy_.mover) WakeAround(o);  // what rested on it may fall now
   o->setWorldTransform(ToBt(c.posed_.position, c.posed_.rotation));
   world_->updateSingleAabb(o);
-  if (!c.proxy_.mover) WakeAround(o);
+  if (!c.proxy_.mover) {
+    WakeAround(o);
+    if (c.treeSlot_ >= 0) {
+      // Out of the tree of still colliders until it is next rebuilt.
+      statics_->Remove(c);
+      AddLoose(c);
+    }
+  }
   c.proxy_.movedStep = nextStep_;
 }
 
@@ -278,12 +287,15 @@ void PhysicsWorld::InsertStandalone(Collider& c, Rigidbody* carrier) {
   c.object_ = std::move(o);
   world_->addCollisionObject(c.object_.get());
   if (carrier) carrier->triggers_.push_back(&c);
+  AddLoose(c);
 }
 
 void PhysicsWorld::RemoveStandalone(Collider& c) {
   if (!c.object_) return;
   if (c.proxy_.body) std::erase(c.proxy_.body->triggers_, &c);
   if (!c.isTrigger_) WakeAround(c.object_.get());
+  if (c.treeSlot_ >= 0) statics_->Remove(c);
+  RemoveLoose(c);
   world_->removeCollisionObject(c.object_.get());
   c.object_.reset();
   c.proxy_.body = nullptr;
@@ -550,21 +562,6 @@ namespace {
 
 constexpr float kFarAway = 1e6f;  // stands in for an endless ray
 
-template <typename Fn>
-struct BoxVisitor : btBroadphaseAabbCallback {
-  explicit BoxVisitor(Fn& f) : fn(f) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (p->collider) {
-      fn(*p->collider);
-    } else if (p->body) {
-      for (Collider* c : p->body->colliders()) fn(*c);
-    }
-    return true;
-  }
-  Fn& fn;
-};
-
 bool Passes(const Collider& c, uint32_t mask, QueryTriggers triggers) {
   if (c.isTrigger() && triggers == QueryTriggers::Ignore) return false;
   return (mask >> c.gameObject().layer()) & 1u;
@@ -581,90 +578,80 @@ void FillHit(RaycastHit& hit, Collider& c, const Vec3& origin, const Vec3& dir, 
   hit.transform = &c.transform();
 }
 
+bool BoxesMeet(const Vec3& alo, const Vec3& ahi, const Vec3& blo, const Vec3& bhi) {
+  return alo.x <= bhi.x && ahi.x >= blo.x && alo.y <= bhi.y && ahi.y >= blo.y && alo.z <= bhi.z &&
+         ahi.z >= blo.z;
+}
+
 }  // namespace
 
-// Walks both broad-phase trees along a ray. `visit(collider)` returns how far to keep
-// looking (the nearest hit so far), so branches beyond it are skipped.
+void PhysicsWorld::AddLoose(Collider& c) {
+  if (c.looseSlot_ >= 0) return;
+  c.looseSlot_ = static_cast<int>(loose_.size());
+  loose_.push_back(&c);
+  if (!c.proxy_.mover) ++looseStill_;
+}
+
+void PhysicsWorld::RemoveLoose(Collider& c) {
+  if (c.looseSlot_ < 0) return;
+  Collider* last = loose_.back();
+  loose_[static_cast<size_t>(c.looseSlot_)] = last;
+  last->looseSlot_ = c.looseSlot_;
+  loose_.pop_back();
+  c.looseSlot_ = -1;
+  if (!c.proxy_.mover) --looseStill_;
+}
+
+// Still colliders that were added or moved wait in the loose list; once there are many
+// (a level loading), they go into a freshly built tree.
+void PhysicsWorld::PrepareQueries() {
+  if (looseStill_ <= 32 && statics_->removed() <= statics_->size() / 4 + 32) return;
+  std::vector<Collider*> still;
+  for (Collider* c : colliders_) {
+    if (c && c->object_ && !c->proxy_.mover) still.push_back(c);
+  }
+  for (Collider* c : still) {
+    if (c->looseSlot_ >= 0) RemoveLoose(*c);
+  }
+  statics_->Build(still);
+}
+
 template <typename Fn>
-void PhysicsWorld::WalkRay(const Vec3& o, const Vec3& d, float maxDistance, Fn&& visit) {
-  auto* bp = static_cast<btDbvtBroadphase*>(broadphase_.get());
+void PhysicsWorld::WalkRay(const Vec3& o, const Vec3& d, float reach, Fn&& visit) {
+  PrepareQueries();
   Vec3 inv;
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 3; ++i) {
     inv[i] = std::abs(d[i]) > 1e-20f ? 1.0f / d[i] : (d[i] < 0 ? -1e30f : 1e30f);
-  float reach = maxDistance;
-  // Entry distance of the ray into a node's box, or a negative value when it misses.
-  auto enter = [&](const btDbvtNode* n) {
-    const btVector3& lo = n->volume.Mins();
-    const btVector3& hi = n->volume.Maxs();
-    float t0 = 0, t1 = reach;
-    for (int i = 0; i < 3; ++i) {
-      float a = (static_cast<float>(lo[i]) - o[i]) * inv[i],
-            b = (static_cast<float>(hi[i]) - o[i]) * inv[i];
-      if (a > b) std::swap(a, b);
-      t0 = std::max(t0, a);
-      t1 = std::min(t1, b);
-      if (t0 > t1) return -1.0f;
-    }
-    return t0;
-  };
-  for (const btDbvt& tree : bp->m_sets) {
-    if (!tree.m_root || enter(tree.m_root) < 0) continue;
-    treeStack_.clear();
-    treeStack_.push_back({tree.m_root, 0});
-    while (!treeStack_.empty()) {
-      const auto [n, t] = treeStack_.back();
-      treeStack_.pop_back();
-      if (t > reach) continue;  // a nearer hit was found meanwhile
-      if (n->isinternal()) {
-        // Near child on top, so hits are found early and prune the rest.
-        const float ta = enter(n->childs[0]), tb = enter(n->childs[1]);
-        const bool aFirst = ta >= 0 && (tb < 0 || ta <= tb);
-        if (aFirst) {
-          if (tb >= 0) treeStack_.push_back({n->childs[1], tb});
-          treeStack_.push_back({n->childs[0], ta});
-        } else {
-          if (ta >= 0) treeStack_.push_back({n->childs[0], ta});
-          if (tb >= 0) treeStack_.push_back({n->childs[1], tb});
-        }
-        continue;
-      }
-      const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
-      const PhysicsProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      if (!p) continue;
-      if (p->collider) {
-        reach = visit(*p->collider);
-      } else if (p->body) {
-        for (Collider* c : p->body->colliders()) reach = visit(*c);
-      }
-    }
+  }
+  statics_->WalkRay(o, inv, reach, [&](Collider& c) { return reach = visit(c); });
+  for (size_t i = 0; i < loose_.size(); ++i) {
+    Collider& c = *loose_[i];
+    const Bounds b = c.posed_.WorldBounds();
+    if (StaticTree::Enter(o, inv, b.min(), b.max(), reach) >= 0) reach = visit(c);
+  }
+  for (Rigidbody* body : bodies_) {
+    if (!body->inWorld_ || body->colliders_.empty()) continue;
+    const btBroadphaseProxy* bp = body->body_->getBroadphaseHandle();
+    if (bp && StaticTree::Enter(o, inv, FromBt(bp->m_aabbMin), FromBt(bp->m_aabbMax), reach) < 0)
+      continue;
+    for (Collider* c : body->colliders_) reach = visit(*c);
   }
 }
 
 template <typename Fn>
 void PhysicsWorld::WalkBox(const Vec3& lo, const Vec3& hi, Fn&& visit) {
-  auto* bp = static_cast<btDbvtBroadphase*>(broadphase_.get());
-  auto meets = [&](const btDbvtNode* n) {
-    const btVector3& a = n->volume.Mins();
-    const btVector3& b = n->volume.Maxs();
-    return a.x() <= hi.x && b.x() >= lo.x && a.y() <= hi.y && b.y() >= lo.y && a.z() <= hi.z &&
-           b.z() >= lo.z;
-  };
-  for (const btDbvt& tree : bp->m_sets) {
-    if (!tree.m_root) continue;
-    treeStack_.clear();
-    treeStack_.push_back({tree.m_root, 0});
-    while (!treeStack_.empty()) {
-      const btDbvtNode* n = treeStack_.back().node;
-      treeStack_.pop_back();
-      if (!meets(n)) continue;
-      if (n->isinternal()) {
-        treeStack_.push_back({n->childs[0], 0});
-        treeStack_.push_back({n->childs[1], 0});
-      } else {
-        visit(static_cast<btCollisionObject*>(
-            static_cast<const btBroadphaseProxy*>(n->data)->m_clientObject));
-      }
-    }
+  PrepareQueries();
+  statics_->WalkBox(lo, hi, visit);
+  for (size_t i = 0; i < loose_.size(); ++i) {
+    Collider& c = *loose_[i];
+    const Bounds b = c.posed_.WorldBounds();
+    if (BoxesMeet(b.min(), b.max(), lo, hi)) visit(c);
+  }
+  for (Rigidbody* body : bodies_) {
+    if (!body->inWorld_ || body->colliders_.empty()) continue;
+    const btBroadphaseProxy* bp = body->body_->getBroadphaseHandle();
+    if (bp && !BoxesMeet(FromBt(bp->m_aabbMin), FromBt(bp->m_aabbMax), lo, hi)) continue;
+    for (Collider* c : body->colliders_) visit(*c);
   }
 }
 
@@ -718,11 +705,9 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Co
                                 uint32_t layerMask, QueryTriggers triggers) {
   out.clear();
   if (!(radius >= 0)) return 0;
-  auto test = [&](Collider& c) {
+  WalkBox(center - Vec3(radius), center + Vec3(radius), [&](Collider& c) {
     if (Passes(c, layerMask, triggers) && ShapeQuery::Sphere(c, center, radius)) out.push_back(&c);
-  };
-  BoxVisitor<decltype(test)> visitor(test);
-  broadphase_->aabbTest(ToBt(center - Vec3(radius)), ToBt(center + Vec3(radius)), visitor);
+  });
   return static_cast<int>(out.size());
 }
 
@@ -730,19 +715,28 @@ bool PhysicsWorld::CheckSphere(const Vec3& center, float radius, uint32_t layerM
                                QueryTriggers triggers) {
   if (!(radius >= 0)) return false;
   bool found = false;
-  auto test = [&](Collider& c) {
+  WalkBox(center - Vec3(radius), center + Vec3(radius), [&](Collider& c) {
     if (!found && Passes(c, layerMask, triggers) && ShapeQuery::Sphere(c, center, radius))
       found = true;
-  };
-  BoxVisitor<decltype(test)> visitor(test);
-  broadphase_->aabbTest(ToBt(center - Vec3(radius)), ToBt(center + Vec3(radius)), visitor);
+  });
   return found;
 }
 
-// The controller's sweeps walk the trees through here (instantiated for its visitor).
 void PhysicsWorld::SweepCandidates(const Vec3& lo, const Vec3& hi,
                                    void (*visit)(void*, btCollisionObject*), void* context) {
-  WalkBox(lo, hi, [&](btCollisionObject* o) { visit(context, o); });
+  PrepareQueries();
+  statics_->WalkBox(lo, hi, [&](Collider& c) { visit(context, c.object_.get()); });
+  for (size_t i = 0; i < loose_.size(); ++i) {
+    Collider& c = *loose_[i];
+    const Bounds b = c.posed_.WorldBounds();
+    if (BoxesMeet(b.min(), b.max(), lo, hi)) visit(context, c.object_.get());
+  }
+  for (Rigidbody* body : bodies_) {
+    if (!body->inWorld_ || body->colliders_.empty()) continue;
+    const btBroadphaseProxy* bp = body->body_->getBroadphaseHandle();
+    if (bp && BoxesMeet(FromBt(bp->m_aabbMin), FromBt(bp->m_aabbMax), lo, hi))
+      visit(context, body->body_.get());
+  }
 }
 
 }  // namespace hush

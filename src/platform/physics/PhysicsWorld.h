@@ -23,13 +23,13 @@ class btCollisionDispatcher;
 class btCollisionObject;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
-struct btDbvtNode;
 struct btOverlapFilterCallback;
 
 namespace hush {
 
 class Collider;
 class ContactTracker;
+class StaticTree;
 class Rigidbody;
 
 /// Every layer except 2 ("Ignore Raycast"): what rays and overlaps see by default.
@@ -127,9 +127,11 @@ class PhysicsWorld : public EngineSystem {
   void WriteBack(Rigidbody& b);
   void RefilterAll();
   void WakeAround(btCollisionObject* o);
+  void AddLoose(Collider& c);
+  void RemoveLoose(Collider& c);
+  void PrepareQueries();
   template <typename Fn>
   void WalkRay(const Vec3& origin, const Vec3& dir, float maxDistance, Fn&& visit);
-  /// Calls `visit(btCollisionObject*)` for every object whose broad-phase box meets [lo, hi].
   template <typename Fn>
   void WalkBox(const Vec3& lo, const Vec3& hi, Fn&& visit);
   void ReinsertObject(btCollisionObject* o, Rigidbody* body);
@@ -142,16 +144,14 @@ class PhysicsWorld : public EngineSystem {
   std::unique_ptr<FilterCallback> filter_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::unique_ptr<ContactTracker> contacts_;
+  std::unique_ptr<StaticTree> statics_;  // still colliders, for the queries
+  std::vector<Collider*> loose_;         // standalone colliders outside that tree
+  int looseStill_ = 0;                   // still colliders among them (moved or new)
 
   std::vector<Collider*> colliders_;  // by slot; null in free slots
   std::vector<int> freeSlots_;
   int colliderCount_ = 0;
   std::vector<Rigidbody*> bodies_;
-  struct TreeEntry {
-    const btDbvtNode* node;
-    float enter;  // distance along the ray where it enters the node
-  };
-  std::vector<TreeEntry> treeStack_;  // ray walks, kept to avoid allocating
   uint32_t collides_[32];
   Vec3 gravity_{0, -9.81f, 0};
   uint32_t nextStep_ = 1;  // number of the step to run next
