@@ -179,3 +179,41 @@ TEST_F(QueryTest, TrianglesCoverTheShapeFacingOutwards) {
 
 }  // namespace
 }  // namespace hush::test
+
+namespace hush::test {
+namespace {
+
+// Enough still colliders that the queries put them in their tree, which must follow what
+// later moves, leaves or comes back.
+TEST_F(QueryTest, ManyStillCollidersStayTrueAsTheyChange) {
+  std::vector<BoxCollider*> row;
+  for (int i = 0; i < 100; ++i) {
+    std::string name = "B";
+    name += std::to_string(i);
+    row.push_back(
+        Box(name, Vec3(0, 0, 3.0f + 2.0f * static_cast<float>(i)), Vec3(1)));  // B50 at z = 103
+  }
+  world.Frames(2);
+  RaycastHit hit;
+  auto firstHit = [&] {
+    return physics().Raycast(Vec3(0), kForward, hit) ? hit.gameObject->name() : std::string();
+  };
+  EXPECT_EQ(firstHit(), "B0");
+  row[0]->SetEnabled(false);
+  EXPECT_EQ(firstHit(), "B1");
+  row[50]->transform().SetPosition(Vec3(0, 0, 1.5f));
+  physics().SyncTransforms();
+  EXPECT_EQ(firstHit(), "B50") << "moved in front";
+  row[50]->gameObject().SetActive(false);
+  EXPECT_EQ(firstHit(), "B1");
+  row[0]->SetEnabled(true);
+  EXPECT_EQ(firstHit(), "B0");
+  std::vector<Collider*> out;
+  EXPECT_EQ(physics().OverlapSphere(Vec3(0, 0, 103), 1.6f, out), 2) << "B49 and B51 (B50 is gone)";
+  EXPECT_EQ(physics().OverlapSphere(Vec3(0, 0, 103), 0.1f, out), 0) << "B50's old place is empty";
+  std::vector<RaycastHit> all;
+  EXPECT_EQ(physics().RaycastAll(Vec3(0), kForward, all, 1000), 99);
+}
+
+}  // namespace
+}  // namespace hush::test
