@@ -37,7 +37,9 @@ BENCHMARK(BM_BakeMaze)
 
 // Goal: at most 50 us for a path from one corner of the maze to the opposite one.
 void BM_PathAcrossMaze(benchmark::State& state) {
-  auto data = NavMeshBuilder::Build(MazeGeometry(), NavBuildSettings{});
+  NavBuildSettings s;
+  s.tileSize = static_cast<int>(state.range(0));
+  auto data = NavMeshBuilder::Build(MazeGeometry(), s);
   NavQuery query;
   query.Bind(data.get());
   NavMeshPath path;
@@ -49,8 +51,9 @@ void BM_PathAcrossMaze(benchmark::State& state) {
   state.counters["complete"] = path.status() == NavMeshPathStatus::PathComplete;
   state.counters["corners"] = static_cast<double>(path.corners().size());
   state.counters["length"] = path.length();
+  state.counters["polygons"] = data->polygonCount();
 }
-BENCHMARK(BM_PathAcrossMaze)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathAcrossMaze)->Arg(128)->Unit(benchmark::kMicrosecond);
 
 // Goal: at most 0.1 ms for one navigation step of 20 agents walking the maze, each to a
 // cell five cells away, with avoidance among them.
