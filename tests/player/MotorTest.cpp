@@ -144,11 +144,13 @@ TEST_F(MotorTest, PlatformTriggersCarryThePlayerAndLogOnce) {
 TEST_F(MotorTest, PushesBodiesAndNotifiesTheGhostOnceInTwoSeconds) {
   Start(
       {R"({"name": "Ghost", "tag": "Ghost", "position": [0, 0, -30], "components": [{"type": "FakeGhost"}]})",
+       // Light boxes: the first touch carries the capsule's walking speed, later ones almost
+       // none, so one push has to show.
        R"({"name": "BoxA", "position": [-0.35, 0.6, 1.2], "components": [
-           {"type": "BoxCollider", "size": [0.5, 1.2, 0.5]}, {"type": "Rigidbody", "mass": 1},
+           {"type": "BoxCollider", "size": [0.5, 1.2, 0.5]}, {"type": "Rigidbody", "mass": 0.1},
            {"type": "FakeMoving"}]})",
        R"({"name": "BoxB", "position": [0.35, 0.6, 1.2], "components": [
-           {"type": "BoxCollider", "size": [0.5, 1.2, 0.5]}, {"type": "Rigidbody", "mass": 1}]})",
+           {"type": "BoxCollider", "size": [0.5, 1.2, 0.5]}, {"type": "Rigidbody", "mass": 0.1}]})",
        R"({"name": "Pinned", "position": [0, 0.6, -1.2], "components": [
            {"type": "BoxCollider", "size": [0.5, 1.2, 0.5]},
            {"type": "Rigidbody", "mass": 1, "isKinematic": true}]})"});
