@@ -62,12 +62,6 @@ Exit status: 0 clean run, 2 bad options, 3 the scene could not be loaded.
 )";
 }
 
-std::string DefaultDataDir() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/hush";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/hush";
-  return ".hush-data";
-}
-
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];

@@ -39,7 +39,5 @@ struct CommandLine {
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);
 /// The text of `hush --help`.
 std::string HelpText();
-/// Default data directory: $XDG_DATA_HOME/hush or ~/.local/share/hush.
-std::string DefaultDataDir();
 
 }  // namespace hush

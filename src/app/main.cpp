@@ -9,6 +9,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Modules.h"
 #include "app/Windowed.h"
+#include "platform/base/DataDir.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"

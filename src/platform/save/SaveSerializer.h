@@ -12,11 +12,10 @@ namespace hush {
 
 class SaveSerializer : public EngineSystem {
  public:
-  /// Stores under EngineConfig::dataDir, or DefaultDataDirectory() when that is empty.
+  /// Stores under EngineConfig::dataDir, or DefaultDataDir() when that is empty.
   explicit SaveSerializer(Engine& engine);
 
   /// $XDG_DATA_HOME/hush, else ~/.local/share/hush, else ./hush-data.
-  static std::string DefaultDataDirectory();
 
   /// Sets the password every later store and load uses.
   void Configure(std::string_view password) { store_.SetPassword(password); }
