@@ -1,5 +1,5 @@
 #pragma once
-// What the stage script asks of the ghost (the ghost of Parts 4.1 and 4.2 implements it).
+// What the stage script asks of the ghost (the ghost implements it).
 // Implemented by the component of a later module; core finds it with GetComponent<GhostHooks>()
 // and skips the call when nothing implements it.
 

@@ -1,5 +1,5 @@
 #pragma once
-// The ghost's hearing (Part 4.1): a noise at a world point draws her there.
+// The ghost's hearing: a noise at a world point draws her there.
 // Implemented by the component of a later module; the player finds it by type and skips the
 // call when nothing implements it.
 

@@ -1,5 +1,5 @@
 #pragma once
-// Marks the fall-recovery component GlitchCheck (Part 4.4): such bodies are not pushed.
+// Marks the fall-recovery component GlitchCheck: such bodies are not pushed.
 // Implemented by the component of a later module; the player finds it by type and skips the
 // call when nothing implements it.
 

@@ -1,5 +1,5 @@
 #pragma once
-// An item-in-hand component under "Shoulder" (Part 3.5).
+// An item-in-hand component under "Shoulder".
 // Implemented by the component of a later module; the player finds it by type and skips the
 // call when nothing implements it.
 

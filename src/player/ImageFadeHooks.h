@@ -1,5 +1,5 @@
 #pragma once
-// An image-fade overlay (Part 7.4's faders): the damage overlays under "FXCanvas".
+// An image-fade overlay (the screen faders): the damage overlays under "FXCanvas".
 // Implemented by the component of a later module; the player finds it by type and skips the
 // call when nothing implements it.
 

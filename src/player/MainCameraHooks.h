@@ -1,5 +1,5 @@
 #pragma once
-// The main camera's effects component (MainCamera, Part 2.5).
+// The main camera's effects component (MainCamera).
 // Implemented by the component of a later module; the player finds it by type and skips the
 // call when nothing implements it.
 

@@ -1,7 +1,7 @@
 #pragma once
 // One of the four movement components on the player's root (TouchMovement, ControllerMovement,
 // VRMovement, OculusMovement); the control set-up switches exactly one on.
-// Implemented by the movement components of Parts 2.3 and 2.4.
+// Implemented by the movement components of each control mode.
 
 #include <string>
 

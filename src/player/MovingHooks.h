@@ -1,5 +1,5 @@
 #pragma once
-// The scripted-movement component Moving (Part 5.2): a pushed object makes its sound.
+// The scripted-movement component Moving: a pushed object makes its sound.
 // Implemented by the component of a later module; the player finds it by type and skips the
 // call when nothing implements it.
 

@@ -1,5 +1,5 @@
 #pragma once
-// The reticle below the player (Part 3.3).
+// The reticle below the player.
 // Implemented by the component of a later module; the player finds it by type and skips the
 // call when nothing implements it.
 

@@ -1,5 +1,5 @@
 #pragma once
-// The reticle's sprite (Part 3.3): its gaze-dwell speed.
+// The reticle's sprite: its gaze-dwell speed.
 // Implemented by the component of a later module; the player finds it by type and skips the
 // call when nothing implements it.
 

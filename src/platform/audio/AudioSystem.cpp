@@ -31,8 +31,8 @@ AudioSystem::~AudioSystem() {
   device_.reset();
 }
 
-ClipRef AudioSystem::LoadClip(std::string_view spec) {
-  return clips_.Get(spec);
+ClipRef AudioSystem::LoadClip(std::string_view value) {
+  return clips_.Get(value);
 }
 
 void AudioSystem::PlayClipAtPoint(const ClipRef& clip, const Vec3& position, float volume) {

@@ -29,7 +29,7 @@ class AudioSystem : public EngineSystem {
 
   /// The clip for a scene value ("preset:NAME" or a file path); cached; null when it cannot
   /// be made (one warning per value).
-  ClipRef LoadClip(std::string_view spec);
+  ClipRef LoadClip(std::string_view value);
   ClipLibrary& clips() { return clips_; }
 
   /// Plays `clip` once at a world point (3D), at `volume` 0..1. A null clip is skipped.

@@ -14,9 +14,9 @@ constexpr std::string_view kPresetPrefix = "preset:";
 
 ClipLibrary::ClipLibrary(std::string contentDir) : contentDir_(std::move(contentDir)) {}
 
-ClipRef ClipLibrary::Get(std::string_view spec) {
-  if (spec.empty()) return nullptr;
-  std::string key(spec);
+ClipRef ClipLibrary::Get(std::string_view value) {
+  if (value.empty()) return nullptr;
+  std::string key(value);
   auto it = cache_.find(key);
   if (it != cache_.end()) return it->second;
   ClipRef clip = Make(key);
@@ -24,14 +24,14 @@ ClipRef ClipLibrary::Get(std::string_view spec) {
   return clip;
 }
 
-ClipRef ClipLibrary::Make(const std::string& spec) {
-  if (spec.starts_with(kPresetPrefix)) {
-    const std::string_view name = std::string_view(spec).substr(kPresetPrefix.size());
+ClipRef ClipLibrary::Make(const std::string& value) {
+  if (value.starts_with(kPresetPrefix)) {
+    const std::string_view name = std::string_view(value).substr(kPresetPrefix.size());
     ClipRef clip = SoundPresets::Synthesize(name);
     if (!clip) log::Warning("Audio: no sound preset \"{}\"; the clip stays empty", name);
     return clip;
   }
-  std::filesystem::path p(spec);
+  std::filesystem::path p(value);
   if (p.is_relative()) p = std::filesystem::path(contentDir_) / p;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(p, ec)) {
@@ -46,7 +46,7 @@ ClipRef ClipLibrary::Make(const std::string& spec) {
     return nullptr;
   }
   // Keep the value as written in the scene, so dumps and copies round-trip.
-  clip->SetSource(spec);
+  clip->SetSource(value);
   return clip;
 }
 

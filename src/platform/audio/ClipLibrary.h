@@ -15,15 +15,15 @@ class ClipLibrary {
   /// `contentDir` is where relative paths start.
   explicit ClipLibrary(std::string contentDir);
 
-  /// The clip for `spec`; null (with one warning per spec, ever) when it cannot be made.
-  ClipRef Get(std::string_view spec);
+  /// The clip for `value`; null (with one warning per value, ever) when it cannot be made.
+  ClipRef Get(std::string_view value);
   /// Entries cached, failures included.
   size_t size() const { return cache_.size(); }
   /// Forgets every clip (sources that hold one keep it alive).
   void Clear() { cache_.clear(); }
 
  private:
-  ClipRef Make(const std::string& spec);
+  ClipRef Make(const std::string& value);
 
   std::string contentDir_;
   std::unordered_map<std::string, ClipRef> cache_;

@@ -122,18 +122,18 @@ const nlohmann::json* SceneBuilder::LoadTemplate(const std::string& name, const 
   return raw;
 }
 
-std::unique_ptr<GameObject> SceneBuilder::Build(const nlohmann::json& spec, GameObject* parent,
+std::unique_ptr<GameObject> SceneBuilder::Build(const nlohmann::json& desc, GameObject* parent,
                                                 const std::string& parentPath,
                                                 std::vector<std::string>& templateStack, bool opensScope) {
-  if (!spec.is_object()) {
-    Fail(parentPath.empty() ? "/" : parentPath, "expected an object description, got " + std::string(JsonKind(spec)));
+  if (!desc.is_object()) {
+    Fail(parentPath.empty() ? "/" : parentPath, "expected an object description, got " + std::string(JsonKind(desc)));
     return nullptr;
   }
-  auto nameIt = spec.find("name");
+  auto nameIt = desc.find("name");
   std::string name;
-  if (nameIt != spec.end() && nameIt->is_string()) name = nameIt->get<std::string>();
+  if (nameIt != desc.end() && nameIt->is_string()) name = nameIt->get<std::string>();
   const std::string path = parentPath + "/" + (name.empty() ? "?" : name);
-  if (nameIt == spec.end() || !nameIt->is_string() || name.empty()) {
+  if (nameIt == desc.end() || !nameIt->is_string() || name.empty()) {
     Fail(path, "field name: required, a non-empty string");
     return nullptr;
   }
@@ -141,7 +141,7 @@ std::unique_ptr<GameObject> SceneBuilder::Build(const nlohmann::json& spec, Game
     Fail(path, "field name: must not contain '/'");
     return nullptr;
   }
-  for (auto& [k, v] : spec.items()) {
+  for (auto& [k, v] : desc.items()) {
     if (!KnownObjectKey(k)) {
       Fail(path, "unknown field '" + k + "'");
       return nullptr;
@@ -150,7 +150,7 @@ std::unique_ptr<GameObject> SceneBuilder::Build(const nlohmann::json& spec, Game
 
   std::unique_ptr<GameObject> o;
   GameObject* const outerScope = ctx_.scopeRoot;
-  if (auto t = spec.find("template"); t != spec.end()) {
+  if (auto t = desc.find("template"); t != desc.end()) {
     if (!t->is_string()) {
       Fail(path, "field template: expected a string, got " + std::string(JsonKind(*t)));
       return nullptr;
@@ -169,8 +169,8 @@ std::unique_ptr<GameObject> SceneBuilder::Build(const nlohmann::json& spec, Game
     templateStack.pop_back();
     if (!o) return nullptr;
     // Overrides and additions from the scene resolve in the scene's scope.
-    if (!ApplyObjectFields(*o, spec, path)) return nullptr;
-    if (auto set = spec.find("set"); set != spec.end()) {
+    if (!ApplyObjectFields(*o, desc, path)) return nullptr;
+    if (auto set = desc.find("set"); set != desc.end()) {
       if (!set->is_object()) {
         Fail(path, "field set: expected an object of component types");
         return nullptr;
@@ -190,14 +190,14 @@ std::unique_ptr<GameObject> SceneBuilder::Build(const nlohmann::json& spec, Game
       }
     }
   } else {
-    if (spec.contains("set")) {
+    if (desc.contains("set")) {
       Fail(path, "field set: only objects made from a template take overrides");
       return nullptr;
     }
     o = std::make_unique<GameObject>(engine_, name);
     // A template's contents resolve "./" against the template's own root.
     if (opensScope) ctx_.scopeRoot = o.get();
-    if (!ApplyObjectFields(*o, spec, path)) return nullptr;
+    if (!ApplyObjectFields(*o, desc, path)) return nullptr;
   }
   struct ScopeGuard {
     ReadContext& ctx;
@@ -208,10 +208,10 @@ std::unique_ptr<GameObject> SceneBuilder::Build(const nlohmann::json& spec, Game
     }
   } guard{ctx_, outerScope, opensScope};
 
-  if (auto comps = spec.find("components"); comps != spec.end()) {
+  if (auto comps = desc.find("components"); comps != desc.end()) {
     if (!AddComponents(*o, *comps, path)) return nullptr;
   }
-  if (auto kids = spec.find("children"); kids != spec.end()) {
+  if (auto kids = desc.find("children"); kids != desc.end()) {
     if (!kids->is_array()) {
       Fail(path, "field children: expected a list");
       return nullptr;
@@ -226,10 +226,10 @@ std::unique_ptr<GameObject> SceneBuilder::Build(const nlohmann::json& spec, Game
   return o;
 }
 
-bool SceneBuilder::ApplyObjectFields(GameObject& o, const nlohmann::json& spec, const std::string& path) {
+bool SceneBuilder::ApplyObjectFields(GameObject& o, const nlohmann::json& desc, const std::string& path) {
   auto vec3 = [&](const char* key, auto apply) {
-    auto it = spec.find(key);
-    if (it == spec.end()) return true;
+    auto it = desc.find(key);
+    if (it == desc.end()) return true;
     Vec3 v;
     ctx_.error.clear();
     if (!ReadFloats(*it, &v[0], 3, ctx_)) return Fail(path, std::string("field ") + key + ": " + ctx_.error);
@@ -240,13 +240,13 @@ bool SceneBuilder::ApplyObjectFields(GameObject& o, const nlohmann::json& spec, 
   if (!vec3("euler", [&](const Vec3& v) { o.transform().SetLocalEulerAngles(v); })) return false;
   if (!vec3("scale", [&](const Vec3& v) { o.transform().SetLocalScale(v); })) return false;
   const ProjectSettings& project = engine_.scenes().project();
-  if (auto it = spec.find("tag"); it != spec.end()) {
+  if (auto it = desc.find("tag"); it != desc.end()) {
     if (!it->is_string()) return Fail(path, "field tag: expected a string, got " + std::string(JsonKind(*it)));
     const std::string tag = it->get<std::string>();
     if (!project.HasTag(tag)) return Fail(path, "field tag: unknown tag \"" + tag + "\" (add it to project.json)");
     o.SetTag(tag);
   }
-  if (auto it = spec.find("layer"); it != spec.end()) {
+  if (auto it = desc.find("layer"); it != desc.end()) {
     if (it->is_string()) {
       const int l = project.LayerIndex(it->get<std::string>());
       if (l < 0) return Fail(path, "field layer: unknown layer \"" + it->get<std::string>() + "\"");
@@ -257,7 +257,7 @@ bool SceneBuilder::ApplyObjectFields(GameObject& o, const nlohmann::json& spec, 
       return Fail(path, "field layer: expected a layer name or 0..31");
     }
   }
-  if (auto it = spec.find("active"); it != spec.end()) {
+  if (auto it = desc.find("active"); it != desc.end()) {
     if (!it->is_boolean()) return Fail(path, "field active: expected a bool, got " + std::string(JsonKind(*it)));
     o.activeSelf_ = it->get<bool>();
   }
@@ -266,16 +266,16 @@ bool SceneBuilder::ApplyObjectFields(GameObject& o, const nlohmann::json& spec, 
 
 bool SceneBuilder::AddComponents(GameObject& o, const nlohmann::json& list, const std::string& path) {
   if (!list.is_array()) return Fail(path, "field components: expected a list");
-  for (const auto& spec : list) {
-    if (!spec.is_object()) return Fail(path, "field components: each component is an object with a \"type\"");
-    auto t = spec.find("type");
-    if (t == spec.end() || !t->is_string()) return Fail(path, "field components: a component lacks its \"type\"");
+  for (const auto& desc : list) {
+    if (!desc.is_object()) return Fail(path, "field components: each component is an object with a \"type\"");
+    auto t = desc.find("type");
+    if (t == desc.end() || !t->is_string()) return Fail(path, "field components: a component lacks its \"type\"");
     const std::string typeName = t->get<std::string>();
     const TypeInfo* type = engine_.types().Find(typeName);
     if (!type || !type->isComponent) return Fail(path, "unknown component type \"" + typeName + "\"");
     if (!type->factory) return Fail(path, "component type \"" + typeName + "\" cannot be created (abstract)");
     Component* c = o.AddComponent(*type);
-    if (!ReadComponentFields(*c, spec, path, true)) return false;
+    if (!ReadComponentFields(*c, desc, path, true)) return false;
   }
   return true;
 }

@@ -40,10 +40,10 @@ class SceneBuilder {
  private:
   struct TemplateDoc;
   bool Fail(const std::string& objectPath, const std::string& what);
-  std::unique_ptr<GameObject> Build(const nlohmann::json& spec, GameObject* parent,
+  std::unique_ptr<GameObject> Build(const nlohmann::json& desc, GameObject* parent,
                                     const std::string& parentPath, std::vector<std::string>& templateStack,
                                     bool opensScope);
-  bool ApplyObjectFields(GameObject& o, const nlohmann::json& spec, const std::string& path);
+  bool ApplyObjectFields(GameObject& o, const nlohmann::json& desc, const std::string& path);
   bool AddComponents(GameObject& o, const nlohmann::json& list, const std::string& path);
   bool ReadComponentFields(class Component& c, const nlohmann::json& fields, const std::string& path,
                            bool skipType);

@@ -62,7 +62,7 @@ TEST_F(ClipLibraryTest, MissingOrBrokenFilesWarnOnceAndGiveNoClip) {
   std::ofstream(dir_ / "sounds/broken.wav") << "RIFF this is not audio";
   ClipLibrary lib(dir_.string());
   struct Case {
-    const char* spec;
+    const char* value;
     const char* says;
   } cases[] = {
       {"sounds/missing.wav", "not found"},
@@ -70,10 +70,10 @@ TEST_F(ClipLibraryTest, MissingOrBrokenFilesWarnOnceAndGiveNoClip) {
       {"preset:no_such_preset", "no sound preset"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.value);
     LogCapture log;
-    EXPECT_EQ(lib.Get(c.spec), nullptr);
-    EXPECT_EQ(lib.Get(c.spec), nullptr);
+    EXPECT_EQ(lib.Get(c.value), nullptr);
+    EXPECT_EQ(lib.Get(c.value), nullptr);
     ASSERT_EQ(log.lines().size(), 1u) << "one warning, however often the clip is asked for";
     EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
     EXPECT_NE(log.lines()[0].text.find(c.says), std::string::npos) << log.lines()[0].text;
