@@ -7,6 +7,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/CapsuleSweep.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/TypeBuilder.h"
@@ -45,15 +46,21 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         normalInWorldSpace
             ? r.m_hitNormalLocal
             : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    // Touching while sliding along or leaving a surface is no obstacle.
-    if (n.dot(dir) > -1e-4) return m_closestHitFraction;
-    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    normal = n;
-    point = r.m_hitPointLocal;
-    object = r.m_hitCollisionObject;
-    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Offer(r.m_hitFraction, n, r.m_hitPointLocal, r.m_hitCollisionObject,
+          r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
     return m_closestHitFraction;
+  }
+  // A touch found by Bullet's cast or by our own exact sweep.
+  void Offer(btScalar fraction, const btVector3& n, const btVector3& at, const btCollisionObject* o,
+             int childIndex) {
+    // Touching while sliding along or leaving a surface is no obstacle.
+    if (n.dot(dir) > -1e-4) return;
+    if (fraction >= m_closestHitFraction) return;
+    m_closestHitFraction = fraction;
+    normal = n;
+    point = at;
+    object = o;
+    child = childIndex;
   }
   const PhysicsWorld& world;
   const CharacterController& self;
@@ -85,6 +92,17 @@ struct RecoverCallback : btCollisionWorld::ContactResultCallback {
   btScalar deepest = 0;
   btVector3 push{0, 0, 0};
 };
+
+bool BoxesMeet(const Vec3& alo, const Vec3& ahi, const Vec3& blo, const Vec3& bhi) {
+  return alo.x <= bhi.x && ahi.x >= blo.x && alo.y <= bhi.y && ahi.y >= blo.y && alo.z <= bhi.z &&
+         ahi.z >= blo.z;
+}
+
+// Whether [lo, hi] lies within [outerLo, outerHi].
+bool Contains(const Vec3& outerLo, const Vec3& outerHi, const Vec3& lo, const Vec3& hi) {
+  return lo.x >= outerLo.x && lo.y >= outerLo.y && lo.z >= outerLo.z && hi.x <= outerHi.x &&
+         hi.y <= outerHi.y && hi.z <= outerHi.z;
+}
 
 Vec3 Horizontal(const Vec3& v) {
   return Vec3(v.x, 0, v.z);
@@ -166,31 +184,51 @@ bool CharacterController::SweepCapsule(const Vec3& from, const Vec3& to, Sweep& 
   const btVector3 a = ToBt(from), b = ToBt(to);
   SweepCallback cb(*world(), *this, (b - a).normalized());
   const btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
-  btVector3 lo, hi, lo2, hi2;
-  sweepShape_->getAabb(ta, lo, hi);
-  sweepShape_->getAabb(tb, lo2, hi2);
-  lo.setMin(lo2);
-  hi.setMax(hi2);
-  struct Context {
-    SweepCallback* cb;
-    const btConvexShape* shape;
-    const btTransform *from, *to;
-  } ctx{&cb, sweepShape_.get(), &ta, &tb};
-  world()->SweepCandidates(
-      FromBt(lo), FromBt(hi),
-      [](void* p, btCollisionObject* o) {
-        auto& c = *static_cast<Context*>(p);
-        if (!o->getBroadphaseHandle() || !c.cb->needsCollision(o->getBroadphaseHandle())) return;
-        btCollisionWorld::objectQuerySingle(c.shape, *c.from, *c.to, o, o->getCollisionShape(),
-                                            o->getWorldTransform(), *c.cb, 0);
-      },
-      &ctx);
+  const Vec3 reach(sweepRadius_, sweepHalfSegment_ + sweepRadius_, sweepRadius_);
+  const Vec3 lo = glm::min(from, to) - reach, hi = glm::max(from, to) + reach;
+  if (!Contains(nearLo_, nearHi_, lo, hi)) GatherNear(lo, hi);
+  const Vec3 move = to - from;
+  for (const Near& n : near_) {
+    if (!BoxesMeet(n.lo, n.hi, lo, hi)) continue;
+    CapsuleSweep::Hit h;
+    switch (CapsuleSweep::Against(*n.object, from, sweepRadius_, sweepHalfSegment_, move, h)) {
+      case CapsuleSweep::Outcome::Miss:
+        break;
+      case CapsuleSweep::Outcome::Hit:
+        cb.Offer(h.fraction, ToBt(h.normal), ToBt(h.point), n.object, -1);
+        break;
+      case CapsuleSweep::Outcome::Unsupported:
+        btCollisionWorld::objectQuerySingle(sweepShape_.get(), ta, tb, n.object,
+                                            n.object->getCollisionShape(),
+                                            n.object->getWorldTransform(), cb, 0);
+        break;
+    }
+  }
   if (!cb.hasHit()) return false;
   out.fraction = static_cast<float>(cb.m_closestHitFraction);
   out.normal = glm::normalize(FromBt(cb.normal));
   out.point = FromBt(cb.point);
   out.collider = PhysicsWorld::ColliderOf(cb.object, cb.child);
   return true;
+}
+
+// One walk of the world's trees per move: the sweeps of all its passes look only at what
+// this box holds.
+void CharacterController::GatherNear(const Vec3& lo, const Vec3& hi) {
+  near_.clear();
+  nearLo_ = lo;
+  nearHi_ = hi;
+  world()->SweepCandidates(
+      lo, hi,
+      [](void* p, btCollisionObject* o) {
+        auto& self = *static_cast<CharacterController*>(p);
+        if (!o->getBroadphaseHandle() || !Blocks(*self.world(), self, o->getBroadphaseHandle()))
+          return;
+        btVector3 olo, ohi;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), olo, ohi);
+        self.near_.push_back({o, FromBt(olo), FromBt(ohi)});
+      },
+      this);
 }
 
 // A touch on an edge reports a slanted normal; look just past the edge, away from the
@@ -221,25 +259,15 @@ void CharacterController::RecoverFromPenetration(Vec3& pos) {
 // the overlap test.
 bool CharacterController::MayOverlap(const Vec3& pos) {
   if (transform().changeCount() != settledChange_) return true;
-  btVector3 lo, hi;
-  sweepShape_->getAabb(btTransform(btQuaternion::getIdentity(), ToBt(pos)), lo, hi);
-  struct Context {
-    const CharacterController* self;
-    uint32_t since;
-    bool moved;
-  } ctx{this, settledStep_, false};
-  world()->SweepCandidates(
-      FromBt(lo), FromBt(hi),
-      [](void* p, btCollisionObject* o) {
-        auto& c = *static_cast<Context*>(p);
-        if (c.moved || !o->getBroadphaseHandle() ||
-            !Blocks(*c.self->world(), *c.self, o->getBroadphaseHandle()))
-          return;
-        const auto* proxy = static_cast<const PhysicsProxy*>(o->getUserPointer());
-        c.moved = proxy->movedStep >= c.since || (!o->isStaticObject() && o->isActive());
-      },
-      &ctx);
-  return ctx.moved;
+  const Vec3 reach(sweepRadius_, sweepHalfSegment_ + sweepRadius_, sweepRadius_);
+  const Vec3 lo = pos - reach, hi = pos + reach;
+  for (const Near& n : near_) {
+    if (!BoxesMeet(n.lo, n.hi, lo, hi)) continue;
+    const auto* proxy = static_cast<const PhysicsProxy*>(n.object->getUserPointer());
+    if (proxy->movedStep >= settledStep_ || (!n.object->isStaticObject() && n.object->isActive()))
+      return true;
+  }
+  return false;
 }
 
 void CharacterController::RecordHit(const Sweep& s, const Vec3& dir, float travelled) {
@@ -337,7 +365,19 @@ CollisionFlags CharacterController::Move(const Vec3& displacement) {
   Vec3 pos = start;
   hits_.clear();
   hitRefs_.clear();
-  if (MayOverlap(pos)) RecoverFromPenetration(pos);
+  // Every pass stays within the move's length of the start, a step climbed included.
+  const float reachAll = glm::length(displacement) + 2 * stepOffset_ + 0.05f;
+  if (std::isfinite(reachAll)) {
+    const Vec3 reach =
+        Vec3(sweepRadius_, sweepHalfSegment_ + sweepRadius_, sweepRadius_) + Vec3(reachAll);
+    GatherNear(pos - reach, pos + reach);
+  } else {
+    GatherNear(pos, pos);
+  }
+  if (MayOverlap(pos)) {
+    RecoverFromPenetration(pos);
+    if (pos != start) nearHi_ = nearLo_ - Vec3(1);  // pushed out: gather again when sweeping
+  }
   const Vec3 settled = pos;
   // An edge may carry the capsule only if it is no higher than a step above the feet.
   stepTop_ = settled.y - (sweepHalfSegment_ + sweepRadius_ - skinWidth_) + stepOffset_ + 1e-3f;

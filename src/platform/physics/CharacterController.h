@@ -80,6 +80,7 @@ class CharacterController : public Collider {
   void RecordHit(const Sweep& s, const Vec3& dir, float travelled);
   void DeliverHits();
   void UpdateCapsuleShape();
+  void GatherNear(const Vec3& lo, const Vec3& hi);
 
   float height_ = 2.0f;
   float radius_ = 0.5f;
@@ -101,6 +102,12 @@ class CharacterController : public Collider {
   uint32_t settledStep_ = 0;      // the world's next step number then
   float stepTop_ = 0;             // highest edge this move may stand on: feet + stepOffset
   bool delivering_ = false;
+  struct Near {
+    btCollisionObject* object;
+    Vec3 lo, hi;  // its world box
+  };
+  std::vector<Near> near_;       // what may block the current move; kept for its capacity
+  Vec3 nearLo_{0}, nearHi_{-1};  // the box near_ was gathered for
 };
 
 }  // namespace hush
