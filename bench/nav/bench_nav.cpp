@@ -1,3 +1,4 @@
+#include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 
 #include "MazeGeometry.h"
@@ -54,6 +55,28 @@ void BM_PathAcrossMaze(benchmark::State& state) {
   state.counters["polygons"] = data->polygonCount();
 }
 BENCHMARK(BM_PathAcrossMaze)->Arg(128)->Unit(benchmark::kMicrosecond);
+
+// The same path through Detour's findPath + findStraightPath, which the graph search
+// replaces; kept to show what the graph buys.
+void BM_PathAcrossMazeDetour(benchmark::State& state) {
+  auto data = NavMeshBuilder::Build(MazeGeometry(), NavBuildSettings{});
+  NavQuery query;
+  query.Bind(data.get());
+  dtQueryFilter filter;
+  NavQuery::MakeFilter(NavAreas::kAllAreas, filter);
+  Vec3 start;
+  const uint32_t startRef =
+      query.FindNearest(MazeCellCenter(0, 0), query.snapExtents(), filter, start);
+  const Vec3 to = MazeCellCenter(kMazeCells - 1, kMazeCells - 1);
+  NavMeshPath path;
+  for (auto _ : state) {
+    query.CalculatePathDetour(startRef, start, to, filter, path);
+    benchmark::DoNotOptimize(path);
+  }
+  state.counters["corners"] = static_cast<double>(path.corners().size());
+  state.counters["length"] = path.length();
+}
+BENCHMARK(BM_PathAcrossMazeDetour)->Unit(benchmark::kMicrosecond);
 
 // Goal: at most 0.1 ms for one navigation step of 20 agents walking the maze, each to a
 // cell five cells away, with avoidance among them.

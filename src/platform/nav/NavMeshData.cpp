@@ -26,6 +26,7 @@ NavMeshData::NavMeshData(dtNavMesh* mesh, const NavBuildSettings& settings)
       }
     }
   }
+  graph_ = std::make_unique<NavGraph>(m);
 }
 
 NavMeshData::~NavMeshData() = default;

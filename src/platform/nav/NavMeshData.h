@@ -6,6 +6,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/nav/NavBuildSettings.h"
+#include "platform/nav/NavGraph.h"
 
 class dtNavMesh;
 
@@ -30,6 +31,8 @@ class NavMeshData {
   const Vec3& boundsMin() const { return bmin_; }
   const Vec3& boundsMax() const { return bmax_; }
   bool empty() const { return polygons_ == 0; }
+  /// Its polygon adjacency, for fast path queries.
+  const NavGraph& graph() const { return *graph_; }
 
   /// Appends the mesh surface as triangles (three corners each, world units), for debug views.
   void AppendTriangles(std::vector<Vec3>& out) const;
@@ -39,6 +42,7 @@ class NavMeshData {
     void operator()(dtNavMesh* m) const;
   };
   std::unique_ptr<dtNavMesh, Free> mesh_;
+  std::unique_ptr<NavGraph> graph_;
   NavBuildSettings settings_;
   int polygons_ = 0;
   int tiles_ = 0;
