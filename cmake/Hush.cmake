@@ -1,3 +1,8 @@
+# Headers that nearly every source of the game pulls in; precompiled once per target, they
+# take a large share off a clean build.
+set(HUSH_PCH <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <fmt/format.h>
+  <functional> <memory> <string> <unordered_map> <vector>)
+
 # hush_module(NAME DIRS dir... DEPS target...)
 #   One static library hush_NAME from every .cpp in the given folders (relative to src/).
 #   Sources are globbed so adding a file needs no CMake edit.
@@ -16,6 +21,10 @@ function(hush_module name)
   target_include_directories(hush_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(hush_${name} PUBLIC ${M_DEPS})
   target_compile_definitions(hush_${name} PUBLIC HUSH_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+  list(LENGTH srcs n)
+  if(n GREATER 2)
+    target_precompile_headers(hush_${name} PRIVATE ${HUSH_PCH})
+  endif()
 endfunction()
 
 # hush_test(NAME DIR dir DEPS target...)
@@ -28,6 +37,10 @@ function(hush_test name)
   endif()
   add_executable(test_${name} ${srcs})
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} hush_testing GTest::gmock)
+  list(LENGTH srcs n)
+  if(n GREATER 2)
+    target_precompile_headers(test_${name} PRIVATE ${HUSH_PCH} <gtest/gtest.h>)
+  endif()
   # The environment for headless runs is set by the tests' own main (tests/support/TestMain.cpp).
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60)
 endfunction()
