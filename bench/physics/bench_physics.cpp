@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -109,6 +111,10 @@ void BM_StepSettlingBodies(benchmark::State& state) {
 }
 BENCHMARK(BM_StepSettlingBodies)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A player walking at 3.6 m/s through the rooms, a move per 60 Hz frame, turning now and
+// then. Arg 0: steers away from what it bumps into, as a player does; arg 1: keeps pressing
+// into it until the next turn (walls and props every few moves, near the worst case).
+// "touching" is the share of moves that met something at the sides.
 void BM_ControllerMove(benchmark::State& state) {
   log::SetConsole(false);
   Engine e;
@@ -119,22 +125,30 @@ void BM_ControllerMove(benchmark::State& state) {
   auto* cc = player->AddComponent<CharacterController>();
   PhysicsWorld& p = e.System<PhysicsWorld>();
   for (int s = 0; s < 5; ++s) p.OnPhysicsStep(0.02f);
+  const bool steers = state.range(0) == 0;
   Random rng(5);
   int frame = 0;
+  int64_t touching = 0;
+  bool turn = false;
   Vec3 heading(1, 0, 0);
   for (auto _ : state) {
-    if ((++frame & 63) == 0) {
+    if ((++frame & 63) == 0 || turn) {
       const float a = rng.Range(0.0f, 6.2831f);
       heading = Vec3(std::cos(a), 0, std::sin(a));
       // Keep it in the level.
       if (glm::length(player->transform().position()) > 36)
         player->transform().SetPosition(Vec3(0, 1.1f, 0));
     }
-    cc->Move((heading * 3.0f + Vec3(0, -10, 0)) * (1.0f / 60));
+    const CollisionFlags f = cc->Move((heading * 3.6f + Vec3(0, -10, 0)) * (1.0f / 60));
+    const bool side = Any(f & CollisionFlags::Sides);
+    touching += side;
+    turn = steers && side;
   }
   state.SetItemsProcessed(state.iterations());
+  state.counters["touching"] =
+      static_cast<double>(touching) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
-BENCHMARK(BM_ControllerMove);
+BENCHMARK(BM_ControllerMove)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace hush

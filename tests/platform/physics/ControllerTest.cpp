@@ -123,6 +123,51 @@ TEST_F(ControllerTest, WalksUpGentleSlopesAndStopsAtSteepOnes) {
   }
 }
 
+TEST_F(ControllerTest, StopsAgainstEachSimpleShapeHeldOffByItsSkin) {
+  struct Case {
+    const char* what;
+    float stopX;  // where the capsule's centre should stop
+  };
+  const Case cases[] = {{"ball", 3 - 0.5f - 0.5f - 0.08f},
+                        {"pillar", 3 - 0.4f - 0.5f - 0.08f},
+                        {"turned wall", 2.75f - 0.5f - 0.08f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld w;
+    RegisterPhysicsTypes(w->types());
+    GameObject* floor = w->CreateObject("Floor");
+    floor->transform().SetPosition(Vec3(0, -0.5f, 0));
+    floor->AddComponent<BoxCollider>()->SetSize(Vec3(20, 1, 20));
+    GameObject* o = w->CreateObject(c.what);
+    const std::string what = c.what;
+    if (what == "ball") {
+      o->transform().SetPosition(Vec3(3, 1.08f, 0));
+      o->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    } else if (what == "pillar") {
+      o->transform().SetPosition(Vec3(3, 1.5f, 0));
+      auto* cap = o->AddComponent<CapsuleCollider>();
+      cap->SetRadius(0.4f);
+      cap->SetHeight(3);
+    } else {
+      // Thin along its own z, turned so that z runs along the world's x.
+      o->transform().SetPosition(Vec3(3, 1, 0));
+      o->transform().SetEulerAngles(Vec3(0, 90, 0));
+      o->AddComponent<BoxCollider>()->SetSize(Vec3(4, 2, 0.5f));
+    }
+    GameObject* p = w->CreateObject("Player");
+    p->transform().SetPosition(Vec3(0, 1.08f, 0));
+    auto* cc = p->AddComponent<CharacterController>();
+    for (int i = 0; i < 120; ++i) {
+      cc->Move(Vec3(2, -10, 0) * kTestDt);
+      w.Frames(1);
+    }
+    EXPECT_NEAR(p->transform().position().x, c.stopX, 2e-3f);
+    EXPECT_NEAR(p->transform().position().z, 0, 1e-3f) << "pushed straight, no sideways slip";
+    EXPECT_TRUE(Any(cc->collisionFlags() & CollisionFlags::Sides));
+    EXPECT_TRUE(cc->isGrounded());
+  }
+}
+
 TEST_F(ControllerTest, HitCallbackNamesWhatWasTouched) {
   Floor();
   GameObject* crate = Make("Crate", Vec3(0, 0.5f, 2));
