@@ -34,6 +34,7 @@ NavQuery::NavQuery(int maxNodes)
     : query_(dtAllocNavMeshQuery()), maxNodes_(std::clamp(maxNodes, 64, 65535)) {
   polys_.resize(kMaxPathPolys);
   straight_.resize(kMaxCorners * 3);
+  straightFlags_.resize(kMaxCorners);
 }
 
 NavQuery::~NavQuery() = default;
@@ -132,7 +133,8 @@ NavMeshPathStatus NavQuery::CalculatePathFrom(uint32_t startRef, const Vec3& sta
     query_->closestPointOnPoly(graph.polys()[route_[static_cast<size_t>(n - 1)]].ref, &to.x, &end.x,
                                nullptr);
   }
-  if (!StraightPath(n, startPos, end, out.corners_)) {
+  bool cut = false;
+  if (!StraightPath(n, startPos, end, out.corners_, cut)) {
     out.corners_.clear();
     return out.status_;
   }
@@ -140,7 +142,8 @@ NavMeshPathStatus NavQuery::CalculatePathFrom(uint32_t startRef, const Vec3& sta
   for (int i = 0; i < n; ++i)
     out.polys_[static_cast<size_t>(i)] = graph.polys()[route_[static_cast<size_t>(i)]].ref;
   out.target_ = end;
-  out.status_ = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+  // Corners that stop short of the goal make a partial path, however far the search got.
+  out.status_ = complete && !cut ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
   return out.status_;
 }
 
@@ -284,7 +287,7 @@ int NavQuery::SearchPolys(uint32_t start, uint32_t end, const Vec3& startPos, co
 }
 
 bool NavQuery::StraightPath(int n, const Vec3& startPos, const Vec3& endPos,
-                            std::vector<Vec3>& corners) const {
+                            std::vector<Vec3>& corners, bool& cut) const {
   const NavGraph& graph = data_->graph();
   const std::vector<NavGraph::Poly>& polys = graph.polys();
   corners.clear();
@@ -306,7 +309,12 @@ bool NavQuery::StraightPath(int n, const Vec3& startPos, const Vec3& endPos,
     corners.push_back(p);
     return static_cast<int>(corners.size()) < kMaxCorners;
   };
-  if (!append(start)) return true;
+  // The buffer filled up: cut unless the last corner is the end itself.
+  auto full = [&] {
+    cut = !dtVequal(&corners.back().x, &end.x);
+    return true;
+  };
+  if (!append(start)) return full();
   if (n > 1) {
     Vec3 apex = start, portalLeft = start, portalRight = start;
     int apexIndex = 0, leftIndex = 0, rightIndex = 0;
@@ -331,7 +339,7 @@ bool NavQuery::StraightPath(int n, const Vec3& startPos, const Vec3& endPos,
         } else {
           apex = portalLeft;
           apexIndex = leftIndex;
-          if (!append(apex)) return true;
+          if (!append(apex)) return full();
           portalLeft = portalRight = apex;
           leftIndex = rightIndex = apexIndex;
           i = apexIndex;
@@ -346,7 +354,7 @@ bool NavQuery::StraightPath(int n, const Vec3& startPos, const Vec3& endPos,
         } else {
           apex = portalRight;
           apexIndex = rightIndex;
-          if (!append(apex)) return true;
+          if (!append(apex)) return full();
           portalLeft = portalRight = apex;
           leftIndex = rightIndex = apexIndex;
           i = apexIndex;
@@ -379,8 +387,10 @@ NavMeshPathStatus NavQuery::CalculatePathDetour(uint32_t startRef, const Vec3& s
   }
 
   int ncorners = 0;
-  query_->findStraightPath(&startPos.x, &end.x, polys_.data(), npolys, straight_.data(), nullptr,
-                           nullptr, &ncorners, kMaxCorners);
+  query_->findStraightPath(&startPos.x, &end.x, polys_.data(), npolys, straight_.data(),
+                           straightFlags_.data(), nullptr, &ncorners, kMaxCorners);
+  const bool cut =
+      ncorners > 0 && !(straightFlags_[static_cast<size_t>(ncorners - 1)] & DT_STRAIGHTPATH_END);
   out.corners_.reserve(static_cast<size_t>(ncorners));
   for (int i = 0; i < ncorners; ++i) {
     const float* c = &straight_[static_cast<size_t>(i) * 3];
@@ -388,8 +398,9 @@ NavMeshPathStatus NavQuery::CalculatePathDetour(uint32_t startRef, const Vec3& s
   }
   out.polys_.assign(polys_.begin(), polys_.begin() + npolys);
   out.target_ = end;
-  out.status_ = reached && !dtStatusDetail(st, DT_PARTIAL_RESULT) ? NavMeshPathStatus::PathComplete
-                                                                  : NavMeshPathStatus::PathPartial;
+  out.status_ = reached && !cut && !dtStatusDetail(st, DT_PARTIAL_RESULT)
+                    ? NavMeshPathStatus::PathComplete
+                    : NavMeshPathStatus::PathPartial;
   return out.status_;
 }
 

@@ -75,8 +75,9 @@ class NavQuery {
   int SearchPolys(uint32_t start, uint32_t end, const Vec3& startPos, const Vec3& endPos,
                   const dtQueryFilter& filter, bool& complete) const;
   // Corners along the polygons of route_[0..n): Detour's funnel, on the graph's portals.
-  bool StraightPath(int n, const Vec3& startPos, const Vec3& endPos,
-                    std::vector<Vec3>& corners) const;
+  // `cut` when the corner buffer filled before the end.
+  bool StraightPath(int n, const Vec3& startPos, const Vec3& endPos, std::vector<Vec3>& corners,
+                    bool& cut) const;
   void HeapPush(uint32_t node) const;
   uint32_t HeapPop() const;
   void BubbleUp(int i, uint32_t node) const;
@@ -90,6 +91,7 @@ class NavQuery {
   int maxNodes_;
   mutable std::vector<uint32_t> polys_;
   mutable std::vector<float> straight_;
+  mutable std::vector<unsigned char> straightFlags_;
   mutable std::vector<Node> nodes_;
   mutable std::vector<uint32_t> heap_;
   mutable std::vector<uint32_t> route_;  // graph polygon indices of the last search

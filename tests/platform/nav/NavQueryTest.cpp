@@ -1,3 +1,4 @@
+#include <DetourNavMeshQuery.h>
 #include <gtest/gtest.h>
 
 #include "NavTestScenes.h"
@@ -88,6 +89,45 @@ TEST_F(NavQueryTest, SamplePositionRespectsTheDistance) {
   EXPECT_NEAR(hit.position.x, 9.6f, 0.15f);
   // The box search would reach a point 1 unit off in x and z, but that is sqrt(2) away.
   EXPECT_FALSE(query.SamplePosition(Vec3(10.6f, 0, 10.6f), 1.2f, kAll, hit));
+}
+
+// A slalom: a 4-wide lane with walls reaching in from alternate sides, so every gate bends
+// the path. With enough gates the corners outgrow the path's buffer.
+std::unique_ptr<NavMeshData> Slalom(int gates) {
+  NavGeometry g;
+  const float len = 2.0f * static_cast<float>(gates + 1);
+  AddFloor(g, 4, len, 0, len * 0.5f);
+  AddWall(g, -2.25f, len * 0.5f, 0.25f, len * 0.5f);
+  AddWall(g, 2.25f, len * 0.5f, 0.25f, len * 0.5f);
+  for (int i = 0; i < gates; ++i)
+    AddWall(g, i % 2 ? 0.7f : -0.7f, 2.0f * static_cast<float>(i + 1), 1.3f, 0.25f);
+  return NavMeshBuilder::Build(std::move(g), NavBuildSettings{});
+}
+
+TEST(NavQuerySlalomTest, CornersBeyondTheBufferMakeAPartialPath) {
+  struct Case {
+    int gates;
+    NavMeshPathStatus status;
+  } cases[] = {{10, NavMeshPathStatus::PathComplete}, {200, NavMeshPathStatus::PathPartial}};
+  for (const Case& c : cases) {
+    auto data = Slalom(c.gates);
+    ASSERT_TRUE(data);
+    NavQuery query;
+    query.Bind(data.get());
+    dtQueryFilter filter;
+    NavQuery::MakeFilter(kAll, filter);
+    const Vec3 to(0, 0, 2.0f * static_cast<float>(c.gates + 1) - 0.5f);
+    Vec3 start;
+    const uint32_t startRef =
+        query.FindNearest(Vec3(0, 0, 0.5f), query.snapExtents(), filter, start);
+    ASSERT_NE(startRef, 0u);
+    NavMeshPath fast, detour;
+    EXPECT_EQ(query.CalculatePathFrom(startRef, start, to, filter, fast), c.status) << c.gates;
+    EXPECT_EQ(query.CalculatePathDetour(startRef, start, to, filter, detour), c.status) << c.gates;
+    EXPECT_LT(fast.polys_.size(), 1024u) << "the polygons fit; only the corners overflow";
+    EXPECT_GE(fast.corners().size(), static_cast<size_t>(c.gates)) << c.gates;
+    EXPECT_EQ(fast.corners().size(), detour.corners().size()) << c.gates;
+  }
 }
 
 }  // namespace
