@@ -102,6 +102,9 @@ void BM_DarkLevelFrame(benchmark::State& state) {
     e.Frame(1.0f / 60);
     render.WaitForGpu();
   }
+  // HUSH_BENCH_SHOT=DIR writes the frame as DIR/dark_level_<arg>.png, to look at.
+  if (const char* dir = std::getenv("HUSH_BENCH_SHOT"))
+    render.Screenshot(std::string(dir) + "/dark_level_" + std::to_string(state.range(0)) + ".png");
   state.counters["drawCalls"] = render.CountDrawCalls();
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

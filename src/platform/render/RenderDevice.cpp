@@ -13,7 +13,9 @@ namespace hush {
 
 namespace {
 
-constexpr int kTexUnitAlbedo = 0, kTexUnitLightmap = 1, kTexUnitShadow = 2;
+constexpr int kTexUnitAlbedo = ForwardShaderCache::kUnitAlbedo;
+constexpr int kTexUnitLightmap = ForwardShaderCache::kUnitLightmap;
+constexpr int kTexUnitShadow = ForwardShaderCache::kUnitShadow;
 
 }  // namespace
 
@@ -24,8 +26,7 @@ RenderDevice::~RenderDevice() = default;
 
 bool RenderDevice::Init(std::string& error) {
   const std::string dir = contentDir_ + "/shaders";
-  if (!forward_.Load(dir, "forward", "forward", error) ||
-      !shadow_.Load(dir, "shadow", "shadow", error) ||
+  if (!forward_.Init(dir, error) || !depth_.Load(dir, "depth", "depth", error) ||
       !bright_.Load(dir, "fullscreen", "bright", error) ||
       !blur_.Load(dir, "fullscreen", "blur", error) ||
       !post_.Load(dir, "fullscreen", "post", error) ||
@@ -33,20 +34,8 @@ bool RenderDevice::Init(std::string& error) {
       !copy_.Load(dir, "fullscreen", "copy", error) || !ui_.Load(dir, "ui", "ui", error)) {
     return false;
   }
-  ShaderProgram& f = forward_;
-  loc_ = {f.Location("uModel"),        f.Location("uNormalMatrix"), f.Location("uViewProj"),
-          f.Location("uShadowMatrix"), f.Location("uColor"),        f.Location("uEmission"),
-          f.Location("uTexture"),      f.Location("uTiling"),       f.Location("uUnlit"),
-          f.Location("uLightCount"),   f.Location("uLightPos"),     f.Location("uLightDir"),
-          f.Location("uLightColor"),   f.Location("uLightCone"),    f.Location("uAmbient"),
-          f.Location("uCameraPos"),    f.Location("uFogMode"),      f.Location("uFogColor"),
-          f.Location("uFogParams"),    f.Location("uUseLightmap"),  f.Location("uLightmap"),
-          f.Location("uLightmapST"),   f.Location("uShadowIndex"),  f.Location("uShadowMap"),
-          f.Location("uShadowTexel")};
-  f.Use();
-  glUniform1i(loc_.texture, kTexUnitAlbedo);
-  glUniform1i(loc_.lightmap, kTexUnitLightmap);
-  glUniform1i(loc_.shadowMap, kTexUnitShadow);
+  depthModel_ = depth_.Location("uModel");
+  depthViewProj_ = depth_.Location("uViewProj");
   emptyVao_ = GlHandle::Create(GlKind::VertexArray);
   uiVao_ = GlHandle::Create(GlKind::VertexArray);
   uiVbo_ = GlHandle::Create(GlKind::Buffer);
@@ -195,7 +184,7 @@ void RenderDevice::EnsureTargets(const FrameInput& in) {
   if (postTarget_.width != sw || postTarget_.height != sh)
     MakeTarget(postTarget_, sw, sh, GL_RGBA8, false, 1);
   if (present_.width != sw || present_.height != sh) {
-    MakeTarget(present_, sw, sh, GL_RGBA8, false, 1);
+    MakeTarget(present_, sw, sh, GL_RGBA8, true, 1);
     hasFrame_ = false;
   }
   const int shadowSize = in.quality->shadowMapSize;
@@ -203,11 +192,51 @@ void RenderDevice::EnsureTargets(const FrameInput& in) {
     MakeTarget(shadowMap_, shadowSize, shadowSize, 0, true, 1);
 }
 
+bool RenderDevice::ViewsClearTarget(const std::vector<ViewSetup>& views, int width, int height) {
+  // True when the views that clear colour cover every pixel: one covers all, or they tile it
+  // without overlapping (the two eyes of stereo).
+  int64_t area = 0;
+  for (size_t i = 0; i < views.size(); ++i) {
+    const ViewSetup& v = views[i];
+    if (v.clearFlags != 1 && v.clearFlags != 2) continue;
+    const int* r = v.viewport;
+    if (r[0] < 0 || r[1] < 0 || r[0] + r[2] > width || r[1] + r[3] > height) continue;
+    if (r[0] == 0 && r[1] == 0 && r[2] == width && r[3] == height) return true;
+    for (size_t j = 0; j < i; ++j) {
+      const ViewSetup& o = views[j];
+      if (o.clearFlags != 1 && o.clearFlags != 2) continue;
+      const int* q = o.viewport;
+      if (r[0] < q[0] + q[2] && q[0] < r[0] + r[2] && r[1] < q[1] + q[3] && q[1] < r[1] + r[3])
+        return false;
+    }
+    area += static_cast<int64_t>(r[2]) * r[3];
+  }
+  return area == static_cast<int64_t>(width) * height;
+}
+
 int RenderDevice::RenderFrame(const FrameInput& in) {
   ++frame_;
   EnsureTargets(in);
   const FrameLists& f = *in.lists;
+  const PostSettings& post = *in.post;
   int draws = 0;
+  prepassDraws_ = 0;
+
+  packedLights_.clear();
+  for (const LightInfo& l : f.lights) {
+    PackedLight p;
+    const float invRange = 1.0f / std::max(l.range, 1e-3f);
+    if (l.type == 2) {
+      p.position = Vec4(-l.direction, 0.0f);
+      p.direction = Vec4(l.direction, 0.0f);
+    } else {
+      p.position = Vec4(l.position, 1.0f);
+      p.direction = Vec4(l.direction, invRange);
+    }
+    p.color = Vec4(l.color, 1.0f);
+    p.cone = l.type == 1 ? Vec2(l.cosOuter, l.cosInner) : Vec2(-3.0f, -2.0f);
+    packedLights_.push_back(p);
+  }
 
   Mat4 lightViewProj(1.0f);
   const bool shadows = in.quality->shadowMapSize > 0 && f.shadowLight >= 0;
@@ -215,7 +244,21 @@ int RenderDevice::RenderFrame(const FrameInput& in) {
   // Clip space of the torch; the shader maps it to shadow-map coordinates.
   const Mat4 shadowMatrix = lightViewProj;
 
-  const Target& target = msaa_.fbo ? msaa_ : scene_;
+  // Without post-processing or scaling the picture goes straight into the present target,
+  // unless a camera keeps last frame's pixels (the present target also holds the canvas).
+  const bool direct = !post.any && !post.crt && !msaa_.fbo && in.renderWidth == in.screenWidth &&
+                      in.renderHeight == in.screenHeight &&
+                      ViewsClearTarget(f.views, in.renderWidth, in.renderHeight);
+  const Target& target = direct ? present_ : msaa_.fbo ? msaa_ : scene_;
+  if (!direct && lastDirect_ && hasFrame_) {
+    // Cameras that keep the last picture find it in the scene target again.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, present_.fbo.id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo.id());
+    const bool same = present_.width == target.width && present_.height == target.height;
+    glBlitFramebuffer(0, 0, present_.width, present_.height, 0, 0, target.width, target.height,
+                      same ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo.id());
   if (!hasFrame_) {
     // A camera that clears nothing keeps the previous frame; the first frame starts black.
@@ -225,17 +268,22 @@ int RenderDevice::RenderFrame(const FrameInput& in) {
   }
   for (const ViewSetup& v : f.views)
     draws += DrawView(f, v, *in.env, *in.ui, shadows, shadowMatrix);
-  if (msaa_.fbo) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo.id());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo.id());
-    glBlitFramebuffer(0, 0, msaa_.width, msaa_.height, 0, 0, scene_.width, scene_.height,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (!direct) {
+    if (msaa_.fbo) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo.id());
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo.id());
+      glBlitFramebuffer(0, 0, msaa_.width, msaa_.height, 0, 0, scene_.width, scene_.height,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    PostProcess(in);
   }
-  PostProcess(in);
+  lastDirect_ = direct;
 
   // Screen-space canvases over the finished picture.
   glBindFramebuffer(GL_FRAMEBUFFER, present_.fbo.id());
   glViewport(0, 0, present_.width, present_.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
   const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(in.screenWidth), 0.0f,
                                  static_cast<float>(in.screenHeight), -1.0f, 1.0f);
   draws += DrawUi(*in.ui, false, pixels, ~0u);
@@ -259,14 +307,15 @@ void RenderDevice::ShadowPass(const FrameLists& f, const QualityPreset&, Mat4& l
   lightViewProj = proj * view;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.fbo.id());
   glViewport(0, 0, shadowMap_.width, shadowMap_.height);
+  glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);  // both faces: thin walls still shadow
-  shadow_.Use();
-  shadow_.Set("uLightViewProj", lightViewProj);
-  const int modelLoc = shadow_.Location("uModel");
+  depth_.Use();
+  bound_ = &depth_;
+  glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, &lightViewProj[0][0]);
   if (f.views.empty()) return;
   const ViewSetup& v = f.views.front();
   for (int i = v.firstOpaque; i < v.firstOpaque + v.opaqueCount; ++i) {
@@ -274,46 +323,131 @@ void RenderDevice::ShadowPass(const FrameLists& f, const QualityPreset&, Mat4& l
     if (!item.castShadows) continue;
     const GpuMesh* g = Mesh(item.mesh);
     if (!g) continue;
-    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, &item.model[0][0]);
+    glUniformMatrix4fv(depthModel_, 1, GL_FALSE, &item.model[0][0]);
     glBindVertexArray(g->vao.id());
     glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
   }
 }
 
-int RenderDevice::DrawItem(const hush::DrawItem& item, const FrameLists& f, const Mat4&,
+void RenderDevice::DepthPrepass(const FrameLists& f, const ViewSetup& v, const Environment& env,
+                                bool shadows) {
+  // Near to far, depth only: cheap on every pixel, and it leaves the colour pass one
+  // shaded fragment per pixel however the batches overlap.
+  depth_.Use();
+  bound_ = &depth_;
+  glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, &view_.viewProj[0][0]);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthMask(GL_TRUE);
+  for (int i = v.firstOpaque; i < v.firstOpaque + v.opaqueCount; ++i) {
+    const hush::DrawItem& item = f.opaque[static_cast<size_t>(i)];
+    const GpuMesh* g = Mesh(item.mesh);
+    // A surface whose shader failed leaves no depth behind, so nothing vanishes behind it.
+    int order[kMaxLightsPerObject];
+    if (!g || !forward_.Get(KeyFor(item, f, env, shadows, order))) continue;
+    glUniformMatrix4fv(depthModel_, 1, GL_FALSE, &item.model[0][0]);
+    glBindVertexArray(g->vao.id());
+    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++prepassDraws_;
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+ForwardShaderCache::Variant* RenderDevice::Bind(const ForwardKey& key) {
+  ForwardShaderCache::Variant* v = forward_.Get(key);
+  if (!v) return nullptr;
+  if (bound_ != &v->program) {
+    v->program.Use();
+    bound_ = &v->program;
+  }
+  if (v->viewStamp != viewStamp_) {
+    const ForwardShaderCache::Locations& l = v->loc;
+    glUniformMatrix4fv(l.viewProj, 1, GL_FALSE, &view_.viewProj[0][0]);
+    glUniformMatrix4fv(l.shadowMatrix, 1, GL_FALSE, &view_.shadowMatrix[0][0]);
+    glUniform3fv(l.ambient, 1, &view_.ambient[0]);
+    glUniform3fv(l.cameraPos, 1, &view_.cameraPos[0]);
+    glUniform3fv(l.fogColor, 1, &view_.fogColor[0]);
+    glUniform3fv(l.fogParams, 1, &view_.fogParams[0]);
+    glUniform1f(l.shadowTexel, view_.shadowTexel);
+    v->viewStamp = viewStamp_;
+  }
+  return v;
+}
+
+ForwardKey RenderDevice::KeyFor(const hush::DrawItem& item, const FrameLists& f,
+                                const Environment& env, bool shadows, int* order) const {
+  const Material& m = *item.material;
+  ForwardKey key;
+  key.textured = !m.texture.empty();
+  key.unlit = m.unlit;
+  if (m.unlit) return key;
+  // The torch goes to slot 0, where the shadowing variant looks for it.
+  int count = 0;
+  for (int i = 0; i < item.lightCount; ++i) {
+    if (shadows && item.lights[i] == f.shadowLight) {
+      key.shadow = true;
+      order[count++] = item.lights[i];
+    }
+  }
+  for (int i = 0; i < item.lightCount; ++i) {
+    if (!(key.shadow && item.lights[i] == f.shadowLight)) order[count++] = item.lights[i];
+  }
+  key.lights = count;
+  key.fog = view_.fogMode;
+  key.lightmap = item.lightmapIndex >= 0 && env.lightmaps &&
+                 item.lightmapIndex < static_cast<int>(env.lightmaps->size());
+  return key;
+}
+
+int RenderDevice::DrawItem(const hush::DrawItem& item, const FrameLists& f, const Environment& env,
                            bool shadows) {
   const GpuMesh* g = Mesh(item.mesh);
   if (!g) return 0;
   const Material& m = *item.material;
-  const Mat4 normal = glm::transpose(glm::inverse(item.model));
-  glUniformMatrix4fv(loc_.model, 1, GL_FALSE, &item.model[0][0]);
-  glUniformMatrix4fv(loc_.normalMatrix, 1, GL_FALSE, &normal[0][0]);
-  glUniform4fv(loc_.color, 1, &m.color[0]);
-  glUniform3fv(loc_.emission, 1, &m.emission[0]);
-  glUniform2fv(loc_.tiling, 1, &m.tiling[0]);
-  glUniform1i(loc_.unlit, m.unlit ? 1 : 0);
-  glActiveTexture(GL_TEXTURE0 + kTexUnitAlbedo);
-  glBindTexture(GL_TEXTURE_2D, textures_.Get(m.texture).texture.id());
+  int order[kMaxLightsPerObject];
+  const ForwardKey key = KeyFor(item, f, env, shadows, order);
+  const int count = key.lights;
+  const bool lightmap = key.lightmap;
+  ForwardShaderCache::Variant* v = Bind(key);
+  if (!v) return 0;
+  const ForwardShaderCache::Locations& loc = v->loc;
 
-  Vec4 pos[kMaxLightsPerObject], dir[kMaxLightsPerObject], col[kMaxLightsPerObject];
-  Vec2 cone[kMaxLightsPerObject];
-  int shadowIndex = -1;
-  for (int i = 0; i < item.lightCount; ++i) {
-    const LightInfo& l = f.lights[static_cast<size_t>(item.lights[i])];
-    pos[i] = Vec4(l.position, static_cast<float>(l.type));
-    dir[i] = Vec4(l.direction, 1.0f / std::max(l.range, 1e-3f));
-    col[i] = Vec4(l.color, 1.0f);
-    cone[i] = Vec2(l.cosOuter, l.cosInner);
-    if (shadows && item.lights[i] == f.shadowLight) shadowIndex = i;
+  glUniformMatrix4fv(loc.model, 1, GL_FALSE, &item.model[0][0]);
+  if (!m.unlit) {
+    const Mat4 normal = glm::transpose(glm::inverse(item.model));
+    glUniformMatrix4fv(loc.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+    glUniform3fv(loc.emission, 1, &m.emission[0]);
   }
-  glUniform1i(loc_.lightCount, item.lightCount);
-  if (item.lightCount > 0) {
-    glUniform4fv(loc_.lightPos, item.lightCount, &pos[0][0]);
-    glUniform4fv(loc_.lightDir, item.lightCount, &dir[0][0]);
-    glUniform4fv(loc_.lightColor, item.lightCount, &col[0][0]);
-    glUniform2fv(loc_.lightCone, item.lightCount, &cone[0][0]);
+  glUniform4fv(loc.color, 1, &m.color[0]);
+  if (key.textured) {
+    glUniform2fv(loc.tiling, 1, &m.tiling[0]);
+    glActiveTexture(GL_TEXTURE0 + kTexUnitAlbedo);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(m.texture).texture.id());
   }
-  glUniform1i(loc_.shadowIndex, shadowIndex);
+  if (count > 0) {
+    Vec4 pos[kMaxLightsPerObject], dir[kMaxLightsPerObject], col[kMaxLightsPerObject];
+    Vec2 cone[kMaxLightsPerObject];
+    for (int i = 0; i < count; ++i) {
+      const PackedLight& p = packedLights_[static_cast<size_t>(order[i])];
+      pos[i] = p.position;
+      dir[i] = p.direction;
+      col[i] = p.color;
+      cone[i] = p.cone;
+    }
+    glUniform4fv(loc.lightPos, count, &pos[0][0]);
+    glUniform4fv(loc.lightDir, count, &dir[0][0]);
+    glUniform4fv(loc.lightColor, count, &col[0][0]);
+    glUniform2fv(loc.lightCone, count, &cone[0][0]);
+  }
+  if (lightmap) {
+    glUniform4fv(loc.lightmapST, 1, &item.lightmapScaleOffset[0]);
+    if (boundLightmap_ != item.lightmapIndex) {
+      glActiveTexture(GL_TEXTURE0 + kTexUnitLightmap);
+      glBindTexture(
+          GL_TEXTURE_2D,
+          textures_.Get((*env.lightmaps)[static_cast<size_t>(item.lightmapIndex)]).texture.id());
+      boundLightmap_ = item.lightmapIndex;
+    }
+  }
   glBindVertexArray(g->vao.id());
   glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
   return 1;
@@ -334,18 +468,19 @@ int RenderDevice::DrawView(const FrameLists& f, const ViewSetup& v, const Enviro
   }
   glDisable(GL_SCISSOR_TEST);
 
-  const Mat4 viewProj = v.projection * v.view;
-  forward_.Use();
-  glUniformMatrix4fv(loc_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-  glUniformMatrix4fv(loc_.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
-  glUniform3fv(loc_.ambient, 1, &env.ambient[0]);
-  glUniform3fv(loc_.cameraPos, 1, &v.position[0]);
-  glUniform1i(loc_.fogMode, env.fog ? env.fogMode : 0);
-  glUniform3fv(loc_.fogColor, 1, &env.fogColor[0]);
-  glUniform3f(loc_.fogParams, env.fogDensity, env.fogStart, env.fogEnd);
-  glUniform1f(loc_.shadowTexel, 1.0f / static_cast<float>(std::max(1, shadowMap_.width)));
+  ++viewStamp_;
+  bound_ = nullptr;  // the passes between views use their own programs
+  view_.viewProj = v.projection * v.view;
+  view_.shadowMatrix = shadowMatrix;
+  view_.ambient = env.ambient;
+  view_.cameraPos = v.position;
+  view_.fogMode = env.fog ? env.fogMode : 0;
+  view_.fogColor = env.fogColor;
+  view_.fogParams = Vec3(env.fogDensity, env.fogStart, env.fogEnd);
+  view_.shadowTexel = 1.0f / static_cast<float>(std::max(1, shadowMap_.width));
   glActiveTexture(GL_TEXTURE0 + kTexUnitShadow);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.depth.id());
+  boundLightmap_ = -2;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -354,58 +489,45 @@ int RenderDevice::DrawView(const FrameLists& f, const ViewSetup& v, const Enviro
   // The world is left-handed (z forward); the view mirrors z, so outward faces wind clockwise.
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
-  int boundLightmap = -2;
-  auto bindLightmap = [&](const hush::DrawItem& item) {
-    const bool use = item.lightmapIndex >= 0 && env.lightmaps &&
-                     item.lightmapIndex < static_cast<int>(env.lightmaps->size());
-    glUniform1i(loc_.useLightmap, use ? 1 : 0);
-    if (!use) return;
-    glUniform4fv(loc_.lightmapST, 1, &item.lightmapScaleOffset[0]);
-    if (boundLightmap != item.lightmapIndex) {
-      glActiveTexture(GL_TEXTURE0 + kTexUnitLightmap);
-      glBindTexture(
-          GL_TEXTURE_2D,
-          textures_.Get((*env.lightmaps)[static_cast<size_t>(item.lightmapIndex)]).texture.id());
-      boundLightmap = item.lightmapIndex;
-    }
-  };
-  for (int i = v.firstOpaque; i < v.firstOpaque + v.opaqueCount; ++i) {
-    const hush::DrawItem& item = f.opaque[static_cast<size_t>(i)];
-    bindLightmap(item);
-    draws += DrawItem(item, f, viewProj, shadows);
+  const bool prepass = prepass_ && v.opaqueCount > 0;
+  if (prepass) {
+    DepthPrepass(f, v, env, shadows);
+    // Depth is final: the colour pass only tests it, equal depths pass.
+    glDepthMask(GL_FALSE);
   }
+  for (int i = v.firstOpaque; i < v.firstOpaque + v.opaqueCount; ++i)
+    draws += DrawItem(f.opaque[static_cast<size_t>(i)], f, env, shadows);
 
   // Blended surfaces and sprites, far to near, without writing depth.
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (int i = v.firstBlended; i < v.firstBlended + v.blendedCount; ++i) {
-    const hush::DrawItem& item = f.blended[static_cast<size_t>(i)];
-    bindLightmap(item);
-    draws += DrawItem(item, f, viewProj, shadows);
-  }
+  for (int i = v.firstBlended; i < v.firstBlended + v.blendedCount; ++i)
+    draws += DrawItem(f.blended[static_cast<size_t>(i)], f, env, shadows);
   if (v.spriteCount > 0) {
     glDisable(GL_CULL_FACE);
-    glUniform1i(loc_.unlit, 1);
-    glUniform1i(loc_.lightCount, 0);
-    glUniform1i(loc_.useLightmap, 0);
-    glUniform3f(loc_.emission, 0, 0, 0);
-    glUniform2f(loc_.tiling, 1, 1);
-    for (int i = v.firstSprite; i < v.firstSprite + v.spriteCount; ++i) {
-      const SpriteItem& s = f.sprites[static_cast<size_t>(i)];
-      const GpuMesh* g = Mesh(f.quadMesh);
-      if (!g) break;
-      glUniformMatrix4fv(loc_.model, 1, GL_FALSE, &s.model[0][0]);
-      glUniform4fv(loc_.color, 1, &s.color[0]);
+    ForwardKey key;
+    key.textured = true;
+    key.unlit = true;
+    const GpuMesh* g = Mesh(f.quadMesh);
+    ForwardShaderCache::Variant* sv = g ? Bind(key) : nullptr;
+    if (sv) {
+      const Vec2 tiling(1, 1);
+      glUniform2fv(sv->loc.tiling, 1, &tiling[0]);
       glActiveTexture(GL_TEXTURE0 + kTexUnitAlbedo);
-      glBindTexture(GL_TEXTURE_2D, textures_.Get(s.sprite).texture.id());
       glBindVertexArray(g->vao.id());
-      glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-      ++draws;
+      for (int i = v.firstSprite; i < v.firstSprite + v.spriteCount; ++i) {
+        const SpriteItem& s = f.sprites[static_cast<size_t>(i)];
+        glUniformMatrix4fv(sv->loc.model, 1, GL_FALSE, &s.model[0][0]);
+        glUniform4fv(sv->loc.color, 1, &s.color[0]);
+        glBindTexture(GL_TEXTURE_2D, textures_.Get(s.sprite).texture.id());
+        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++draws;
+      }
     }
   }
   // World-space canvases sit in the scene: depth-tested against it, drawn over sprites.
-  draws += DrawUi(ui, true, viewProj, v.cullingMask);
+  draws += DrawUi(ui, true, view_.viewProj, v.cullingMask);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -468,7 +590,7 @@ int RenderDevice::DrawUi(const UiDrawList& ui, bool world, const Mat4& matrix,
   }
   if (setUp) {
     glEnable(GL_DEPTH_TEST);
-    forward_.Use();
+    bound_ = &ui_;
   }
   return draws;
 }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/ForwardShaderCache.h"
 #include "platform/render/FrameLists.h"
 #include "platform/render/GlHandle.h"
 #include "platform/render/QualityPreset.h"
@@ -41,8 +42,17 @@ class RenderDevice {
     int renderWidth = 1, renderHeight = 1;
     int screenWidth = 1, screenHeight = 1;
   };
-  /// Draws the frame into the present target; returns the draw calls issued.
+  /// Draws the frame into the present target; returns the draw calls issued (meshes,
+  /// sprites, canvas batches; the depth pre-pass and full-screen passes excluded).
   int RenderFrame(const FrameInput& in);
+  /// Depth-only draws of the last frame's pre-pass (one per opaque mesh drawn).
+  int prepassDraws() const { return prepassDraws_; }
+  /// Opaque meshes lay down depth first, so the colour pass shades each pixel once (on by
+  /// default; off draws them near to far in one pass).
+  void SetDepthPrepass(bool on) { prepass_ = on; }
+  /// The last frame was drawn straight into the present target (no post-processing, no
+  /// scaling, every pixel cleared by a camera), skipping the scene target and its copy.
+  bool drewDirect() const { return lastDirect_; }
   /// Copies the present target to the window's framebuffer (w x h pixels).
   void BlitToWindow(int width, int height);
   /// Waits for every GL command sent so far.
@@ -68,26 +78,47 @@ class RenderDevice {
   const GpuMesh* Mesh(const MeshData* m);
   void EnsureTargets(const FrameInput& in);
   static void MakeTarget(Target& t, int w, int h, unsigned colorFormat, bool depth, int samples);
+  // A light in the shader's branch-free form (see forward.frag).
+  struct PackedLight {
+    Vec4 position, direction, color;
+    Vec2 cone;
+  };
+  // Per-view uniforms, uploaded to each variant the first time the view binds it.
+  struct ViewUniforms {
+    Mat4 viewProj{1.0f}, shadowMatrix{1.0f};
+    Vec3 ambient{0}, cameraPos{0}, fogColor{0}, fogParams{0};
+    float shadowTexel = 1;
+    int fogMode = 0;
+  };
+
   void ShadowPass(const FrameLists& f, const QualityPreset& q, Mat4& lightViewProj);
   int DrawView(const FrameLists& f, const ViewSetup& v, const Environment& env,
                const UiDrawList& ui, bool shadows, const Mat4& shadowMatrix);
-  int DrawItem(const hush::DrawItem& item, const FrameLists& f, const Mat4& viewProj, bool shadows);
+  void DepthPrepass(const FrameLists& f, const ViewSetup& v, const Environment& env, bool shadows);
+  // The variant an item needs; writes its lights into `order` (torch first).
+  ForwardKey KeyFor(const hush::DrawItem& item, const FrameLists& f, const Environment& env,
+                    bool shadows, int* order) const;
+  int DrawItem(const hush::DrawItem& item, const FrameLists& f, const Environment& env,
+               bool shadows);
+  ForwardShaderCache::Variant* Bind(const ForwardKey& key);
   void PostProcess(const FrameInput& in);
   int DrawUi(const UiDrawList& ui, bool world, const Mat4& matrix, uint32_t cullingMask);
   void FullscreenPass(ShaderProgram& p);
-
-  // Uniform locations of the forward shader, looked up once.
-  struct ForwardLocations {
-    int model, normalMatrix, viewProj, shadowMatrix, color, emission, texture, tiling, unlit;
-    int lightCount, lightPos, lightDir, lightColor, lightCone;
-    int ambient, cameraPos, fogMode, fogColor, fogParams;
-    int useLightmap, lightmap, lightmapST, shadowIndex, shadowMap, shadowTexel;
-  };
+  static bool ViewsClearTarget(const std::vector<ViewSetup>& views, int width, int height);
 
   std::string contentDir_;
-  ForwardLocations loc_{};
   TextureCache textures_;
-  ShaderProgram forward_, shadow_, bright_, blur_, post_, crt_, copy_, ui_;
+  ForwardShaderCache forward_;
+  ShaderProgram depth_, bright_, blur_, post_, crt_, copy_, ui_;
+  int depthModel_ = -1, depthViewProj_ = -1;
+  std::vector<PackedLight> packedLights_;
+  ViewUniforms view_;
+  uint64_t viewStamp_ = 0;
+  const ShaderProgram* bound_ = nullptr;
+  int boundLightmap_ = -2;
+  bool prepass_ = false;
+  int prepassDraws_ = 0;
+  bool lastDirect_ = false;
   std::unordered_map<const MeshData*, GpuMesh> meshes_;
   GlHandle emptyVao_;
   GlHandle uiVao_, uiVbo_;
