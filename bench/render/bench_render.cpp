@@ -96,22 +96,27 @@ void BM_DarkLevelFrame(benchmark::State& state) {
   BuildDarkLevel(e);
   if (state.range(0)) e.FindWithTag("MCS")->GetComponent<MeshCombiner>()->CombineAll();
   RenderSystem& render = e.System<RenderSystem>();
+  render.SetDepthPrepass(state.range(1) != 0);
   for (int i = 0; i < 3; ++i) e.Frame(1.0f / 60);  // warm: textures, meshes, targets
   render.WaitForGpu();
   for (auto _ : state) {
     e.Frame(1.0f / 60);
     render.WaitForGpu();
   }
-  // HUSH_BENCH_SHOT=DIR writes the frame as DIR/dark_level_<arg>.png, to look at.
+  // HUSH_BENCH_SHOT=DIR writes the frame as DIR/dark_level_<combined><prepass>.png, to look at.
   if (const char* dir = std::getenv("HUSH_BENCH_SHOT"))
-    render.Screenshot(std::string(dir) + "/dark_level_" + std::to_string(state.range(0)) + ".png");
+    render.Screenshot(std::string(dir) + "/dark_level_" + std::to_string(state.range(0)) +
+                      std::to_string(state.range(1)) + ".png");
   state.counters["drawCalls"] = render.CountDrawCalls();
+  state.counters["prepassDraws"] = render.prepassDraws();
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DarkLevelFrame)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"combined", "prepass"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);

@@ -3,6 +3,7 @@
 // Each combination of the defines below is its own program, so a software rasteriser runs
 // only the work a surface needs (it executes both sides of every branch):
 //   LIGHTS    lights in the uniform arrays, 0..8 (unrolled)
+//   CONES     some of them are spot lights (otherwise their cones are skipped)
 //   SHADOW    slot 0 is the torch and is shadowed by uShadowMap
 //   FOG       0 off, 1 linear, 2 exp, 3 exp2
 //   LIGHTMAP  adds the baked light map
@@ -21,8 +22,8 @@ uniform sampler2D uTexture;
 uniform vec2 uTiling;
 
 // Every light type in one formula, so the loop has no branches:
-//   point:       pos (xyz, 1), dir (any, 1 / range), cone (-3, -2): no cone
-//   spot:        pos (xyz, 1), dir (xyz, 1 / range), cone (cos outer, cos inner)
+//   point:       pos (xyz, 1), dir (any, 1 / range^2), cone (-3, -2): no cone
+//   spot:        pos (xyz, 1), dir (xyz, 1 / range^2), cone (cos outer, cos inner)
 //   directional: pos (-dir, 0), dir (dir, 0): distance 1, no fall-off, cone (-3, -2)
 uniform vec4 uLightPos[8];
 uniform vec4 uLightDir[8];
@@ -69,13 +70,15 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   for (int i = 0; i < LIGHTS; ++i) {
     vec3 d = uLightPos[i].xyz - vWorldPos * uLightPos[i].w;
-    float dist = length(d);
-    vec3 l = d / max(dist, 1e-4);
-    float r = dist * uLightDir[i].w;
-    // Smooth fall-off that reaches zero at the light's range.
-    float edge = clamp(1.0 - r * r * r * r, 0.0, 1.0);
-    float atten = edge * edge / (1.0 + 25.0 * r * r);
+    float dd = max(dot(d, d), 1e-8);
+    vec3 l = d * inversesqrt(dd);
+    // Smooth fall-off that reaches zero at the light's range (r2: squared distance / range).
+    float r2 = dd * uLightDir[i].w;
+    float edge = clamp(1.0 - r2 * r2, 0.0, 1.0);
+    float atten = edge * edge / (1.0 + 25.0 * r2);
+#if CONES
     atten *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-l, uLightDir[i].xyz));
+#endif
     float diffuse = max(dot(n, l), 0.0);
 #if SHADOW
     if (i == 0) diffuse *= ShadowFactor();

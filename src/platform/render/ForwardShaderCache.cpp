@@ -29,6 +29,7 @@ ForwardKey Normalised(const ForwardKey& k) {
   if (k.unlit) return n;
   n.lights = std::clamp(k.lights, 0, 8);
   n.shadow = k.shadow && n.lights > 0;
+  n.cones = (k.cones || n.shadow) && n.lights > 0;
   n.fog = std::clamp(k.fog, 0, 3);
   n.lightmap = k.lightmap;
   return n;
@@ -39,6 +40,7 @@ ForwardKey Normalised(const ForwardKey& k) {
 uint32_t ForwardKey::Index() const {
   const ForwardKey n = Normalised(*this);
   uint32_t i = static_cast<uint32_t>(n.lights);
+  i = i * 2 + n.cones;
   i = i * 2 + n.shadow;
   i = i * 4 + static_cast<uint32_t>(n.fog);
   i = i * 2 + n.lightmap;
@@ -55,10 +57,10 @@ bool ForwardShaderCache::Init(const std::string& shaderDir, std::string& error) 
   }
   // Between them these switch on every optional part, so a broken line shows at start-up.
   const ForwardKey probes[] = {
-      {8, true, 3, true, true, false},
-      {1, false, 1, false, false, false},
-      {0, false, 2, false, true, false},
-      {0, false, 0, false, true, true},
+      {8, true, true, 3, true, true, false},
+      {1, false, false, 1, false, false, false},
+      {0, false, false, 2, false, true, false},
+      {0, false, false, 0, false, true, true},
   };
   for (const ForwardKey& k : probes) {
     auto v = std::make_unique<Variant>();
@@ -87,10 +89,10 @@ ForwardShaderCache::Variant* ForwardShaderCache::Get(const ForwardKey& key) {
 
 bool ForwardShaderCache::Build(const ForwardKey& key, Variant& out, std::string& error) const {
   const std::string defines = fmt::format(
-      "#define LIGHTS {}\n#define SHADOW {}\n#define FOG {}\n#define LIGHTMAP {}\n"
-      "#define TEXTURED {}\n#define UNLIT {}\n",
-      key.lights, key.shadow ? 1 : 0, key.fog, key.lightmap ? 1 : 0, key.textured ? 1 : 0,
-      key.unlit ? 1 : 0);
+      "#define LIGHTS {}\n#define CONES {}\n#define SHADOW {}\n#define FOG {}\n"
+      "#define LIGHTMAP {}\n#define TEXTURED {}\n#define UNLIT {}\n",
+      key.lights, key.cones ? 1 : 0, key.shadow ? 1 : 0, key.fog, key.lightmap ? 1 : 0,
+      key.textured ? 1 : 0, key.unlit ? 1 : 0);
   if (!out.program.Build(vertex_, fragment_, error, defines)) {
     error = "forward: " + error;
     return false;
@@ -102,10 +104,14 @@ bool ForwardShaderCache::Build(const ForwardKey& key, Variant& out, std::string&
              p.Location("uLightColor"),   p.Location("uLightCone"),    p.Location("uAmbient"),
              p.Location("uCameraPos"),    p.Location("uFogColor"),     p.Location("uFogParams"),
              p.Location("uLightmapST"),   p.Location("uShadowTexel")};
+  // Built in the middle of a pass: leave the caller's program bound.
+  GLint current = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &current);
   p.Use();
   glUniform1i(p.Location("uTexture"), kUnitAlbedo);
   glUniform1i(p.Location("uLightmap"), kUnitLightmap);
   glUniform1i(p.Location("uShadowMap"), kUnitShadow);
+  glUseProgram(static_cast<GLuint>(current));
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The forward shader's variants (content/shaders/forward.*), one program per combination of
-// light count, torch shadow, fog mode, light map, texture and unlit, built on first use. A
+// light count, spot cones, torch shadow, fog mode, light map, texture and unlit, built on
+// first use. A
 // software rasteriser pays for every instruction of a shader on every pixel, branches
 // included, so each surface runs a program with only the work it needs.
 
@@ -17,6 +18,8 @@ namespace hush {
 struct ForwardKey {
   /// Lights in the uniform arrays, 0..8.
   int lights = 0;
+  /// Some of the lights are spot lights.
+  bool cones = false;
   /// Light slot 0 is the torch and samples the shadow map.
   bool shadow = false;
   /// 0 off, 1 linear, 2 exponential, 3 exponential squared.
@@ -31,7 +34,7 @@ struct ForwardKey {
 };
 
 /// Number of distinct forward variants.
-inline constexpr uint32_t kForwardVariantCount = 9 * 2 * 4 * 2 * 2 * 2;
+inline constexpr uint32_t kForwardVariantCount = 9 * 2 * 2 * 4 * 2 * 2 * 2;
 
 class ForwardShaderCache {
  public:

@@ -225,13 +225,14 @@ int RenderDevice::RenderFrame(const FrameInput& in) {
   packedLights_.clear();
   for (const LightInfo& l : f.lights) {
     PackedLight p;
-    const float invRange = 1.0f / std::max(l.range, 1e-3f);
+    const float range = std::max(l.range, 1e-3f);
+    const float invRange2 = 1.0f / (range * range);
     if (l.type == 2) {
       p.position = Vec4(-l.direction, 0.0f);
       p.direction = Vec4(l.direction, 0.0f);
     } else {
       p.position = Vec4(l.position, 1.0f);
-      p.direction = Vec4(l.direction, invRange);
+      p.direction = Vec4(l.direction, invRange2);
     }
     p.color = Vec4(l.color, 1.0f);
     p.cone = l.type == 1 ? Vec2(l.cosOuter, l.cosInner) : Vec2(-3.0f, -2.0f);
@@ -391,6 +392,7 @@ ForwardKey RenderDevice::KeyFor(const hush::DrawItem& item, const FrameLists& f,
   for (int i = 0; i < item.lightCount; ++i) {
     if (!(key.shadow && item.lights[i] == f.shadowLight)) order[count++] = item.lights[i];
   }
+  for (int i = 0; i < count; ++i) key.cones |= f.lights[static_cast<size_t>(order[i])].type == 1;
   key.lights = count;
   key.fog = view_.fogMode;
   key.lightmap = item.lightmapIndex >= 0 && env.lightmaps &&

@@ -116,7 +116,7 @@ class RenderDevice {
   uint64_t viewStamp_ = 0;
   const ShaderProgram* bound_ = nullptr;
   int boundLightmap_ = -2;
-  bool prepass_ = false;
+  bool prepass_ = true;
   int prepassDraws_ = 0;
   bool lastDirect_ = false;
   std::unordered_map<const MeshData*, GpuMesh> meshes_;

@@ -118,6 +118,14 @@ void RenderSystem::WaitForGpu() const {
   if (device_) device_->Finish();
 }
 
+int RenderSystem::prepassDraws() const {
+  return device_ ? device_->prepassDraws() : 0;
+}
+
+void RenderSystem::SetDepthPrepass(bool on) {
+  if (device_) device_->SetDepthPrepass(on);
+}
+
 void RenderSystem::SetStereo(bool sideBySide, float eyeSeparation) {
   stereo_ = sideBySide;
   eyeSeparation_ = eyeSeparation;

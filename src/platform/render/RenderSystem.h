@@ -56,6 +56,11 @@ class RenderSystem : public EngineSystem {
   // --- Figures ---
   /// Draw calls of the last rendered frame (meshes, sprites, canvas batches, passes excluded).
   int drawCalls() const { return drawCalls_; }
+  /// Depth-only draws of the last frame's pre-pass (one per opaque mesh drawn).
+  int prepassDraws() const;
+  /// Opaque meshes lay down depth before they are shaded (on by default; a software
+  /// rasteriser then shades each pixel once). Off draws them near to far in one pass.
+  void SetDepthPrepass(bool on);
   /// Mesh and sprite draws the main camera's view needs now (no GL needed).
   int CountDrawCalls();
 
