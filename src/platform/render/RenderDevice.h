@@ -47,8 +47,8 @@ class RenderDevice {
   int RenderFrame(const FrameInput& in);
   /// Depth-only draws of the last frame's pre-pass (one per opaque mesh drawn).
   int prepassDraws() const { return prepassDraws_; }
-  /// Opaque meshes lay down depth first, so the colour pass shades each pixel once (on by
-  /// default; off draws them near to far in one pass).
+  /// Opaque meshes lay down depth first, so the colour pass shades each pixel once. Off by
+  /// default: in the dark level the second geometry pass costs more than the overdraw it saves.
   void SetDepthPrepass(bool on) { prepass_ = on; }
   /// The last frame was drawn straight into the present target (no post-processing, no
   /// scaling, every pixel cleared by a camera), skipping the scene target and its copy.
@@ -116,7 +116,7 @@ class RenderDevice {
   uint64_t viewStamp_ = 0;
   const ShaderProgram* bound_ = nullptr;
   int boundLightmap_ = -2;
-  bool prepass_ = true;
+  bool prepass_ = false;
   int prepassDraws_ = 0;
   bool lastDirect_ = false;
   std::unordered_map<const MeshData*, GpuMesh> meshes_;

@@ -77,6 +77,7 @@ RenderSystem::~RenderSystem() {
 bool RenderSystem::AttachWindow(std::unique_ptr<Window> window, std::string& error) {
   auto device = std::make_unique<RenderDevice>(engine().config().contentDir);
   if (!device->Init(error)) return false;
+  device->SetDepthPrepass(prepass_);
   window_ = std::move(window);
   device_ = std::move(device);
   int w = 0, h = 0;
@@ -123,6 +124,7 @@ int RenderSystem::prepassDraws() const {
 }
 
 void RenderSystem::SetDepthPrepass(bool on) {
+  prepass_ = on;
   if (device_) device_->SetDepthPrepass(on);
 }
 

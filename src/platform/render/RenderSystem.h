@@ -58,8 +58,8 @@ class RenderSystem : public EngineSystem {
   int drawCalls() const { return drawCalls_; }
   /// Depth-only draws of the last frame's pre-pass (one per opaque mesh drawn).
   int prepassDraws() const;
-  /// Opaque meshes lay down depth before they are shaded (on by default; a software
-  /// rasteriser then shades each pixel once). Off draws them near to far in one pass.
+  /// Opaque meshes lay down depth before they are shaded, so each pixel is shaded once (for
+  /// scenes with much overdraw). Off by default: opaque meshes go near to far in one pass.
   void SetDepthPrepass(bool on);
   /// Mesh and sprite draws the main camera's view needs now (no GL needed).
   int CountDrawCalls();
@@ -124,6 +124,7 @@ class RenderSystem : public EngineSystem {
   int lastW_ = 0, lastH_ = 0;
   bool lastFullscreen_ = false;
   bool stereo_ = false;
+  bool prepass_ = false;
   float eyeSeparation_ = 0.064f;
   bool rendered_ = false;
 };
