@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace hush {
 
@@ -187,12 +188,12 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     return false;
   }
   if (!out.headless) {
-    for (const char* opt : {"--input", "--dump", "--dump-at", "--screenshot", "--until-log"}) {
-      const bool used = (std::string_view(opt) == "--input" && !out.inputFile.empty()) ||
-                        (std::string_view(opt) == "--dump" && !out.dumpFile.empty()) ||
-                        (std::string_view(opt) == "--dump-at" && !out.dumpAt.empty()) ||
-                        (std::string_view(opt) == "--screenshot" && !out.screenshots.empty()) ||
-                        (std::string_view(opt) == "--until-log" && !out.untilLog.empty());
+    const std::pair<const char*, bool> headlessOnly[] = {
+        {"--input", !out.inputFile.empty()},      {"--dump", !out.dumpFile.empty()},
+        {"--dump-at", !out.dumpAt.empty()},       {"--screenshot", !out.screenshots.empty()},
+        {"--until-log", !out.untilLog.empty()},   {"--seconds", out.seconds.has_value()},
+        {"--frames", out.frames.has_value()}};
+    for (const auto& [opt, used] : headlessOnly) {
       if (used) {
         error = std::string(opt) + ": only with --headless";
         return false;
