@@ -251,6 +251,7 @@ int RenderDevice::RenderFrame(const FrameInput& in) {
                       in.renderHeight == in.screenHeight &&
                       ViewsClearTarget(f.views, in.renderWidth, in.renderHeight);
   const Target& target = direct ? present_ : msaa_.fbo ? msaa_ : scene_;
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   if (!direct && lastDirect_ && hasFrame_) {
     // Cameras that keep the last picture find it in the scene target again.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, present_.fbo.id());
@@ -287,7 +288,9 @@ int RenderDevice::RenderFrame(const FrameInput& in) {
   glDisable(GL_CULL_FACE);
   const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(in.screenWidth), 0.0f,
                                  static_cast<float>(in.screenHeight), -1.0f, 1.0f);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   draws += DrawUi(*in.ui, false, pixels, ~0u);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   hasFrame_ = true;
 
@@ -350,7 +353,7 @@ void RenderDevice::DepthPrepass(const FrameLists& f, const ViewSetup& v, const E
     glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
     ++prepassDraws_;
   }
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 }
 
 ForwardShaderCache::Variant* RenderDevice::Bind(const ForwardKey& key) {
@@ -462,6 +465,7 @@ int RenderDevice::DrawView(const FrameLists& f, const ViewSetup& v, const Enviro
   glEnable(GL_SCISSOR_TEST);
   glScissor(v.viewport[0], v.viewport[1], v.viewport[2], v.viewport[3]);
   glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   if (v.clearFlags == 1 || v.clearFlags == 2) {
     glClearColor(v.background.x, v.background.y, v.background.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -469,6 +473,9 @@ int RenderDevice::DrawView(const FrameLists& f, const ViewSetup& v, const Enviro
     glClear(GL_DEPTH_BUFFER_BIT);
   }
   glDisable(GL_SCISSOR_TEST);
+  // Alpha stays as cleared (opaque): blended surfaces and canvases must not make the
+  // picture itself see-through.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 
   ++viewStamp_;
   bound_ = nullptr;  // the passes between views use their own programs
@@ -604,6 +611,7 @@ void RenderDevice::FullscreenPass(ShaderProgram&) {
 
 void RenderDevice::PostProcess(const FrameInput& in) {
   const PostSettings& p = *in.post;
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

@@ -12,6 +12,7 @@
 #include "platform/render/MeshCombiner.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PostProcessProfile.h"
+#include "platform/render/PostProcessVolume.h"
 #include "platform/scene/DisplaySettings.h"
 
 namespace hush::test {
@@ -216,6 +217,101 @@ TEST_F(RenderTest, CombinedLevelLooksTheSameWithFewerDrawCalls) {
   nlohmann::json summary;
   world_->Summarize(summary);
   EXPECT_EQ(summary["render"]["drawCalls"], 3);
+}
+
+// A 12 x 12 grid of boxes in three materials under one combiner, lit by a sun, seen from
+// the default camera.
+std::string GridScene(const std::string& extraObjects = "") {
+  std::string objects;
+  for (int i = 0; i < 144; ++i) {
+    const char* colors[3] = {"[0.8, 0.3, 0.3, 1]", "[0.3, 0.8, 0.3, 1]", "[0.3, 0.3, 0.8, 1]"};
+    if (!objects.empty()) objects += ",";
+    objects += R"({ "name": "B)" + std::to_string(i) + R"(", "position": [)" +
+               std::to_string(i % 12 - 5.5) + ", 0, " + std::to_string(i / 12 + 1) +
+               R"(], "scale": [0.6, 0.6, 0.6],
+      "components": [ { "type": "MeshRenderer", "mesh": "cube", "material": { "color": )" +
+               colors[i % 3] + "} } ] }";
+  }
+  return R"({ "scene": "Grid", "objects": [ )" + CameraJson() + R"(,
+    { "name": "Env", "components": [ { "type": "RenderSettings", "ambientLight": [0.4, 0.4, 0.4, 1] } ] },
+    { "name": "Sun", "euler": [50, 30, 0], "components": [ { "type": "Light", "lightType": "directional" } ] },
+    { "name": "Level", "tag": "MCS", "components": [ { "type": "MeshCombiner", "cellSize": 100 } ],
+      "children": [ )" +
+         objects + "] } " + extraObjects + "]}";
+}
+
+TEST_F(RenderTest, DepthPrepassLeavesThePictureAsItIs) {
+  // Pre-pass depths must match the colour pass exactly, or surfaces vanish (holes) or hidden
+  // ones show through. Separate and combined boxes overlap each other; a pane blends on top;
+  // the torch case adds its shadow variant.
+  const std::string pane = R"(, { "name": "Pane", "position": [0, 0.5, 0], "scale": [3, 1, 0.1],
+      "components": [ { "type": "MeshRenderer", "mesh": "cube", "material": { "color": [1, 1, 0, 0.4] } } ] },
+    { "name": "Torch", "position": [-1, 2, -4], "euler": [20, 10, 0], "components": [ { "type": "Light",
+        "lightType": "spot", "intensity": 2, "range": 20, "spotAngle": 60, "shadows": true } ] })";
+  ASSERT_TRUE(world_.Load(GridScene(pane)));
+  for (int quality : {1, 3}) {
+    world_->System<DisplaySettings>().SetQualityLevel(quality);
+    for (bool combined : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "quality " << quality << " combined " << combined);
+      if (combined) ASSERT_TRUE(world_.Find("/Level")->GetComponent<MeshCombiner>()->CombineAll());
+      render().SetDepthPrepass(false);
+      const Image onePass = Frame();
+      render().SetDepthPrepass(true);
+      const Image prepass = Frame();
+      EXPECT_GT(render().prepassDraws(), 0);
+      EXPECT_EQ(CountDifferences(onePass, prepass, 0), 0);
+      render().SetDepthPrepass(false);
+      if (combined) ASSERT_TRUE(world_.Load(GridScene(pane)));
+    }
+  }
+}
+
+TEST_F(RenderTest, PictureStaysOpaqueUnderBlendedSurfacesAndCanvas) {
+  // Screenshots and the window take the picture's alpha as is: blended surfaces and canvas
+  // quads must not make it see-through, with or without post-processing.
+  const std::string scene = R"({ "scene": "Fade", "objects": [ )" + CameraJson() + R"(,
+    { "name": "Env", "components": [ { "type": "RenderSettings", "ambientLight": [1, 1, 1, 1] },
+        { "type": "PostProcessProfile", "vignette": true, "vignettePower": 0.3 },
+        { "type": "PostProcessVolume", "enabled": false, "sharedProfile": { "ref": "/Env", "component": "PostProcessProfile" } } ] },
+    { "name": "Pane", "position": [0, 1, 0], "scale": [2, 2, 0.1],
+      "components": [ { "type": "MeshRenderer", "mesh": "cube", "material": { "color": [1, 0, 0, 0.5] } } ] } ]})";
+  ASSERT_TRUE(world_.Load(scene));
+  for (bool post : {false, true}) {
+    SCOPED_TRACE(post ? "post-processed" : "plain");
+    world_.Find("/Env")->GetComponent<PostProcessVolume>()->SetEnabled(post);
+    UiDrawList& ui = render().uiDrawList();
+    ui.BeginCanvas(false, Mat4(1.0f), 5);
+    UiQuad q;
+    q.min = Vec2(10, 10);
+    q.max = Vec2(150, 80);
+    q.color = Color(0, 1, 0, 0.3f);
+    ui.Add(q);
+    const Image img = Frame();
+    int seeThrough = 0;
+    for (size_t i = 3; i < img.rgba.size(); i += 4) seeThrough += img.rgba[i] != 255;
+    EXPECT_EQ(seeThrough, 0);
+    // The canvas quad did draw: green over the pane's red.
+    EXPECT_GT(MeanChannel(img, 1, 0.45f, 0.4f, 0.55f, 0.6f), 60);
+  }
+}
+
+TEST_F(RenderTest, CameraThatClearsNothingKeepsTheLastPictureWhenPostProcessingStarts) {
+  // The plain picture is drawn straight into the present target; once a profile applies,
+  // drawing moves to the scene target, which must then hold the last picture.
+  const std::string scene = R"({ "scene": "Keep", "objects": [ )" + CameraJson() + R"(,
+    { "name": "Env", "components": [ { "type": "RenderSettings", "ambientLight": [1, 1, 1, 1] },
+        { "type": "PostProcessProfile" },
+        { "type": "PostProcessVolume", "enabled": false, "sharedProfile": { "ref": "/Env", "component": "PostProcessProfile" } } ] },
+    { "name": "Box", "position": [0, 1, 0],
+      "components": [ { "type": "MeshRenderer", "mesh": "cube", "material": { "color": [0.9, 0.9, 0.9, 1] } } ] } ]})";
+  ASSERT_TRUE(world_.Load(scene));
+  const Image before = Frame();
+  ASSERT_GT(MeanBrightness(before, 0.45f, 0.4f, 0.55f, 0.6f), 200);
+  world_.Find("/Cam")->GetComponent<Camera>()->clearFlags = CameraClearFlags::Nothing;
+  world_.Find("/Env")->GetComponent<PostProcessVolume>()->SetEnabled(true);
+  world_.Find("/Box")->SetActive(false);
+  const Image kept = Frame();
+  EXPECT_LT(CountDifferences(before, kept), static_cast<int>(before.rgba.size() / 500));
 }
 
 TEST_F(RenderTest, BadSceneValuesFailOrFallBackWithOneLine) {
