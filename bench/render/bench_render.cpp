@@ -1,7 +1,9 @@
 // Renderer and canvas figures.
 //   BM_DarkLevelFrame: one frame of a 2,000-object dark level with 16 lights at 1280x720 on
-//     the offscreen driver (llvmpipe here), quality 1, after combining (arg 1) or not (arg 0).
-//     Goal: >= 30 frames per second and <= 50 draw calls after combining.
+//     the offscreen driver (llvmpipe here), quality 1. Arguments: combined (the level's mesh
+//     combiner has run), prepass (depth pre-pass on), post (a vignette and tone-mapping
+//     profile applies). Goal: >= 30 frames per second and <= 50 draw calls after combining.
+//     LP_NUM_THREADS sets llvmpipe's rasteriser threads (default: one per core).
 //   BM_InputAndCanvas: input sampling plus canvas layout, pointer routing and quad building for
 //     200 canvas elements. Goal: <= 50 microseconds.
 
@@ -15,6 +17,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshCombiner.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PostProcessProfile.h"
+#include "platform/render/PostProcessVolume.h"
 #include "platform/render/RegisterRender.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
@@ -97,26 +101,36 @@ void BM_DarkLevelFrame(benchmark::State& state) {
   if (state.range(0)) e.FindWithTag("MCS")->GetComponent<MeshCombiner>()->CombineAll();
   RenderSystem& render = e.System<RenderSystem>();
   render.SetDepthPrepass(state.range(1) != 0);
+  if (state.range(2)) {
+    // The sandbox room's profile: vignette and tone mapping.
+    GameObject* env = e.FindPath("/Environment");
+    PostProcessProfile* profile = env->AddComponent<PostProcessProfile>();
+    profile->vignette = true;
+    profile->vignettePower = 0.45f;
+    profile->toneMapping = true;
+    env->AddComponent<PostProcessVolume>()->sharedProfile = profile;
+  }
   for (int i = 0; i < 3; ++i) e.Frame(1.0f / 60);  // warm: textures, meshes, targets
   render.WaitForGpu();
   for (auto _ : state) {
     e.Frame(1.0f / 60);
     render.WaitForGpu();
   }
-  // HUSH_BENCH_SHOT=DIR writes the frame as DIR/dark_level_<combined><prepass>.png, to look at.
+  // HUSH_BENCH_SHOT=DIR writes the frame as DIR/dark_level_<combined><prepass><post>.png.
   if (const char* dir = std::getenv("HUSH_BENCH_SHOT"))
     render.Screenshot(std::string(dir) + "/dark_level_" + std::to_string(state.range(0)) +
-                      std::to_string(state.range(1)) + ".png");
+                      std::to_string(state.range(1)) + std::to_string(state.range(2)) + ".png");
   state.counters["drawCalls"] = render.CountDrawCalls();
   state.counters["prepassDraws"] = render.prepassDraws();
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DarkLevelFrame)
-    ->ArgNames({"combined", "prepass"})
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Args({1, 0})
+    ->ArgNames({"combined", "prepass", "post"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);

@@ -26,6 +26,7 @@ void main() {
   uv.x += band * uNoise * 0.02;
   vec3 col = vec3(texture(uSource, uv + vec2(shift, 0.0)).r, texture(uSource, uv).g,
                   texture(uSource, uv - vec2(shift, 0.0)).b);
+  col = clamp(col, 0.0, 1.0);  // the source may be the unclamped scene
   float line = 0.5 + 0.5 * sin(uv.y * uSize.y * 3.14159);
   col *= 1.0 - uScanlines * 0.5 * line;
   float n = Hash(uv * uSize + vec2(uTime * 61.0, uTime * 37.0));

@@ -1,28 +1,23 @@
 #version 330 core
-// The post-processing profile in one pass: blur, chromatic aberration, bloom, colour
-// grading, tone mapping and vignette.
+// The post-processing profile in one pass. Each switched-on effect is a define, so the pass
+// runs only what the profile uses (a software rasteriser pays for both sides of a branch):
+//   BLUR, CHROMATIC, BLOOM, GRADING, TONEMAP, VIGNETTE (0 or 1 each)
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uBloom;
-uniform int uBlur;
 uniform float uBlurRadius;
 uniform float uAspect;
-uniform int uChromatic;
 uniform float uChromaticIntensity;
-uniform int uBloomOn;
 uniform float uBloomIntensity;
-uniform int uGrading;
 uniform float uExposure;
 uniform float uContrast;
 uniform float uSaturation;
 uniform vec3 uColorFilter;
-uniform int uToneMapping;
-uniform int uVignette;
 uniform float uVignettePower;
 out vec4 fragColor;
 
 vec3 SampleScene(vec2 uv) {
-  if (uBlur == 0 || uBlurRadius <= 0.0) return texture(uScene, uv).rgb;
+#if BLUR
   // A ring of taps plus the centre: cheap and smooth enough for the death blur.
   vec2 r = vec2(uBlurRadius, uBlurRadius * uAspect);
   vec3 c = texture(uScene, uv).rgb;
@@ -34,6 +29,9 @@ vec3 SampleScene(vec2 uv) {
     c += texture(uScene, uv + o * r * 0.5).rgb;
   }
   return c / float(2 * kTaps + 1);
+#else
+  return texture(uScene, uv).rgb;
+#endif
 }
 
 vec3 Aces(vec3 x) {
@@ -41,26 +39,29 @@ vec3 Aces(vec3 x) {
 }
 
 void main() {
-  vec3 c;
-  if (uChromatic != 0) {
-    vec2 d = (vUv - 0.5) * uChromaticIntensity * 0.02;
-    c = vec3(SampleScene(vUv + d).r, SampleScene(vUv).g, SampleScene(vUv - d).b);
-  } else {
-    c = SampleScene(vUv);
-  }
-  if (uBloomOn != 0) c += texture(uBloom, vUv).rgb * uBloomIntensity;
-  if (uGrading != 0) {
-    c *= exp2(uExposure) * uColorFilter;
-    float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
-    c = mix(vec3(l), c, uSaturation);
-    c = (c - 0.18) * uContrast + 0.18;
-    c = max(c, vec3(0.0));
-  }
-  if (uToneMapping != 0) c = Aces(c);
-  if (uVignette != 0) {
-    vec2 d = (vUv - 0.5) * vec2(uAspect, 1.0);
-    float v = clamp(1.0 - dot(d, d) * uVignettePower * 2.5, 0.0, 1.0);
-    c *= v * v;
-  }
+#if CHROMATIC
+  vec2 d = (vUv - 0.5) * uChromaticIntensity * 0.02;
+  vec3 c = vec3(SampleScene(vUv + d).r, SampleScene(vUv).g, SampleScene(vUv - d).b);
+#else
+  vec3 c = SampleScene(vUv);
+#endif
+#if BLOOM
+  c += texture(uBloom, vUv).rgb * uBloomIntensity;
+#endif
+#if GRADING
+  c *= exp2(uExposure) * uColorFilter;
+  float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
+  c = mix(vec3(l), c, uSaturation);
+  c = (c - 0.18) * uContrast + 0.18;
+  c = max(c, vec3(0.0));
+#endif
+#if TONEMAP
+  c = Aces(c);
+#endif
+#if VIGNETTE
+  vec2 v2 = (vUv - 0.5) * vec2(uAspect, 1.0);
+  float v = clamp(1.0 - dot(v2, v2) * uVignettePower * 2.5, 0.0, 1.0);
+  c *= v * v;
+#endif
   fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }

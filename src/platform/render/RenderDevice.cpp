@@ -29,9 +29,9 @@ bool RenderDevice::Init(std::string& error) {
   if (!forward_.Init(dir, error) || !depth_.Load(dir, "depth", "depth", error) ||
       !bright_.Load(dir, "fullscreen", "bright", error) ||
       !blur_.Load(dir, "fullscreen", "blur", error) ||
-      !post_.Load(dir, "fullscreen", "post", error) ||
       !crt_.Load(dir, "fullscreen", "crt", error) ||
-      !copy_.Load(dir, "fullscreen", "copy", error) || !ui_.Load(dir, "ui", "ui", error)) {
+      !copy_.Load(dir, "fullscreen", "copy", error) || !post_.Init(dir, error) ||
+      !ui_.Load(dir, "ui", "ui", error)) {
     return false;
   }
   depthModel_ = depth_.Location("uModel");
@@ -192,6 +192,18 @@ void RenderDevice::EnsureTargets(const FrameInput& in) {
     MakeTarget(shadowMap_, shadowSize, shadowSize, 0, true, 1);
 }
 
+unsigned RenderDevice::PostEffects(const PostSettings& p) {
+  if (!p.any) return 0;
+  unsigned e = 0;
+  if (p.blur && p.blurRadius > 0) e |= PostShaderCache::kBlur;
+  if (p.chromaticAberration) e |= PostShaderCache::kChromatic;
+  if (p.bloom && p.bloomIntensity > 0) e |= PostShaderCache::kBloom;
+  if (p.colorGrading) e |= PostShaderCache::kGrading;
+  if (p.toneMapping) e |= PostShaderCache::kToneMapping;
+  if (p.vignette) e |= PostShaderCache::kVignette;
+  return e;
+}
+
 bool RenderDevice::ViewsClearTarget(const std::vector<ViewSetup>& views, int width, int height) {
   // True when the views that clear colour cover every pixel: one covers all, or they tile it
   // without overlapping (the two eyes of stereo).
@@ -247,8 +259,8 @@ int RenderDevice::RenderFrame(const FrameInput& in) {
 
   // Without post-processing or scaling the picture goes straight into the present target,
   // unless a camera keeps last frame's pixels (the present target also holds the canvas).
-  const bool direct = !post.any && !post.crt && !msaa_.fbo && in.renderWidth == in.screenWidth &&
-                      in.renderHeight == in.screenHeight &&
+  const bool direct = PostEffects(post) == 0 && !post.crt && !msaa_.fbo &&
+                      in.renderWidth == in.screenWidth && in.renderHeight == in.screenHeight &&
                       ViewsClearTarget(f.views, in.renderWidth, in.renderHeight);
   const Target& target = direct ? present_ : msaa_.fbo ? msaa_ : scene_;
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -617,7 +629,7 @@ void RenderDevice::PostProcess(const FrameInput& in) {
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
 
-  if (p.any && p.bloom && p.bloomIntensity > 0) {
+  if (PostEffects(p) & PostShaderCache::kBloom) {
     glBindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo.id());
     glViewport(0, 0, bloomA_.width, bloomA_.height);
     bright_.Use();
@@ -639,35 +651,34 @@ void RenderDevice::PostProcess(const FrameInput& in) {
     }
   }
 
-  const Target& out = p.crt ? postTarget_ : present_;
-  glBindFramebuffer(GL_FRAMEBUFFER, out.fbo.id());
-  glViewport(0, 0, out.width, out.height);
-  if (p.any) {
-    post_.Use();
-    post_.Set("uScene", 0);
-    post_.Set("uBloom", 1);
-    post_.Set("uBlur", p.blur ? 1 : 0);
-    post_.Set("uBlurRadius", p.blurRadius);
-    post_.Set("uAspect", static_cast<float>(in.screenWidth) /
-                             static_cast<float>(std::max(1, in.screenHeight)));
-    post_.Set("uChromatic", p.chromaticAberration ? 1 : 0);
-    post_.Set("uChromaticIntensity", p.chromatic);
-    post_.Set("uBloomOn", p.bloom && p.bloomIntensity > 0 ? 1 : 0);
-    post_.Set("uBloomIntensity", p.bloomIntensity);
-    post_.Set("uGrading", p.colorGrading ? 1 : 0);
-    post_.Set("uExposure", p.exposure);
-    post_.Set("uContrast", p.contrast);
-    post_.Set("uSaturation", p.saturation);
-    post_.Set("uColorFilter", p.colorFilter);
-    post_.Set("uToneMapping", p.toneMapping ? 1 : 0);
-    post_.Set("uVignette", p.vignette ? 1 : 0);
-    post_.Set("uVignettePower", p.vignettePower);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, bloomA_.color.id());
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, scene_.color.id());
-    FullscreenPass(post_);
-  } else {
+  const unsigned effects = PostEffects(p);
+  if (effects != 0) {
+    const Target& out = p.crt ? postTarget_ : present_;
+    glBindFramebuffer(GL_FRAMEBUFFER, out.fbo.id());
+    glViewport(0, 0, out.width, out.height);
+    if (ShaderProgram* post = post_.Get(effects)) {
+      post->Use();
+      post->Set("uScene", 0);
+      post->Set("uBloom", 1);
+      post->Set("uBlurRadius", p.blurRadius);
+      post->Set("uAspect", static_cast<float>(in.screenWidth) /
+                               static_cast<float>(std::max(1, in.screenHeight)));
+      post->Set("uChromaticIntensity", p.chromatic);
+      post->Set("uBloomIntensity", p.bloomIntensity);
+      post->Set("uExposure", p.exposure);
+      post->Set("uContrast", p.contrast);
+      post->Set("uSaturation", p.saturation);
+      post->Set("uColorFilter", p.colorFilter);
+      post->Set("uVignettePower", p.vignettePower);
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, bloomA_.color.id());
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, scene_.color.id());
+      FullscreenPass(*post);
+    }
+  } else if (!p.crt) {
+    glBindFramebuffer(GL_FRAMEBUFFER, present_.fbo.id());
+    glViewport(0, 0, present_.width, present_.height);
     copy_.Use();
     copy_.Set("uSource", 0);
     glBindTexture(GL_TEXTURE_2D, scene_.color.id());
@@ -686,7 +697,8 @@ void RenderDevice::PostProcess(const FrameInput& in) {
     crt_.Set("uTime", p.time);
     crt_.Set("uSize",
              Vec2(static_cast<float>(present_.width), static_cast<float>(present_.height)));
-    glBindTexture(GL_TEXTURE_2D, postTarget_.color.id());
+    // Without a profile the CRT reads the scene itself: no copy in between.
+    glBindTexture(GL_TEXTURE_2D, effects != 0 ? postTarget_.color.id() : scene_.color.id());
     FullscreenPass(crt_);
   }
 }

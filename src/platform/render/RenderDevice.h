@@ -11,6 +11,7 @@
 #include "platform/render/ForwardShaderCache.h"
 #include "platform/render/FrameLists.h"
 #include "platform/render/GlHandle.h"
+#include "platform/render/PostShaderCache.h"
 #include "platform/render/QualityPreset.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/TextureCache.h"
@@ -50,8 +51,9 @@ class RenderDevice {
   /// Opaque meshes lay down depth first, so the colour pass shades each pixel once. Off by
   /// default: in the dark level the second geometry pass costs more than the overdraw it saves.
   void SetDepthPrepass(bool on) { prepass_ = on; }
-  /// The last frame was drawn straight into the present target (no post-processing, no
-  /// scaling, every pixel cleared by a camera), skipping the scene target and its copy.
+  /// The last frame was drawn straight into the present target (no post-processing effect
+  /// on, no CRT, no scaling, every pixel cleared by a camera), skipping the scene target and
+  /// its copy.
   bool drewDirect() const { return lastDirect_; }
   /// Copies the present target to the window's framebuffer (w x h pixels).
   void BlitToWindow(int width, int height);
@@ -104,12 +106,15 @@ class RenderDevice {
   void PostProcess(const FrameInput& in);
   int DrawUi(const UiDrawList& ui, bool world, const Mat4& matrix, uint32_t cullingMask);
   void FullscreenPass(ShaderProgram& p);
+  // The post-processing effects that change the picture (PostShaderCache bits); 0: none.
+  static unsigned PostEffects(const PostSettings& p);
   static bool ViewsClearTarget(const std::vector<ViewSetup>& views, int width, int height);
 
   std::string contentDir_;
   TextureCache textures_;
   ForwardShaderCache forward_;
-  ShaderProgram depth_, bright_, blur_, post_, crt_, copy_, ui_;
+  PostShaderCache post_;
+  ShaderProgram depth_, bright_, blur_, crt_, copy_, ui_;
   int depthModel_ = -1, depthViewProj_ = -1;
   std::vector<PackedLight> packedLights_;
   ViewUniforms view_;
