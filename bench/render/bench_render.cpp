@@ -2,7 +2,8 @@
 //   BM_DarkLevelFrame: one frame of a 2,000-object dark level with 16 lights at 1280x720 on
 //     the offscreen driver (llvmpipe here), quality 1. Arguments: combined (the level's mesh
 //     combiner has run), prepass (depth pre-pass on), post (a vignette and tone-mapping
-//     profile applies). Goal: >= 30 frames per second and <= 50 draw calls after combining.
+//     profile applies), clearToFog (the camera clears to the fog colour, so surfaces lost in
+//     the fog are skipped). Goal: >= 30 frames per second and <= 50 draw calls after combining.
 //     LP_NUM_THREADS sets llvmpipe's rasteriser threads (default: one per core).
 //   BM_InputAndCanvas: input sampling plus canvas layout, pointer routing and quad building for
 //     200 canvas elements. Goal: <= 50 microseconds.
@@ -101,6 +102,12 @@ void BM_DarkLevelFrame(benchmark::State& state) {
   if (state.range(0)) e.FindWithTag("MCS")->GetComponent<MeshCombiner>()->CombineAll();
   RenderSystem& render = e.System<RenderSystem>();
   render.SetDepthPrepass(state.range(1) != 0);
+  if (state.range(3)) {
+    // The camera clears to the fog colour, as a level's designer would set it: surfaces the
+    // fog has swallowed are then not drawn.
+    e.FindPath("/Camera")->GetComponent<Camera>()->backgroundColor =
+        e.FindPath("/Environment")->GetComponent<RenderSettings>()->fogColor;
+  }
   if (state.range(2)) {
     // The sandbox room's profile: vignette and tone mapping.
     GameObject* env = e.FindPath("/Environment");
@@ -116,21 +123,24 @@ void BM_DarkLevelFrame(benchmark::State& state) {
     e.Frame(1.0f / 60);
     render.WaitForGpu();
   }
-  // HUSH_BENCH_SHOT=DIR writes the frame as DIR/dark_level_<combined><prepass><post>.png.
+  // HUSH_BENCH_SHOT=DIR writes the frame as DIR/dark_level_<the four arguments>.png.
   if (const char* dir = std::getenv("HUSH_BENCH_SHOT"))
     render.Screenshot(std::string(dir) + "/dark_level_" + std::to_string(state.range(0)) +
-                      std::to_string(state.range(1)) + std::to_string(state.range(2)) + ".png");
+                      std::to_string(state.range(1)) + std::to_string(state.range(2)) +
+                      std::to_string(state.range(3)) + ".png");
   state.counters["drawCalls"] = render.CountDrawCalls();
   state.counters["prepassDraws"] = render.prepassDraws();
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DarkLevelFrame)
-    ->ArgNames({"combined", "prepass", "post"})
-    ->Args({0, 0, 0})
-    ->Args({1, 0, 0})
-    ->Args({1, 1, 0})
-    ->Args({1, 0, 1})
+    ->ArgNames({"combined", "prepass", "post", "clearToFog"})
+    ->Args({0, 0, 0, 0})
+    ->Args({1, 0, 0, 0})
+    ->Args({1, 1, 0, 0})
+    ->Args({1, 0, 1, 0})
+    ->Args({0, 0, 0, 1})
+    ->Args({1, 0, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);

@@ -27,6 +27,8 @@ struct DrawItem {
   /// Distance from the camera (back-to-front order of blended items).
   float distance = 0;
   bool castShadows = true;
+  /// Lost in the fog: not drawn, but still casts the torch's shadow.
+  bool fogHidden = false;
 };
 
 struct SpriteItem {

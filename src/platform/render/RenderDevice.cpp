@@ -356,6 +356,7 @@ void RenderDevice::DepthPrepass(const FrameLists& f, const ViewSetup& v, const E
   glDepthMask(GL_TRUE);
   for (int i = v.firstOpaque; i < v.firstOpaque + v.opaqueCount; ++i) {
     const hush::DrawItem& item = f.opaque[static_cast<size_t>(i)];
+    if (item.fogHidden) continue;
     const GpuMesh* g = Mesh(item.mesh);
     // A surface whose shader failed leaves no depth behind, so nothing vanishes behind it.
     int order[kMaxLightsPerObject];
@@ -516,8 +517,10 @@ int RenderDevice::DrawView(const FrameLists& f, const ViewSetup& v, const Enviro
     // Depth is final: the colour pass only tests it, equal depths pass.
     glDepthMask(GL_FALSE);
   }
-  for (int i = v.firstOpaque; i < v.firstOpaque + v.opaqueCount; ++i)
-    draws += DrawItem(f.opaque[static_cast<size_t>(i)], f, env, shadows);
+  for (int i = v.firstOpaque; i < v.firstOpaque + v.opaqueCount; ++i) {
+    const hush::DrawItem& item = f.opaque[static_cast<size_t>(i)];
+    if (!item.fogHidden) draws += DrawItem(item, f, env, shadows);
+  }
 
   // Blended surfaces and sprites, far to near, without writing depth.
   glEnable(GL_BLEND);

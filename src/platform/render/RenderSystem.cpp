@@ -8,6 +8,7 @@
 #include "platform/mesh/MeshLibrary.h"
 #include "platform/render/CRTEffect.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FogCulling.h"
 #include "platform/render/Image.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -222,6 +223,13 @@ void RenderSystem::GatherView(Camera& cam, const Mat4& view, const Mat4& proj,
   v.background = cam.backgroundColor;
   v.cullingMask = static_cast<uint32_t>(cam.cullingMask);
   const Frustum frustum(proj * view);
+  // Fog may hide far surfaces when nothing shows where they were: the camera clears to the
+  // fog colour and no effect brightens what is left of them.
+  const Vec3 bg(cam.backgroundColor), fogColor = env_.fogColor;
+  const bool fogCull = env_.fog && (v.clearFlags == 1 || v.clearFlags == 2) &&
+                       glm::all(glm::lessThanEqual(glm::abs(bg - fogColor), Vec3(0.5f / 255))) &&
+                       !(post_.any && (post_.colorGrading || post_.bloom));
+  const float fogMax = std::max({fogColor.x, fogColor.y, fogColor.z});
   v.firstOpaque = static_cast<int>(frame_.opaque.size());
   v.firstBlended = static_cast<int>(frame_.blended.size());
   v.firstSprite = static_cast<int>(frame_.sprites.size());
@@ -244,6 +252,17 @@ void RenderSystem::GatherView(Camera& cam, const Mat4& view, const Mat4& proj,
     item.castShadows = r->castShadows;
     item.distance = glm::length(b.center - v.position);
     if (!r->material.unlit) item.lightCount = SelectLights(lights, b, lightsPerObject, item.lights);
+    if (fogCull && !r->material.unlit && !r->material.transparent()) {
+      Vec3 lightSum(0);
+      for (int i = 0; i < item.lightCount; ++i)
+        lightSum += lights[static_cast<size_t>(item.lights[i])].color;
+      const bool lightmap = r->lightmapIndex >= 0 && env_.lightmaps &&
+                            r->lightmapIndex < static_cast<int>(env_.lightmaps->size());
+      const float brightest = MaxSurfaceBrightness(r->material.color, r->material.emission,
+                                                   env_.ambient, lightSum, lightmap);
+      const float nearest = glm::length(glm::clamp(v.position, b.min(), b.max()) - v.position);
+      item.fogHidden = nearest > FogHiddenDistance(env_, std::max(brightest, fogMax));
+    }
     (r->material.transparent() ? frame_.blended : frame_.opaque).push_back(item);
   }
   for (const Ref<SpriteRenderer>& ref : sprites_) {
@@ -275,6 +294,10 @@ void RenderSystem::GatherView(Camera& cam, const Mat4& view, const Mat4& proj,
 
 void RenderSystem::Gather(bool mainOnly) {
   frame_.Clear();
+  env_ = Environment{};
+  FillEnvironment(env_);
+  post_ = PostSettings{};
+  FillPost(post_);
   frame_.quadMesh = engine().System<MeshLibrary>().Get("quad").get();
   GatherLights();
   DisplaySettings& d = engine().System<DisplaySettings>();
@@ -322,7 +345,8 @@ void RenderSystem::Gather(bool mainOnly) {
 int RenderSystem::CountDrawCalls() {
   Gather(true);
   int n = 0;
-  for (const ViewSetup& v : frame_.views) n += v.opaqueCount + v.blendedCount + v.spriteCount;
+  for (const ViewSetup& v : frame_.views) n += v.blendedCount + v.spriteCount;
+  for (const DrawItem& item : frame_.opaque) n += !item.fogHidden;
   return n;
 }
 
@@ -409,16 +433,12 @@ void RenderSystem::OnRender() {
   int rw, rh, sw, sh;
   SyncDisplay(rw, rh, sw, sh);
   Gather(false);
-  Environment env;
-  FillEnvironment(env);
-  PostSettings post;
-  FillPost(post);
   const QualityPreset& q =
       QualityPreset::ForLevel(engine().System<DisplaySettings>().qualityLevel());
   RenderDevice::FrameInput in;
   in.lists = &frame_;
-  in.env = &env;
-  in.post = &post;
+  in.env = &env_;
+  in.post = &post_;
   in.ui = &ui_;
   in.quality = &q;
   in.renderWidth = rw;

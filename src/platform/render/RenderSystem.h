@@ -119,6 +119,8 @@ class RenderSystem : public EngineSystem {
   std::vector<Ref<PostProcessVolume>> volumes_;
   std::vector<Camera*> sortedCameras_;
   FrameLists frame_;
+  Environment env_;
+  PostSettings post_;
   UiDrawList ui_;
   int drawCalls_ = 0;
   int lastW_ = 0, lastH_ = 0;
