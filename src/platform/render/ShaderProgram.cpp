@@ -96,7 +96,7 @@ void ShaderProgram::Use() const {
 }
 
 int ShaderProgram::Location(const char* name) {
-  auto it = locations_.find(name);
+  auto it = locations_.find(std::string_view(name));
   if (it != locations_.end()) return it->second;
   const int loc = glGetUniformLocation(program_.id(), name);
   locations_.emplace(name, loc);

@@ -32,8 +32,13 @@ class ShaderProgram {
   void Set(const char* name, const Mat4& v);
 
  private:
+  // Looked up by const char* without building a std::string (no allocation per frame).
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
   GlHandle program_;
-  std::unordered_map<std::string, int> locations_;
+  std::unordered_map<std::string, int, Hash, std::equal_to<>> locations_;
 };
 
 }  // namespace hush
