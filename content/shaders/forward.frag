@@ -25,10 +25,12 @@ uniform vec2 uTiling;
 //   point:       pos (xyz, 1), dir (any, 1 / range^2), cone (-3, -2): no cone
 //   spot:        pos (xyz, 1), dir (xyz, 1 / range^2), cone (cos outer, cos inner)
 //   directional: pos (-dir, 0), dir (dir, 0): distance 1, no fall-off, cone (-3, -2)
-uniform vec4 uLightPos[8];
-uniform vec4 uLightDir[8];
-uniform vec4 uLightColor[8];  // rgb colour * intensity
-uniform vec2 uLightCone[8];
+// Sized to the variant: the driver copies every uniform for each draw.
+#define LIGHT_SLOTS (LIGHTS > 0 ? LIGHTS : 1)
+uniform vec4 uLightPos[LIGHT_SLOTS];
+uniform vec4 uLightDir[LIGHT_SLOTS];
+uniform vec4 uLightColor[LIGHT_SLOTS];  // rgb colour * intensity
+uniform vec2 uLightCone[LIGHT_SLOTS];
 
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
