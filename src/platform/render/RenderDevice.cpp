@@ -264,7 +264,7 @@ int RenderDevice::RenderFrame(const FrameInput& in) {
                       ViewsClearTarget(f.views, in.renderWidth, in.renderHeight);
   const Target& target = direct ? present_ : msaa_.fbo ? msaa_ : scene_;
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  if (!direct && lastDirect_ && hasFrame_) {
+  if (!direct && lastDirect_ && hasFrame_ && !msaa_.fbo) {
     // Cameras that keep the last picture find it in the scene target again.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, present_.fbo.id());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo.id());
