@@ -8,21 +8,16 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
+#include "platform/base/TextFile.h"
 
 namespace hush {
 
 namespace {
 
 bool ReadFile(const std::string& path, std::string& text, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "no file " + path;
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
-  return true;
+  if (ReadTextFile(path, text)) return true;
+  error = "no file " + path;
+  return false;
 }
 
 std::vector<std::string> JsonStems(const std::string& dir) {

@@ -7,20 +7,13 @@
 #include <fmt/format.h>
 
 #include "platform/base/Log.h"
+#include "platform/base/TextFile.h"
 #include "platform/render/Gl.h"
 
 namespace hush {
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
 
 ForwardKey Normalised(const ForwardKey& k) {
   ForwardKey n;
@@ -50,8 +43,8 @@ uint32_t ForwardKey::Index() const {
 }
 
 bool ForwardShaderCache::Init(const std::string& shaderDir, std::string& error) {
-  if (!ReadFile(shaderDir + "/forward.vert", vertex_) ||
-      !ReadFile(shaderDir + "/forward.frag", fragment_)) {
+  if (!ReadTextFile(shaderDir + "/forward.vert", vertex_) ||
+      !ReadTextFile(shaderDir + "/forward.frag", fragment_)) {
     error = "cannot read shader " + shaderDir + "/forward.vert or forward.frag";
     return false;
   }

@@ -6,25 +6,18 @@
 #include <sstream>
 
 #include "platform/base/Log.h"
+#include "platform/base/TextFile.h"
 
 namespace hush {
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
 
 }  // namespace
 
 bool PostShaderCache::Init(const std::string& shaderDir, std::string& error) {
-  if (!ReadFile(shaderDir + "/fullscreen.vert", vertex_) ||
-      !ReadFile(shaderDir + "/post.frag", fragment_)) {
+  if (!ReadTextFile(shaderDir + "/fullscreen.vert", vertex_) ||
+      !ReadTextFile(shaderDir + "/post.frag", fragment_)) {
     error = "cannot read shader " + shaderDir + "/fullscreen.vert or post.frag";
     return false;
   }

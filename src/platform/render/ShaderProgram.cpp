@@ -3,20 +3,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/TextFile.h"
 #include "platform/render/Gl.h"
 
 namespace hush {
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
 
 // The source with `defines` inserted after its #version line.
 std::string WithDefines(std::string_view src, std::string_view defines) {
@@ -79,8 +72,8 @@ bool ShaderProgram::Load(const std::string& dir, const std::string& vertex,
                          const std::string& fragment, std::string& error,
                          std::string_view defines) {
   std::string vs, fs;
-  if (!ReadFile(dir + "/" + vertex + ".vert", vs) ||
-      !ReadFile(dir + "/" + fragment + ".frag", fs)) {
+  if (!ReadTextFile(dir + "/" + vertex + ".vert", vs) ||
+      !ReadTextFile(dir + "/" + fragment + ".frag", fs)) {
     error = "cannot read shader " + dir + "/" + vertex + ".vert or " + fragment + ".frag";
     return false;
   }

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/TextFile.h"
+
 namespace hush {
 
 ProjectSettings::ProjectSettings() {
@@ -17,14 +19,12 @@ ProjectSettings::ProjectSettings() {
 }
 
 bool ProjectSettings::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
+  std::string text;
+  if (!ReadTextFile(path, text)) {
     error = path + ": cannot be read";
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     error = path + ": malformed JSON";
     return false;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/TextFile.h"
 #include "platform/reflect/Codec.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
@@ -105,14 +106,12 @@ const nlohmann::json* SceneBuilder::LoadTemplate(const std::string& name, const 
     return nullptr;
   }
   const std::string file = engine_.config().contentDir + "/templates/" + name + ".json";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadTextFile(file, text)) {
     Fail(path, "field template: template \"" + name + "\" not found (" + file + ")");
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto doc = std::make_unique<nlohmann::json>(nlohmann::json::parse(ss.str(), nullptr, false));
+  auto doc = std::make_unique<nlohmann::json>(nlohmann::json::parse(text, nullptr, false));
   if (doc->is_discarded() || !doc->is_object()) {
     Fail(path, "field template: " + name + ".json is malformed JSON or not one object");
     return nullptr;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/base/Log.h"
+#include "platform/base/TextFile.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneBuilder.h"
 
@@ -65,15 +66,6 @@ std::string SceneManager::SceneFile(const std::string& name) const {
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
-
 bool ValidSceneName(const std::string& name) {
   // Scene names come from scene files and saves: keep them inside content/scenes.
   if (name.empty() || name.size() > 128) return false;
@@ -96,7 +88,7 @@ LoadResult SceneManager::LoadSceneNow(const std::string& name) {
 LoadResult SceneManager::LoadSceneFile(const std::string& path) {
   std::string text;
   const std::string label = fs::path(path).filename().string();
-  if (!ReadFile(path, text)) {
+  if (!ReadTextFile(path, text)) {
     LoadResult r{false, label + ": cannot be read (" + path + ")"};
     log::Error("{}", r.error);
     return r;
@@ -151,7 +143,7 @@ std::shared_ptr<SceneOperation> SceneManager::LoadSceneAsync(const std::string& 
   auto op = std::make_shared<SceneOperation>();
   op->name_ = name;
   std::string text;
-  if (!ValidSceneName(name) || !ReadFile(SceneFile(name), text)) {
+  if (!ValidSceneName(name) || !ReadTextFile(SceneFile(name), text)) {
     op->failed_ = true;
     op->done_ = true;
     op->error_ = name + ".json: cannot be read (" + SceneFile(name) + ")";
