@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "platform/base/Log.h"
 #include "platform/save/SaveStore.h"
@@ -28,21 +29,9 @@ struct Everything {
   bool _Locked = false;
   int32_t _DoorStatus = 0;
   float extra = 0;
-  void Write(SaveWriter& w) const {
-    w.String(_ID);
-    w.Vector(_Position);
-    w.Vector(_Rotation);
-    w.Bool(_Locked);
-    w.Int(_DoorStatus);
-    w.Float(extra);
-  }
-  void Read(SaveReader& r) {
-    r.String(_ID);
-    r.Vector(_Position);
-    r.Vector(_Rotation);
-    r.Bool(_Locked);
-    r.Int(_DoorStatus);
-    r.Float(extra);
+  static constexpr auto Fields() {
+    return std::tuple(&Everything::_ID, &Everything::_Position, &Everything::_Rotation,
+                      &Everything::_Locked, &Everything::_DoorStatus, &Everything::extra);
   }
   bool operator==(const Everything&) const = default;
 };
@@ -51,14 +40,7 @@ struct Small {
   static constexpr std::string_view kSaveType = "SaveTypeEnable";
   std::string _ID;
   bool _State = false;
-  void Write(SaveWriter& w) const {
-    w.String(_ID);
-    w.Bool(_State);
-  }
-  void Read(SaveReader& r) {
-    r.String(_ID);
-    r.Bool(_State);
-  }
+  static constexpr auto Fields() { return std::tuple(&Small::_ID, &Small::_State); }
   bool operator==(const Small&) const = default;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/base/Math.h"
 #include "platform/save/SaveReader.h"
@@ -19,19 +20,9 @@ struct SaveTypeDoor {
   bool _Locked = false;
   int32_t _DoorStatus = 0;
 
-  void Write(SaveWriter& w) const {
-    w.String(_ID);
-    w.Vector(_Position);
-    w.Vector(_Rotation);
-    w.Bool(_Locked);
-    w.Int(_DoorStatus);
-  }
-  void Read(SaveReader& r) {
-    r.String(_ID);
-    r.Vector(_Position);
-    r.Vector(_Rotation);
-    r.Bool(_Locked);
-    r.Int(_DoorStatus);
+  static constexpr auto Fields() {
+    return std::tuple(&SaveTypeDoor::_ID, &SaveTypeDoor::_Position, &SaveTypeDoor::_Rotation,
+                      &SaveTypeDoor::_Locked, &SaveTypeDoor::_DoorStatus);
   }
   bool operator==(const SaveTypeDoor&) const = default;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/base/Math.h"
 #include "platform/save/SaveReader.h"
@@ -18,17 +19,9 @@ struct SaveTypeDrawer {
   bool _Locked = false;
   bool _State = false;
 
-  void Write(SaveWriter& w) const {
-    w.String(_ID);
-    w.Vector(_Position);
-    w.Bool(_Locked);
-    w.Bool(_State);
-  }
-  void Read(SaveReader& r) {
-    r.String(_ID);
-    r.Vector(_Position);
-    r.Bool(_Locked);
-    r.Bool(_State);
+  static constexpr auto Fields() {
+    return std::tuple(&SaveTypeDrawer::_ID, &SaveTypeDrawer::_Position, &SaveTypeDrawer::_Locked,
+                      &SaveTypeDrawer::_State);
   }
   bool operator==(const SaveTypeDrawer&) const = default;
 };

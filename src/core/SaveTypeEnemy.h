@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/base/Math.h"
 #include "platform/save/SaveReader.h"
@@ -21,23 +22,10 @@ struct SaveTypeEnemy {
   int32_t _FollowRange = 0;
   int32_t _OriginalFollowRange = 0;
 
-  void Write(SaveWriter& w) const {
-    w.String(_ID);
-    w.Vector(_Position);
-    w.Vector(_Rotation);
-    w.Int(_HP);
-    w.Bool(_Alive);
-    w.Int(_FollowRange);
-    w.Int(_OriginalFollowRange);
-  }
-  void Read(SaveReader& r) {
-    r.String(_ID);
-    r.Vector(_Position);
-    r.Vector(_Rotation);
-    r.Int(_HP);
-    r.Bool(_Alive);
-    r.Int(_FollowRange);
-    r.Int(_OriginalFollowRange);
+  static constexpr auto Fields() {
+    return std::tuple(&SaveTypeEnemy::_ID, &SaveTypeEnemy::_Position, &SaveTypeEnemy::_Rotation,
+                      &SaveTypeEnemy::_HP, &SaveTypeEnemy::_Alive, &SaveTypeEnemy::_FollowRange,
+                      &SaveTypeEnemy::_OriginalFollowRange);
   }
   bool operator==(const SaveTypeEnemy&) const = default;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/save/SaveReader.h"
 #include "platform/save/SaveWriter.h"
@@ -25,14 +26,7 @@ struct SaveTypeFlag {
   std::string _ID;
   bool _State = false;
 
-  void Write(SaveWriter& w) const {
-    w.String(_ID);
-    w.Bool(_State);
-  }
-  void Read(SaveReader& r) {
-    r.String(_ID);
-    r.Bool(_State);
-  }
+  static constexpr auto Fields() { return std::tuple(&SaveTypeFlag::_ID, &SaveTypeFlag::_State); }
   bool operator==(const SaveTypeFlag&) const = default;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/base/Math.h"
 #include "platform/save/SaveReader.h"
@@ -18,17 +19,9 @@ struct SaveTypeGame {
   std::string _Scene;
   int32_t _Stage = 0;
 
-  void Write(SaveWriter& w) const {
-    w.String(_Date);
-    w.String(_Time);
-    w.String(_Scene);
-    w.Int(_Stage);
-  }
-  void Read(SaveReader& r) {
-    r.String(_Date);
-    r.String(_Time);
-    r.String(_Scene);
-    r.Int(_Stage);
+  static constexpr auto Fields() {
+    return std::tuple(&SaveTypeGame::_Date, &SaveTypeGame::_Time, &SaveTypeGame::_Scene,
+                      &SaveTypeGame::_Stage);
   }
   bool operator==(const SaveTypeGame&) const = default;
 };

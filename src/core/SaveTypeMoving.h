@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/base/Math.h"
 #include "platform/save/SaveReader.h"
@@ -17,15 +18,8 @@ struct SaveTypeMoving {
   Vec3 _Position{0, 0, 0};
   Vec3 _Rotation{0, 0, 0};
 
-  void Write(SaveWriter& w) const {
-    w.String(_ID);
-    w.Vector(_Position);
-    w.Vector(_Rotation);
-  }
-  void Read(SaveReader& r) {
-    r.String(_ID);
-    r.Vector(_Position);
-    r.Vector(_Rotation);
+  static constexpr auto Fields() {
+    return std::tuple(&SaveTypeMoving::_ID, &SaveTypeMoving::_Position, &SaveTypeMoving::_Rotation);
   }
   bool operator==(const SaveTypeMoving&) const = default;
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/base/Math.h"
 #include "platform/save/SaveReader.h"
@@ -20,19 +21,10 @@ struct SaveTypePlayer {
   int32_t HP = 0;
   int32_t Ammunition = 0;
 
-  void Write(SaveWriter& w) const {
-    w.Vector(_PlayerPosition);
-    w.Vector(_BodyRotation);
-    w.Vector(_HeadRotation);
-    w.Int(HP);
-    w.Int(Ammunition);
-  }
-  void Read(SaveReader& r) {
-    r.Vector(_PlayerPosition);
-    r.Vector(_BodyRotation);
-    r.Vector(_HeadRotation);
-    r.Int(HP);
-    r.Int(Ammunition);
+  static constexpr auto Fields() {
+    return std::tuple(&SaveTypePlayer::_PlayerPosition, &SaveTypePlayer::_BodyRotation,
+                      &SaveTypePlayer::_HeadRotation, &SaveTypePlayer::HP,
+                      &SaveTypePlayer::Ammunition);
   }
   bool operator==(const SaveTypePlayer&) const = default;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/base/Math.h"
 #include "platform/save/SaveReader.h"
@@ -17,15 +18,9 @@ struct SaveTypeSettings {
   int32_t _Graphics = 1;
   int32_t _World = 1;
 
-  void Write(SaveWriter& w) const {
-    w.Int(_Difficulty);
-    w.Int(_Graphics);
-    w.Int(_World);
-  }
-  void Read(SaveReader& r) {
-    r.Int(_Difficulty);
-    r.Int(_Graphics);
-    r.Int(_World);
+  static constexpr auto Fields() {
+    return std::tuple(&SaveTypeSettings::_Difficulty, &SaveTypeSettings::_Graphics,
+                      &SaveTypeSettings::_World);
   }
   bool operator==(const SaveTypeSettings&) const = default;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/base/Math.h"
 #include "platform/save/SaveReader.h"
@@ -16,13 +17,8 @@ struct SaveTypeSwitch {
   std::string _ID;
   bool _Locked = false;
 
-  void Write(SaveWriter& w) const {
-    w.String(_ID);
-    w.Bool(_Locked);
-  }
-  void Read(SaveReader& r) {
-    r.String(_ID);
-    r.Bool(_Locked);
+  static constexpr auto Fields() {
+    return std::tuple(&SaveTypeSwitch::_ID, &SaveTypeSwitch::_Locked);
   }
   bool operator==(const SaveTypeSwitch&) const = default;
 };

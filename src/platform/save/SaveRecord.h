@@ -1,17 +1,23 @@
 #pragma once
 // What the save store needs of a record type: its type name (stored with the record, so a
-// record of another type reads as absent) and the order in which it writes and reads its
-// fields.
+// record of another type reads as absent) and its fields in stored order, named once so that
+// writing and reading can never disagree.
 //
 //   struct SaveTypeEnable {
 //     static constexpr std::string_view kSaveType = "SaveTypeEnable";
 //     std::string _ID; bool _State = false;
-//     void Write(SaveWriter& w) const { w.String(_ID); w.Bool(_State); }
-//     void Read(SaveReader& r) { r.String(_ID); r.Bool(_State); }
+//     static constexpr auto Fields() { return std::tuple(&SaveTypeEnable::_ID,
+//     &SaveTypeEnable::_State); }
 //   };
+//
+// Field types: bool, int32_t, float, std::string, Vec3.
 
 #include <concepts>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 
 #include "platform/save/SaveReader.h"
 #include "platform/save/SaveWriter.h"
@@ -19,11 +25,57 @@
 namespace hush {
 
 template <typename R>
-concept SaveRecord = std::default_initializable<R> &&
-    requires(const R& c, R& m, SaveWriter& w, SaveReader& r) {
+concept SaveRecord = std::default_initializable<R> && requires {
   { R::kSaveType } -> std::convertible_to<std::string_view>;
-  c.Write(w);
-  m.Read(r);
+  R::Fields();
 };
+
+namespace detail {
+
+template <typename T>
+void WriteSaveField(SaveWriter& w, const T& v) {
+  if constexpr (std::is_same_v<T, bool>)
+    w.Bool(v);
+  else if constexpr (std::is_same_v<T, int32_t>)
+    w.Int(v);
+  else if constexpr (std::is_same_v<T, float>)
+    w.Float(v);
+  else if constexpr (std::is_same_v<T, std::string>)
+    w.String(v);
+  else if constexpr (std::is_same_v<T, Vec3>)
+    w.Vector(v);
+  else
+    static_assert(sizeof(T) == 0, "save fields: bool, int32_t, float, std::string, Vec3");
+}
+
+template <typename T>
+void ReadSaveField(SaveReader& r, T& v) {
+  if constexpr (std::is_same_v<T, bool>)
+    r.Bool(v);
+  else if constexpr (std::is_same_v<T, int32_t>)
+    r.Int(v);
+  else if constexpr (std::is_same_v<T, float>)
+    r.Float(v);
+  else if constexpr (std::is_same_v<T, std::string>)
+    r.String(v);
+  else if constexpr (std::is_same_v<T, Vec3>)
+    r.Vector(v);
+  else
+    static_assert(sizeof(T) == 0, "save fields: bool, int32_t, float, std::string, Vec3");
+}
+
+}  // namespace detail
+
+/// Writes every field of `record` in order.
+template <SaveRecord R>
+void WriteRecord(SaveWriter& w, const R& record) {
+  std::apply([&](auto... m) { (detail::WriteSaveField(w, record.*m), ...); }, R::Fields());
+}
+
+/// Reads every field of `record` in order; check the reader's ok() after.
+template <SaveRecord R>
+void ReadRecord(SaveReader& r, R& record) {
+  std::apply([&](auto... m) { (detail::ReadSaveField(r, record.*m), ...); }, R::Fields());
+}
 
 }  // namespace hush

@@ -83,7 +83,7 @@ bool SaveStore::Load(std::string_view id, R& out) const {
   if (!LoadPayload(id, R::kSaveType, payload)) return false;
   SaveReader reader(payload.data(), payload.size());
   R record{};
-  record.Read(reader);
+  ReadRecord(reader, record);
   if (!reader.ok() || !reader.atEnd()) {
     LogLayoutMismatch(id, R::kSaveType);
     return false;
@@ -95,7 +95,7 @@ bool SaveStore::Load(std::string_view id, R& out) const {
 template <SaveRecord R>
 bool SaveStore::Store(std::string_view id, const R& record) {
   SaveWriter writer;
-  record.Write(writer);
+  WriteRecord(writer, record);
   return StorePayload(id, R::kSaveType, writer.bytes());
 }
 

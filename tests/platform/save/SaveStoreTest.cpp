@@ -28,19 +28,9 @@ struct TestRecord {
   float ratio = 0;
   bool flag = false;
   Vec3 where{0};
-  void Write(SaveWriter& w) const {
-    w.String(name);
-    w.Int(count);
-    w.Float(ratio);
-    w.Bool(flag);
-    w.Vector(where);
-  }
-  void Read(SaveReader& r) {
-    r.String(name);
-    r.Int(count);
-    r.Float(ratio);
-    r.Bool(flag);
-    r.Vector(where);
+  static constexpr auto Fields() {
+    return std::tuple(&TestRecord::name, &TestRecord::count, &TestRecord::ratio, &TestRecord::flag,
+                      &TestRecord::where);
   }
 };
 
@@ -48,8 +38,7 @@ struct TestRecord {
 struct ShortRecord {
   static constexpr std::string_view kSaveType = "TestRecord";
   int32_t count = 0;
-  void Write(SaveWriter& w) const { w.Int(count); }
-  void Read(SaveReader& r) { r.Int(count); }
+  static constexpr auto Fields() { return std::tuple(&ShortRecord::count); }
 };
 
 struct OtherRecord {
@@ -59,19 +48,9 @@ struct OtherRecord {
   float ratio = 0;
   bool flag = false;
   Vec3 where{0};
-  void Write(SaveWriter& w) const {
-    w.String(name);
-    w.Int(count);
-    w.Float(ratio);
-    w.Bool(flag);
-    w.Vector(where);
-  }
-  void Read(SaveReader& r) {
-    r.String(name);
-    r.Int(count);
-    r.Float(ratio);
-    r.Bool(flag);
-    r.Vector(where);
+  static constexpr auto Fields() {
+    return std::tuple(&OtherRecord::name, &OtherRecord::count, &OtherRecord::ratio,
+                      &OtherRecord::flag, &OtherRecord::where);
   }
 };
 
@@ -79,14 +58,7 @@ struct BigRecord {
   static constexpr std::string_view kSaveType = "BigRecord";
   std::string fill;
   int32_t generation = 0;
-  void Write(SaveWriter& w) const {
-    w.String(fill);
-    w.Int(generation);
-  }
-  void Read(SaveReader& r) {
-    r.String(fill);
-    r.Int(generation);
-  }
+  static constexpr auto Fields() { return std::tuple(&BigRecord::fill, &BigRecord::generation); }
 };
 
 class TempDir {
