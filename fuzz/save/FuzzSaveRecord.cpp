@@ -23,24 +23,24 @@ using namespace hush;
 
 struct Everything {
   static constexpr std::string_view kSaveType = "SaveTypeDoor";
-  std::string _ID;
-  Vec3 _Position{0};
-  Vec3 _Rotation{0};
-  bool _Locked = false;
-  int32_t _DoorStatus = 0;
+  std::string ID_;
+  Vec3 Position_{0};
+  Vec3 Rotation_{0};
+  bool Locked_ = false;
+  int32_t DoorStatus_ = 0;
   float extra = 0;
   static constexpr auto Fields() {
-    return std::tuple(&Everything::_ID, &Everything::_Position, &Everything::_Rotation,
-                      &Everything::_Locked, &Everything::_DoorStatus, &Everything::extra);
+    return std::tuple(&Everything::ID_, &Everything::Position_, &Everything::Rotation_,
+                      &Everything::Locked_, &Everything::DoorStatus_, &Everything::extra);
   }
   bool operator==(const Everything&) const = default;
 };
 
 struct Small {
   static constexpr std::string_view kSaveType = "SaveTypeEnable";
-  std::string _ID;
-  bool _State = false;
-  static constexpr auto Fields() { return std::tuple(&Small::_ID, &Small::_State); }
+  std::string ID_;
+  bool State_ = false;
+  static constexpr auto Fields() { return std::tuple(&Small::ID_, &Small::State_); }
   bool operator==(const Small&) const = default;
 };
 

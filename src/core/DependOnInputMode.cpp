@@ -7,7 +7,7 @@
 namespace hush {
 
 void DependOnInputMode::Reflect(TypeBuilder<DependOnInputMode>& t) {
-  t.Field("_InputMode", &DependOnInputMode::_InputMode);
+  t.Field("_InputMode", &DependOnInputMode::InputMode_);
 }
 
 void DependOnInputMode::Update() {
@@ -19,7 +19,7 @@ void DependOnInputMode::Update() {
       if ((interactions = dynamic_cast<InteractionHooks*>(c))) break;
     }
   }
-  if (interactions && interactions->inputMode() == _InputMode) return;
+  if (interactions && interactions->inputMode() == InputMode_) return;
   gameObject().SetActive(false);
 }
 

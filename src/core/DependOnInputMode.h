@@ -13,7 +13,7 @@ class DependOnInputMode : public Behaviour {
   static void Reflect(TypeBuilder<DependOnInputMode>& t);
 
   /// Control mode 0..5 in which the object stays active.
-  int _InputMode = 0;
+  int InputMode_ = 0;
 
   // Decided in the first Update: every Start of the level, the game manager's control set-up
   // included, has run by then, and nothing has been drawn yet.

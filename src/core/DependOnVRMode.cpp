@@ -7,7 +7,7 @@
 namespace hush {
 
 void DependOnVRMode::Reflect(TypeBuilder<DependOnVRMode>& t) {
-  t.Field("_VRMode", &DependOnVRMode::_VRMode);
+  t.Field("_VRMode", &DependOnVRMode::VRMode_);
 }
 
 void DependOnVRMode::Update() {
@@ -15,7 +15,7 @@ void DependOnVRMode::Update() {
   decided_ = true;
   GameObject* s = engine().FindWithTag("Settings");
   Settings* settings = s ? s->GetComponent<Settings>() : nullptr;
-  if (settings && settings->useVR == _VRMode) return;
+  if (settings && settings->useVR == VRMode_) return;
   gameObject().SetActive(false);
 }
 

@@ -13,7 +13,7 @@ class DependOnVRMode : public Behaviour {
   static void Reflect(TypeBuilder<DependOnVRMode>& t);
 
   /// The value of useVR with which the object stays active.
-  bool _VRMode = false;
+  bool VRMode_ = false;
 
   // Decided in the first Update, like DependOnInputMode.
   void Update() override;

@@ -18,10 +18,10 @@ namespace hush {
 void Management::Reflect(TypeBuilder<Management>& t) {
   t.Field("Stage", &Management::Stage)
       .Field("loadableStage", &Management::loadableStage)
-      .Field("_Player", &Management::_Player)
-      .Field("_Stages", &Management::_Stages)
-      .Field("_Settings", &Management::_Settings)
-      .Field("_DevMode", &Management::_DevMode);
+      .Field("_Player", &Management::Player_)
+      .Field("_Stages", &Management::Stages_)
+      .Field("_Settings", &Management::Settings_)
+      .Field("_DevMode", &Management::DevMode_);
   t.Method("GoToStage", &Management::GoToStage)
       .Method("GoToNextStage", &Management::GoToNextStage)
       .Method("Save", &Management::Save)
@@ -29,38 +29,38 @@ void Management::Reflect(TypeBuilder<Management>& t) {
 }
 
 PlayerHooks* Management::player() const {
-  GameObject* p = _Player.get();
+  GameObject* p = Player_.get();
   return p ? p->GetComponent<PlayerHooks>() : nullptr;
 }
 
 void Management::Awake() {
   engine().clock().SetTimeScale(1.0f);
-  _Player = engine().FindWithTag("Playr");
-  _Stages = GetComponent<Stages>();
-  if (GameObject* s = engine().FindWithTag("Settings")) _Settings = s->GetComponent<Settings>();
+  Player_ = engine().FindWithTag("Playr");
+  Stages_ = GetComponent<Stages>();
+  if (GameObject* s = engine().FindWithTag("Settings")) Settings_ = s->GetComponent<Settings>();
   log::Info("Data path : {}", engine().System<SaveSerializer>().directory());
 }
 
 void Management::Start() {
   // Objects later in the scene file were not active yet when this one woke.
-  if (!_Player) _Player = engine().FindWithTag("Playr");
-  if (!_Settings) {
-    if (GameObject* s = engine().FindWithTag("Settings")) _Settings = s->GetComponent<Settings>();
+  if (!Player_) Player_ = engine().FindWithTag("Playr");
+  if (!Settings_) {
+    if (GameObject* s = engine().FindWithTag("Settings")) Settings_ = s->GetComponent<Settings>();
   }
-  if (!_Settings) {
+  if (!Settings_) {
     log::Info("DevMode");
-    _DevMode = true;
+    DevMode_ = true;
     if (PlayerHooks* p = player()) p->InitControlsDeveloper();
-    if (_Stages) _Stages->NextStage(Stage);
+    if (Stages_) Stages_->NextStage(Stage);
     return;
   }
   InitializeGame();
-  _DevMode = false;
+  DevMode_ = false;
 }
 
 void Management::InitializeGame() {
-  if (!_Player) log::Error("Management: no object tagged \"Playr\" in the scene");
-  Settings& s = *_Settings;
+  if (!Player_) log::Error("Management: no object tagged \"Playr\" in the scene");
+  Settings& s = *Settings_;
   PlayerHooks* p = player();
   const ControlMode mode = ControlModeFor({s.OculusVR, s.useVR, s.useController, s.useVRTouch});
   if (StartsVr(mode)) {
@@ -105,8 +105,8 @@ void Management::InitializeGame() {
 
 void Management::GoToStage(int nextStage) {
   Stage = nextStage;
-  if (_Settings) _Settings->actStage = Stage;
-  if (_Stages) _Stages->NextStage(Stage);
+  if (Settings_) Settings_->actStage = Stage;
+  if (Stages_) Stages_->NextStage(Stage);
 }
 
 void Management::GoToNextStage() {
@@ -114,27 +114,27 @@ void Management::GoToNextStage() {
 }
 
 void Management::Save() {
-  if (!loadableStage || _DevMode || !_Settings) return;
-  const int slot = _Settings->_SavegameSlot;
-  GameObject* root = _Player.get();
+  if (!loadableStage || DevMode_ || !Settings_) return;
+  const int slot = Settings_->SavegameSlot_;
+  GameObject* root = Player_.get();
   PlayerHooks* p = player();
   SaveTypePlayer pr;
   if (root) {
-    pr._PlayerPosition = root->transform().position();
+    pr.PlayerPosition_ = root->transform().position();
     if (GameObject* body = root->Find("Body")) {
-      pr._BodyRotation = body->transform().eulerAngles();
-      if (GameObject* head = body->Find("Head")) pr._HeadRotation = head->transform().eulerAngles();
+      pr.BodyRotation_ = body->transform().eulerAngles();
+      if (GameObject* head = body->Find("Head")) pr.HeadRotation_ = head->transform().eulerAngles();
     }
   }
   pr.HP = p ? p->hitPoints() : 4;
   pr.Ammunition = 0;
 
   SaveTypeGame header;
-  header._Scene = engine().scenes().activeSceneName();
-  header._Stage = Stage;
+  header.Scene_ = engine().scenes().activeSceneName();
+  header.Stage_ = Stage;
   const std::tm now = SaveSlots::Now();
-  header._Date = SaveSlots::FormatDate(now);
-  header._Time = SaveSlots::FormatTime(now);
+  header.Date_ = SaveSlots::FormatDate(now);
+  header.Time_ = SaveSlots::FormatTime(now);
 
   SaveSerializer& saves = engine().System<SaveSerializer>();
   const bool ok = saves.Store(SaveSlots::Identifier(slot, SaveSlots::kPlayer), pr) &&
@@ -144,13 +144,13 @@ void Management::Save() {
 }
 
 bool Management::Load() {
-  if (!loadableStage || _DevMode || !_Settings) return true;
-  const int slot = _Settings->_SavegameSlot;
+  if (!loadableStage || DevMode_ || !Settings_) return true;
+  const int slot = Settings_->SavegameSlot_;
   SaveSerializer& saves = engine().System<SaveSerializer>();
   SaveTypeGame header;
   if (!saves.Load(SaveSlots::Identifier(slot, SaveSlots::kHeader), header)) return false;
-  if (header._Scene != engine().scenes().activeSceneName()) {
-    log::Info("Cant load Savegame, wrong scene. Savegame is Scene:{}", header._Scene);
+  if (header.Scene_ != engine().scenes().activeSceneName()) {
+    log::Info("Cant load Savegame, wrong scene. Savegame is Scene:{}", header.Scene_);
     return true;
   }
   SaveTypePlayer pr;
@@ -162,7 +162,7 @@ bool Management::Load() {
       p->SetHitPoints(pr.HP);
     }
   }
-  GoToStage(header._Stage);
+  GoToStage(header.Stage_);
   log::Info("Loaded!");
   return true;
 }

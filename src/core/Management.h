@@ -23,13 +23,13 @@ class Management : public Behaviour {
   /// This level takes part in saving, loading and carrying the stage count over.
   bool loadableStage = false;
   /// The object tagged "Playr" (its Player).
-  Ref<GameObject> _Player;
+  Ref<GameObject> Player_;
   /// The stage script on this object.
-  Ref<Stages> _Stages;
+  Ref<Stages> Stages_;
   /// The settings object; null in developer mode.
-  Ref<Settings> _Settings;
+  Ref<Settings> Settings_;
   /// No settings object was found: saving and loading are off.
-  bool _DevMode = false;
+  bool DevMode_ = false;
 
   /// Makes `nextStage` current and runs it.
   void GoToStage(int nextStage);

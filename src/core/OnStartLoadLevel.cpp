@@ -8,11 +8,11 @@
 namespace hush {
 
 void OnStartLoadLevel::Reflect(TypeBuilder<OnStartLoadLevel>& t) {
-  t.Field("_LevelName", &OnStartLoadLevel::_LevelName);
+  t.Field("_LevelName", &OnStartLoadLevel::LevelName_);
 }
 
 void OnStartLoadLevel::Start() {
-  if (_LevelName.empty()) {
+  if (LevelName_.empty()) {
     log::Warning("OnStartLoadLevel on {}: no _LevelName; staying in this scene",
                  gameObject().path());
     return;
@@ -20,7 +20,7 @@ void OnStartLoadLevel::Start() {
   // Unused assets are released by the scene switch itself; a single-mode load replaces
   // "Level_1" along with everything else.
   engine().scenes().UnloadScene("Level_1");
-  engine().scenes().LoadScene(_LevelName);
+  engine().scenes().LoadScene(LevelName_);
 }
 
 }  // namespace hush

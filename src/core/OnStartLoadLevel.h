@@ -14,7 +14,7 @@ class OnStartLoadLevel : public Behaviour {
   static void Reflect(TypeBuilder<OnStartLoadLevel>& t);
 
   /// The scene to load (single mode).
-  std::string _LevelName;
+  std::string LevelName_;
 
   void Start() override;
 };

@@ -14,15 +14,15 @@ namespace hush {
 
 struct SaveTypeDoor {
   static constexpr std::string_view kSaveType = "SaveTypeDoor";
-  std::string _ID;
-  Vec3 _Position{0, 0, 0};
-  Vec3 _Rotation{0, 0, 0};
-  bool _Locked = false;
-  int32_t _DoorStatus = 0;
+  std::string ID_;
+  Vec3 Position_{0, 0, 0};
+  Vec3 Rotation_{0, 0, 0};
+  bool Locked_ = false;
+  int32_t DoorStatus_ = 0;
 
   static constexpr auto Fields() {
-    return std::tuple(&SaveTypeDoor::_ID, &SaveTypeDoor::_Position, &SaveTypeDoor::_Rotation,
-                      &SaveTypeDoor::_Locked, &SaveTypeDoor::_DoorStatus);
+    return std::tuple(&SaveTypeDoor::ID_, &SaveTypeDoor::Position_, &SaveTypeDoor::Rotation_,
+                      &SaveTypeDoor::Locked_, &SaveTypeDoor::DoorStatus_);
   }
   bool operator==(const SaveTypeDoor&) const = default;
 };

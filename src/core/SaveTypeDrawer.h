@@ -14,14 +14,14 @@ namespace hush {
 
 struct SaveTypeDrawer {
   static constexpr std::string_view kSaveType = "SaveTypeDrawer";
-  std::string _ID;
-  Vec3 _Position{0, 0, 0};
-  bool _Locked = false;
-  bool _State = false;
+  std::string ID_;
+  Vec3 Position_{0, 0, 0};
+  bool Locked_ = false;
+  bool State_ = false;
 
   static constexpr auto Fields() {
-    return std::tuple(&SaveTypeDrawer::_ID, &SaveTypeDrawer::_Position, &SaveTypeDrawer::_Locked,
-                      &SaveTypeDrawer::_State);
+    return std::tuple(&SaveTypeDrawer::ID_, &SaveTypeDrawer::Position_, &SaveTypeDrawer::Locked_,
+                      &SaveTypeDrawer::State_);
   }
   bool operator==(const SaveTypeDrawer&) const = default;
 };

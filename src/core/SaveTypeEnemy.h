@@ -14,18 +14,18 @@ namespace hush {
 
 struct SaveTypeEnemy {
   static constexpr std::string_view kSaveType = "SaveTypeEnemy";
-  std::string _ID;
-  Vec3 _Position{0, 0, 0};
-  Vec3 _Rotation{0, 0, 0};
-  int32_t _HP = 0;
-  bool _Alive = false;
-  int32_t _FollowRange = 0;
-  int32_t _OriginalFollowRange = 0;
+  std::string ID_;
+  Vec3 Position_{0, 0, 0};
+  Vec3 Rotation_{0, 0, 0};
+  int32_t HP_ = 0;
+  bool Alive_ = false;
+  int32_t FollowRange_ = 0;
+  int32_t OriginalFollowRange_ = 0;
 
   static constexpr auto Fields() {
-    return std::tuple(&SaveTypeEnemy::_ID, &SaveTypeEnemy::_Position, &SaveTypeEnemy::_Rotation,
-                      &SaveTypeEnemy::_HP, &SaveTypeEnemy::_Alive, &SaveTypeEnemy::_FollowRange,
-                      &SaveTypeEnemy::_OriginalFollowRange);
+    return std::tuple(&SaveTypeEnemy::ID_, &SaveTypeEnemy::Position_, &SaveTypeEnemy::Rotation_,
+                      &SaveTypeEnemy::HP_, &SaveTypeEnemy::Alive_, &SaveTypeEnemy::FollowRange_,
+                      &SaveTypeEnemy::OriginalFollowRange_);
   }
   bool operator==(const SaveTypeEnemy&) const = default;
 };

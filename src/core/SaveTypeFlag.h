@@ -23,10 +23,10 @@ struct RecordName {
 template <RecordName Name>
 struct SaveTypeFlag {
   static constexpr std::string_view kSaveType = Name.text;
-  std::string _ID;
-  bool _State = false;
+  std::string ID_;
+  bool State_ = false;
 
-  static constexpr auto Fields() { return std::tuple(&SaveTypeFlag::_ID, &SaveTypeFlag::_State); }
+  static constexpr auto Fields() { return std::tuple(&SaveTypeFlag::ID_, &SaveTypeFlag::State_); }
   bool operator==(const SaveTypeFlag&) const = default;
 };
 

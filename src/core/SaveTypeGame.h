@@ -14,14 +14,14 @@ namespace hush {
 
 struct SaveTypeGame {
   static constexpr std::string_view kSaveType = "SaveTypeGame";
-  std::string _Date;
-  std::string _Time;
-  std::string _Scene;
-  int32_t _Stage = 0;
+  std::string Date_;
+  std::string Time_;
+  std::string Scene_;
+  int32_t Stage_ = 0;
 
   static constexpr auto Fields() {
-    return std::tuple(&SaveTypeGame::_Date, &SaveTypeGame::_Time, &SaveTypeGame::_Scene,
-                      &SaveTypeGame::_Stage);
+    return std::tuple(&SaveTypeGame::Date_, &SaveTypeGame::Time_, &SaveTypeGame::Scene_,
+                      &SaveTypeGame::Stage_);
   }
   bool operator==(const SaveTypeGame&) const = default;
 };

@@ -14,12 +14,12 @@ namespace hush {
 
 struct SaveTypeMoving {
   static constexpr std::string_view kSaveType = "SaveTypeMoving";
-  std::string _ID;
-  Vec3 _Position{0, 0, 0};
-  Vec3 _Rotation{0, 0, 0};
+  std::string ID_;
+  Vec3 Position_{0, 0, 0};
+  Vec3 Rotation_{0, 0, 0};
 
   static constexpr auto Fields() {
-    return std::tuple(&SaveTypeMoving::_ID, &SaveTypeMoving::_Position, &SaveTypeMoving::_Rotation);
+    return std::tuple(&SaveTypeMoving::ID_, &SaveTypeMoving::Position_, &SaveTypeMoving::Rotation_);
   }
   bool operator==(const SaveTypeMoving&) const = default;
 };

@@ -15,15 +15,15 @@ namespace hush {
 
 struct SaveTypePlayer {
   static constexpr std::string_view kSaveType = "SaveTypePlayer";
-  Vec3 _PlayerPosition{0, 0, 0};
-  Vec3 _BodyRotation{0, 0, 0};
-  Vec3 _HeadRotation{0, 0, 0};
+  Vec3 PlayerPosition_{0, 0, 0};
+  Vec3 BodyRotation_{0, 0, 0};
+  Vec3 HeadRotation_{0, 0, 0};
   int32_t HP = 0;
   int32_t Ammunition = 0;
 
   static constexpr auto Fields() {
-    return std::tuple(&SaveTypePlayer::_PlayerPosition, &SaveTypePlayer::_BodyRotation,
-                      &SaveTypePlayer::_HeadRotation, &SaveTypePlayer::HP,
+    return std::tuple(&SaveTypePlayer::PlayerPosition_, &SaveTypePlayer::BodyRotation_,
+                      &SaveTypePlayer::HeadRotation_, &SaveTypePlayer::HP,
                       &SaveTypePlayer::Ammunition);
   }
   bool operator==(const SaveTypePlayer&) const = default;

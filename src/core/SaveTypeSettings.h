@@ -14,13 +14,13 @@ namespace hush {
 
 struct SaveTypeSettings {
   static constexpr std::string_view kSaveType = "SaveTypeSettings";
-  int32_t _Difficulty = 2;
-  int32_t _Graphics = 1;
-  int32_t _World = 1;
+  int32_t Difficulty_ = 2;
+  int32_t Graphics_ = 1;
+  int32_t World_ = 1;
 
   static constexpr auto Fields() {
-    return std::tuple(&SaveTypeSettings::_Difficulty, &SaveTypeSettings::_Graphics,
-                      &SaveTypeSettings::_World);
+    return std::tuple(&SaveTypeSettings::Difficulty_, &SaveTypeSettings::Graphics_,
+                      &SaveTypeSettings::World_);
   }
   bool operator==(const SaveTypeSettings&) const = default;
 };

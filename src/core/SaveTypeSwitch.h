@@ -14,11 +14,11 @@ namespace hush {
 
 struct SaveTypeSwitch {
   static constexpr std::string_view kSaveType = "SaveTypeSwitch";
-  std::string _ID;
-  bool _Locked = false;
+  std::string ID_;
+  bool Locked_ = false;
 
   static constexpr auto Fields() {
-    return std::tuple(&SaveTypeSwitch::_ID, &SaveTypeSwitch::_Locked);
+    return std::tuple(&SaveTypeSwitch::ID_, &SaveTypeSwitch::Locked_);
   }
   bool operator==(const SaveTypeSwitch&) const = default;
 };

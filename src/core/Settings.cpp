@@ -56,10 +56,10 @@ void Settings::Reflect(TypeBuilder<Settings>& t) {
       .Field("difficulty", &Settings::difficulty)
       .Field("graphics", &Settings::graphics)
       .Field("worldsize", &Settings::worldsize)
-      .Field("_SavegameSlot", &Settings::_SavegameSlot)
+      .Field("_SavegameSlot", &Settings::SavegameSlot_)
       .Field("actStage", &Settings::actStage)
-      .Field("_Ammunition", &Settings::_Ammunition)
-      .Field("_InitialResolution", &Settings::_InitialResolution)
+      .Field("_Ammunition", &Settings::Ammunition_)
+      .Field("_InitialResolution", &Settings::InitialResolution_)
       .Field("InitialResolutionActive", &Settings::InitialResolutionActive);
   t.Method("LoadSettings", &Settings::LoadSettings)
       .Method("SaveSettings", &Settings::SaveSettings)
@@ -96,8 +96,8 @@ void Settings::Awake() {
   inst.live = this;
   if (OculusVR || SmartphoneVR) useVR = true;
   const DisplaySettings& display = engine().System<DisplaySettings>();
-  _InitialResolution.width = display.width();
-  _InitialResolution.height = display.height();
+  InitialResolution_.width = display.width();
+  InitialResolution_.height = display.height();
   InitialResolutionActive = true;
   engine().System<DisplaySettings>().SetSleepTimeout(-1);
   engine().System<SaveSerializer>().Configure(SaveKey::BuildPassword());
@@ -119,18 +119,18 @@ void Settings::LoadSettings() {
       log::Warning("Settings record: {} {} is out of range 0..{}; using {}", what, v, hi, fallback);
       return fallback;
     };
-    graphics = clamp(record._Graphics, 4, 1, "graphics");
-    difficulty = clamp(record._Difficulty, 4, 2, "difficulty");
-    worldsize = clamp(record._World, 3, 1, "world size");
+    graphics = clamp(record.Graphics_, 4, 1, "graphics");
+    difficulty = clamp(record.Difficulty_, 4, 2, "difficulty");
+    worldsize = clamp(record.World_, 3, 1, "world size");
   }
   UpdateGraphics();
 }
 
 void Settings::SaveSettings() {
   SaveTypeSettings record;
-  record._Difficulty = difficulty;
-  record._Graphics = graphics;
-  record._World = worldsize;
+  record.Difficulty_ = difficulty;
+  record.Graphics_ = graphics;
+  record.World_ = worldsize;
   engine().System<SaveSerializer>().Store(kSettingsRecord, record);
 }
 
@@ -142,14 +142,14 @@ void Settings::UpdateGraphics() {
 
   const int currentWidth = display.width();
   if (useVR || graphics != 0) {
-    if (currentWidth == _InitialResolution.width || InitialResolutionActive) return;
+    if (currentWidth == InitialResolution_.width || InitialResolutionActive) return;
     InitialResolutionActive = true;
-    display.SetResolution(_InitialResolution.width, _InitialResolution.height, true);
+    display.SetResolution(InitialResolution_.width, InitialResolution_.height, true);
   } else {
-    if (currentWidth != _InitialResolution.width || !InitialResolutionActive) return;
+    if (currentWidth != InitialResolution_.width || !InitialResolutionActive) return;
     InitialResolutionActive = false;
-    display.SetResolution(static_cast<int>(std::lround(0.7 * _InitialResolution.width)),
-                          static_cast<int>(std::lround(0.7 * _InitialResolution.height)), true);
+    display.SetResolution(static_cast<int>(std::lround(0.7 * InitialResolution_.width)),
+                          static_cast<int>(std::lround(0.7 * InitialResolution_.height)), true);
   }
 }
 

@@ -49,13 +49,13 @@ class Settings : public Behaviour {
   /// World size 0..3.
   int worldsize = 1;
   /// Save slot in use, 1..3.
-  int _SavegameSlot = 1;
+  int SavegameSlot_ = 1;
   /// Stage most recently entered; -1 before any; the menus set 0 for a new game.
   int actStage = -1;
   /// Ammunition handed to the gun when a level starts.
-  int _Ammunition = 0;
+  int Ammunition_ = 0;
   /// The screen resolution in force when this object was created.
-  ScreenResolution _InitialResolution;
+  ScreenResolution InitialResolution_;
   /// The initial resolution is the one in force (off while graphics 0 reduces it).
   bool InitialResolutionActive = false;
 

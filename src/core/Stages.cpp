@@ -51,16 +51,16 @@ bool InLevel1(Engine& e) {
 }  // namespace
 
 void Stages::Reflect(TypeBuilder<Stages>& t) {
-  t.Field("_Management", &Stages::_Management)
-      .Field("_Settings", &Stages::_Settings)
-      .Field("_VRMode", &Stages::_VRMode)
-      .Field("_PP", &Stages::_PP)
-      .Field("_AdService", &Stages::_AdService)
-      .Field("_GoPlayer", &Stages::_GoPlayer)
-      .Field("_TouchMenu", &Stages::_TouchMenu)
-      .Field("_IntroMap", &Stages::_IntroMap)
-      .Field("_GhostPositionsArea2", &Stages::_GhostPositionsArea2)
-      .Field("_Attempt", &Stages::_Attempt);
+  t.Field("_Management", &Stages::Management_)
+      .Field("_Settings", &Stages::Settings_)
+      .Field("_VRMode", &Stages::VRMode_)
+      .Field("_PP", &Stages::PP_)
+      .Field("_AdService", &Stages::AdService_)
+      .Field("_GoPlayer", &Stages::GoPlayer_)
+      .Field("_TouchMenu", &Stages::TouchMenu_)
+      .Field("_IntroMap", &Stages::IntroMap_)
+      .Field("_GhostPositionsArea2", &Stages::GhostPositionsArea2_)
+      .Field("_Attempt", &Stages::Attempt_);
   t.Method("NextStage", &Stages::NextStage)
       .Method("Startup", &Stages::Startup)
       .Method("Death", &Stages::Death)
@@ -73,37 +73,37 @@ void Stages::Reflect(TypeBuilder<Stages>& t) {
 }
 
 PlayerHooks* Stages::player() const {
-  GameObject* p = _GoPlayer.get();
+  GameObject* p = GoPlayer_.get();
   return p ? p->GetComponent<PlayerHooks>() : nullptr;
 }
 
 void Stages::Awake() {
-  _Management = GetComponent<Management>();
+  Management_ = GetComponent<Management>();
   FindSettings();
 }
 
 void Stages::FindSettings() {
   GameObject* s = engine().FindWithTag("Settings");
   if (Settings* settings = s ? s->GetComponent<Settings>() : nullptr) {
-    _Settings = settings;
-    _VRMode = settings->useVR;
-    _AdService = dynamic_cast<Component*>(s->GetComponent<AdvertisingHooks>());
-    _PP = dynamic_cast<Component*>(s->GetComponent<PostProcessingHooks>());
+    Settings_ = settings;
+    VRMode_ = settings->useVR;
+    AdService_ = dynamic_cast<Component*>(s->GetComponent<AdvertisingHooks>());
+    PP_ = dynamic_cast<Component*>(s->GetComponent<PostProcessingHooks>());
   }
 }
 
 void Stages::Start() {
   // A settings object later in the scene file was not active yet at Awake.
-  if (!_Settings) FindSettings();
-  _GoPlayer = engine().FindWithTag("Playr");
-  if (GameObject* p = _GoPlayer.get()) _TouchMenu = FindHook<TouchMenuHooks>(*p);
+  if (!Settings_) FindSettings();
+  GoPlayer_ = engine().FindWithTag("Playr");
+  if (GameObject* p = GoPlayer_.get()) TouchMenu_ = FindHook<TouchMenuHooks>(*p);
   if (!InLevel1(engine())) {
     Startup();
     return;
   }
   if (GameObject* map = engine().FindWithTag("MapSystem"))
-    _IntroMap = dynamic_cast<Component*>(map->GetComponent<LevelMapHooks>());
-  if (_VRMode) {
+    IntroMap_ = dynamic_cast<Component*>(map->GetComponent<LevelMapHooks>());
+  if (VRMode_) {
     if (PlayerHooks* p = player()) {
       p->ResetCamera();
       p->SetNewPosition(Vec3(-66.17f, -0.5f, 88.93f));
@@ -115,7 +115,7 @@ void Stages::Start() {
 
 void Stages::Startup() {
   if (InLevel1(engine())) {
-    _GhostPositionsArea2.clear();
+    GhostPositionsArea2_.clear();
     if (GameObject* area = engine().Find("ProcedualArea_2")) {
       std::vector<GameObject*> found;
       auto walk = [&](GameObject& o, auto& self) -> void {
@@ -125,7 +125,7 @@ void Stages::Startup() {
       };
       walk(*area, walk);
       for (GameObject* o : found) {
-        _GhostPositionsArea2.emplace_back(o);
+        GhostPositionsArea2_.emplace_back(o);
         o->SetActive(false);
       }
     }
@@ -134,11 +134,11 @@ void Stages::Startup() {
 }
 
 Routine Stages::StartupRoutine() {
-  if (Settings* s = _Settings.get()) s->UpdateGraphics();
-  if (!_VRMode) {
+  if (Settings* s = Settings_.get()) s->UpdateGraphics();
+  if (!VRMode_) {
     if (PlayerHooks* p = player()) p->ResetCamera();
   }
-  if (GameObject* p = _GoPlayer.get()) {
+  if (GameObject* p = GoPlayer_.get()) {
     if (Component* occ = FindHook<OcclusionColliderHooks>(*p)) occ->gameObject().SetActive(true);
   }
   SceneAudio::SetListenerVolume(engine(), 0.0f);
@@ -146,10 +146,10 @@ Routine Stages::StartupRoutine() {
   co_await Wait(0.2f);
 
   SceneAudio::SetListenerVolume(engine(), 1.0f);
-  LevelMapHooks* map = As<LevelMapHooks>(_IntroMap);
+  LevelMapHooks* map = As<LevelMapHooks>(IntroMap_);
   if (InLevel1(engine()) && map) {
     map->CreateMap();
-    Ref<Component> mapRef = _IntroMap;
+    Ref<Component> mapRef = IntroMap_;
     co_await WaitUntil([mapRef] {
       auto* m = As<LevelMapHooks>(mapRef);
       return !m || m->done();
@@ -201,9 +201,9 @@ void Stages::StartSound(const char* name, float time) {
 }
 
 Routine Stages::Stage1() {
-  if (Management* m = _Management.get()) m->Save();
+  if (Management* m = Management_.get()) m->Save();
   engine().System<Analytics>().CustomEvent("Level_1_1");
-  if (auto* ads = As<AdvertisingHooks>(_AdService)) {
+  if (auto* ads = As<AdvertisingHooks>(AdService_)) {
     ads->showInterstitial();
     co_await Wait(0.5f);
   }
@@ -217,7 +217,7 @@ Routine Stages::Stage2() {
 }
 
 Routine Stages::Stage3() {
-  for (const Ref<GameObject>& o : _GhostPositionsArea2) {
+  for (const Ref<GameObject>& o : GhostPositionsArea2_) {
     if (o) o->SetActive(true);
   }
   if (auto* ghost = GhostHook<GhostHooks>(engine())) {
@@ -239,8 +239,8 @@ Routine Stages::Stage4() {
   }
   StartRoutine(StopAudio("Music1", 1.0f));
   co_await Wait(2.0f);
-  const bool vr = _Settings && _Settings->useVR;
-  auto* menu = As<TouchMenuHooks>(_TouchMenu);
+  const bool vr = Settings_ && Settings_->useVR;
+  auto* menu = As<TouchMenuHooks>(TouchMenu_);
   if (vr || !menu) {
     // Without the touch menu (developer mode, or a build without menus) the headset's end
     // scene is the only ending there is.
@@ -254,12 +254,12 @@ Routine Stages::Stage4() {
 
 Routine Stages::Stage101() {
   std::string scene = kLevel1;
-  if (Settings* s = _Settings.get()) {
+  if (Settings* s = Settings_.get()) {
     SaveTypeGame header;
     if (engine().System<SaveSerializer>().Load(
-            SaveSlots::Identifier(s->_SavegameSlot, SaveSlots::kHeader), header)) {
+            SaveSlots::Identifier(s->SavegameSlot_, SaveSlots::kHeader), header)) {
       s->loadNextStage = true;
-      scene = header._Scene;
+      scene = header.Scene_;
     }
   }
   StartRoutine(LoadLevel(scene));
@@ -272,7 +272,7 @@ Routine Stages::Stage102() {
 }
 
 Routine Stages::Stage103() {
-  const bool oculus = _Settings && _Settings->OculusVR;
+  const bool oculus = Settings_ && Settings_->OculusVR;
   StartRoutine(LoadLevel(oculus ? "Oculus_MainMenu" : "MainMenu"));
   co_await NextFrame();
 }
@@ -284,13 +284,13 @@ Routine Stages::Stage104() {
 
 void Stages::InitGhost() {
   if (auto* ghost = GhostHook<GhostHooks>(engine()))
-    ghost->InitGhost(_Settings ? _Settings->difficulty : 2);
+    ghost->InitGhost(Settings_ ? Settings_->difficulty : 2);
 }
 
 void Stages::FinishDeath() {
   if (PlayerHooks* p = player()) p->EnableControls();
-  auto* menu = As<TouchMenuHooks>(_TouchMenu);
-  if (!_Settings || _Settings->useVR || !menu) {
+  auto* menu = As<TouchMenuHooks>(TouchMenu_);
+  if (!Settings_ || Settings_->useVR || !menu) {
     engine().scenes().LoadScene("Level_End_Death");
   } else {
     menu->LoadDeathMenu();
@@ -299,7 +299,7 @@ void Stages::FinishDeath() {
 
 Routine Stages::Death() {
   co_await Wait(0.6f);
-  if (auto* pp = As<PostProcessingHooks>(_PP)) pp->BlurOn();
+  if (auto* pp = As<PostProcessingHooks>(PP_)) pp->BlurOn();
   co_await Wait(0.4f);
   StartSound("Losing", 0.0f);
   if (PlayerHooks* p = player()) p->CloseEyes();
@@ -310,11 +310,11 @@ Routine Stages::Death() {
 }
 
 Routine Stages::Respawn() {
-  ++_Attempt;
+  ++Attempt_;
   Ref<GameObject> objects = engine().FindWithTag("Objects");
   Ref<GameObject> respawn = engine().FindWithTag("RespawnPosition");
   co_await Wait(0.6f);
-  if (auto* pp = As<PostProcessingHooks>(_PP)) pp->BlurOn();
+  if (auto* pp = As<PostProcessingHooks>(PP_)) pp->BlurOn();
   co_await Wait(0.4f);
   if (PlayerHooks* p = player()) p->CloseEyes();
   StartRoutine(FadeAudioListener(false, 1.0f));
@@ -322,21 +322,21 @@ Routine Stages::Respawn() {
 
   SceneAudio::SetListenerVolume(engine(), 0.0f);
   if (auto* ghost = GhostHook<GhostHooks>(engine())) ghost->ResetPosition();
-  if (_Attempt > 3) {
+  if (Attempt_ > 3) {
     StartSound("Lose", 0.0f);
     co_await Wait(1.0f);
     FinishDeath();
     co_await NextFrame();
     co_return;
   }
-  const bool first = _Attempt < 3;
+  const bool first = Attempt_ < 3;
   const char* corpseName = first ? "Corpse1" : "Corpse2";
   const int pointIndex = first ? 1 : 2;
   const float yaw = first ? 270.0f : 90.0f;
-  if (GameObject* o = objects.get(); o && _GoPlayer) {
+  if (GameObject* o = objects.get(); o && GoPlayer_) {
     for (GameObject* c : o->children()) {
       if (c->name() != corpseName) continue;
-      const Vec3 at = _GoPlayer->transform().position();
+      const Vec3 at = GoPlayer_->transform().position();
       c->transform().SetPosition(Vec3(at.x, c->transform().position().y, at.z));
       break;
     }
@@ -357,7 +357,7 @@ Routine Stages::Respawn() {
   co_await Wait(0.5f);
 
   if (PlayerHooks* pl = player()) pl->Startup(false);
-  if (auto* pp = As<PostProcessingHooks>(_PP)) pp->BlurOff();
+  if (auto* pp = As<PostProcessingHooks>(PP_)) pp->BlurOff();
   StartRoutine(FadeAudioListener(true, 1.0f));
   co_await Wait(1.0f);
 
@@ -366,15 +366,15 @@ Routine Stages::Respawn() {
   co_await NextFrame();
 }
 
-Routine Stages::LoadLevel(std::string _Name) {
+Routine Stages::LoadLevel(std::string Name_) {
   if (PlayerHooks* p = player()) p->CloseEyes();
   StartRoutine(FadeAudioListener(false, 0.1f));
   co_await Wait(1.0f);
-  engine().scenes().LoadScene(_Name);
+  engine().scenes().LoadScene(Name_);
   co_await NextFrame();
 }
 
-Routine Stages::StartAudio(std::string name, float _Time) {
+Routine Stages::StartAudio(std::string name, float Time_) {
   GameObject* o = engine().Find(name);
   if (!o) {
     log::Warning("StartAudio: sound object \"{}\" not found", name);
@@ -389,14 +389,14 @@ Routine Stages::StartAudio(std::string name, float _Time) {
   const float volume = SceneAudio::Volume(*o);
   SceneAudio::SetVolume(*o, 0.0f);
   SceneAudio::Play(*o);
-  if (_Time > 0) {
-    StartRoutine(FadeAudio(o, volume, _Time));
+  if (Time_ > 0) {
+    StartRoutine(FadeAudio(o, volume, Time_));
   } else {
     SceneAudio::SetVolume(*o, volume);
   }
 }
 
-Routine Stages::StopAudio(std::string name, float _Time) {
+Routine Stages::StopAudio(std::string name, float Time_) {
   GameObject* found = engine().Find(name);
   if (!found) {
     log::Warning("StopAudio: sound object \"{}\" not found", name);
@@ -408,8 +408,8 @@ Routine Stages::StopAudio(std::string name, float _Time) {
   }
   Ref<GameObject> o = found;
   const float volume = SceneAudio::Volume(*found);
-  if (_Time > 0) {
-    StartRoutine(FadeAudio(o, 0.0f, _Time));
+  if (Time_ > 0) {
+    StartRoutine(FadeAudio(o, 0.0f, Time_));
     co_await Wait(2.0f);
   }
   if (!o) co_return;

@@ -22,24 +22,24 @@ class Stages : public Behaviour {
   static void Reflect(TypeBuilder<Stages>& t);
 
   /// The game manager on this object.
-  Ref<Management> _Management;
+  Ref<Management> Management_;
   /// The settings object, or null (developer mode).
-  Ref<Settings> _Settings;
+  Ref<Settings> Settings_;
   /// The settings' useVR, copied at creation.
-  bool _VRMode = false;
+  bool VRMode_ = false;
   /// The settings object's post-processing selector and advertising service (either may be
   /// missing).
-  Ref<Component> _PP, _AdService;
+  Ref<Component> PP_, AdService_;
   /// The object tagged "Playr".
-  Ref<GameObject> _GoPlayer;
+  Ref<GameObject> GoPlayer_;
   /// The in-game touch menu among the player's children, or null.
-  Ref<Component> _TouchMenu;
+  Ref<Component> TouchMenu_;
   /// The level map of "MapSystem" (Level_1 only), or null.
-  Ref<Component> _IntroMap;
+  Ref<Component> IntroMap_;
   /// Ghost positions of the generated area, hidden until stage 3.
-  std::vector<Ref<GameObject>> _GhostPositionsArea2;
+  std::vector<Ref<GameObject>> GhostPositionsArea2_;
   /// Respawns in this visit of the level, starting at 1.
-  int _Attempt = 1;
+  int Attempt_ = 1;
 
   /// Runs stage `stage`'s routine ("Stage" + number); <= 0 does nothing.
   void NextStage(int stage);
@@ -53,15 +53,15 @@ class Stages : public Behaviour {
   void InitGhost();
 
   /// Starts a named sound object's source, fading it up over `_Time` seconds.
-  Routine StartAudio(std::string name, float _Time);
+  Routine StartAudio(std::string name, float Time_);
   /// Fades a named sound out over `_Time` seconds, stops it 2 s later, restores its volume.
-  Routine StopAudio(std::string name, float _Time);
+  Routine StopAudio(std::string name, float Time_);
   /// Fades an object's audio source to `myValue` over `myTime` seconds.
   Routine FadeAudio(Ref<GameObject> volSource, float myValue, float myTime);
   /// Fades the global listener volume to 1 (`enable`) or 0 over `myTime` seconds.
   Routine FadeAudioListener(bool enable, float myTime);
   /// Closes the eyes, fades the sound out and loads `_Name` in single mode.
-  Routine LoadLevel(std::string _Name);
+  Routine LoadLevel(std::string Name_);
 
   Routine Stage1();
   Routine Stage2();

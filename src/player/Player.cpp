@@ -74,10 +74,10 @@ void SetLocalYaw(GameObject& o, float yaw) {
 void Player::Reflect(TypeBuilder<Player>& t) {
   t.Field("HP", &Player::HP)
       .Field("alive", &Player::alive)
-      .Field("_AutomaticHPRegain", &Player::_AutomaticHPRegain)
-      .Field("_HeadBobSpeed", &Player::_HeadBobSpeed)
+      .Field("_AutomaticHPRegain", &Player::AutomaticHPRegain_)
+      .Field("_HeadBobSpeed", &Player::HeadBobSpeed_)
       .Field("isMoving", &Player::isMoving)
-      .Field("_IsStanding", &Player::_IsStanding)
+      .Field("_IsStanding", &Player::IsStanding_)
       .Field("useVR", &Player::useVR)
 #if HUSH_HAS_AUDIO
       .Field("DeathSound", &Player::DeathSound)
@@ -85,26 +85,26 @@ void Player::Reflect(TypeBuilder<Player>& t) {
       .Field("HitSound2", &Player::HitSound2)
       .Field("HitSound3", &Player::HitSound3)
 #endif
-      .Field("_Voice", &Player::_Voice)
-      .Field("_Heartbeat", &Player::_Heartbeat)
-      .Field("_DmgFX1", &Player::_DmgFX1)
-      .Field("_DmgFX2", &Player::_DmgFX2)
-      .Field("_DmgFX3", &Player::_DmgFX3)
-      .Field("_ScreenFades", &Player::_ScreenFades)
-      .Field("_Reticle", &Player::_Reticle)
-      .Field("_ReticleSprite", &Player::_ReticleSprite)
-      .Field("_Interface", &Player::_Interface)
-      .Field("_TouchControls", &Player::_TouchControls)
-      .Field("_EyesTransform", &Player::_EyesTransform)
-      .Field("_HeadTransform", &Player::_HeadTransform)
-      .Field("_BodyTransform", &Player::_BodyTransform)
-      .Field("_Shoulder", &Player::_Shoulder)
-      .Field("_InitialYHeadPosition", &Player::_InitialYHeadPosition)
-      .Field("_InitialCCHeight", &Player::_InitialCCHeight)
+      .Field("_Voice", &Player::Voice_)
+      .Field("_Heartbeat", &Player::Heartbeat_)
+      .Field("_DmgFX1", &Player::DmgFX1_)
+      .Field("_DmgFX2", &Player::DmgFX2_)
+      .Field("_DmgFX3", &Player::DmgFX3_)
+      .Field("_ScreenFades", &Player::ScreenFades_)
+      .Field("_Reticle", &Player::Reticle_)
+      .Field("_ReticleSprite", &Player::ReticleSprite_)
+      .Field("_Interface", &Player::Interface_)
+      .Field("_TouchControls", &Player::TouchControls_)
+      .Field("_EyesTransform", &Player::EyesTransform_)
+      .Field("_HeadTransform", &Player::HeadTransform_)
+      .Field("_BodyTransform", &Player::BodyTransform_)
+      .Field("_Shoulder", &Player::Shoulder_)
+      .Field("_InitialYHeadPosition", &Player::InitialYHeadPosition_)
+      .Field("_InitialCCHeight", &Player::InitialCCHeight_)
       .Field("_mc", &Player::_mc)
-      .Field("_RBCC", &Player::_RBCC)
-      .Field("_Interactions", &Player::_Interactions)
-      .Field("_Settings", &Player::_Settings);
+      .Field("_RBCC", &Player::RBCC_)
+      .Field("_Interactions", &Player::Interactions_)
+      .Field("_Settings", &Player::Settings_);
   t.Method("InitControlsDeveloper", &Player::InitControlsDeveloper)
       .Method("InitControlsTouchscreen", &Player::InitControlsTouchscreen)
       .Method("InitControlsVR", &Player::InitControlsVR)
@@ -146,24 +146,24 @@ void Player::Awake() {
   camera_ = camera;
   if (camera) {
     if (Component* mc = FirstBelow<MainCameraHooks>(*camera)) _mc = mc;
-    _EyesTransform = camera->parent();
-    _HeadTransform = _EyesTransform ? _EyesTransform->parent() : nullptr;
-    _BodyTransform = _HeadTransform ? _HeadTransform->parent() : nullptr;
+    EyesTransform_ = camera->parent();
+    HeadTransform_ = EyesTransform_ ? EyesTransform_->parent() : nullptr;
+    BodyTransform_ = HeadTransform_ ? HeadTransform_->parent() : nullptr;
   }
-  if (!_HeadTransform) _HeadTransform = root.Find("Body/Head");
-  if (!_BodyTransform) _BodyTransform = root.Find("Body");
-  if (_HeadTransform) _InitialYHeadPosition = _HeadTransform->transform().localPosition().y;
+  if (!HeadTransform_) HeadTransform_ = root.Find("Body/Head");
+  if (!BodyTransform_) BodyTransform_ = root.Find("Body");
+  if (HeadTransform_) InitialYHeadPosition_ = HeadTransform_->transform().localPosition().y;
   cc_ = CapsuleHandle::On(&root);
-  _InitialCCHeight = cc_.height();
-  _RBCC = GetComponent<RBCharacterController>();
-  if (Component* i = FirstBelow<InteractionHooks>(root)) _Interactions = i;
-  if (_BodyTransform) _Shoulder = _BodyTransform->Find("Shoulder");
-  _Interface = root.Find("Interface");
+  InitialCCHeight_ = cc_.height();
+  RBCC_ = GetComponent<RBCharacterController>();
+  if (Component* i = FirstBelow<InteractionHooks>(root)) Interactions_ = i;
+  if (BodyTransform_) Shoulder_ = BodyTransform_->Find("Shoulder");
+  Interface_ = root.Find("Interface");
 
   // The overlays are sized by their canvas in the renderer; here they are only found.
   if (camera) {
     const char* names[] = {"FXCanvas/Damage1", "FXCanvas/Damage2", "FXCanvas/Damage3"};
-    Ref<Component>* slots[] = {&_DmgFX1, &_DmgFX2, &_DmgFX3};
+    Ref<Component>* slots[] = {&DmgFX1_, &DmgFX2_, &DmgFX3_};
     for (int i = 0; i < 3; ++i) {
       if (GameObject* d = camera->Find(names[i])) {
         for (Component* c : d->GetComponents<Component>()) {
@@ -172,23 +172,23 @@ void Player::Awake() {
       }
     }
   }
-  _ScreenFades.clear();
+  ScreenFades_.clear();
   for (Component* c : root.GetComponentsInChildren<Component>(true)) {
-    if (dynamic_cast<ScreenFadeHooks*>(c)) _ScreenFades.emplace_back(c);
+    if (dynamic_cast<ScreenFadeHooks*>(c)) ScreenFades_.emplace_back(c);
   }
-  if (Component* r = FirstBelow<ReticleHooks>(root)) _Reticle = r;
-  if (Component* r = FirstBelow<ReticleSpriteHooks>(root)) _ReticleSprite = r;
+  if (Component* r = FirstBelow<ReticleHooks>(root)) Reticle_ = r;
+  if (Component* r = FirstBelow<ReticleSpriteHooks>(root)) ReticleSprite_ = r;
 
   FindSettings();
   if (!useVR) {
-    playrAnimator_ = AnimatorHandle::On(_BodyTransform.get());
-    camAnimator_ = AnimatorHandle::On(_EyesTransform.get());
-    if (_Interface) _TouchControls = _Interface->Find("TouchControls");
+    playrAnimator_ = AnimatorHandle::On(BodyTransform_.get());
+    camAnimator_ = AnimatorHandle::On(EyesTransform_.get());
+    if (Interface_) TouchControls_ = Interface_->Find("TouchControls");
   }
-  if (GameObject* arm = _Shoulder ? _Shoulder->Find("Arm") : nullptr)
+  if (GameObject* arm = Shoulder_ ? Shoulder_->Find("Arm") : nullptr)
     HandAnimator_ = AnimatorHandle::On(arm);
 
-  if (_AutomaticHPRegain) StartRoutine(HealingRoutine());
+  if (AutomaticHPRegain_) StartRoutine(HealingRoutine());
   cc_.SetEnabled(false);
   DisableControls(true);
   if (engine().scenes().activeSceneName() == "Level_1") PlayAnimation("MapIdle", false);
@@ -197,7 +197,7 @@ void Player::Awake() {
 void Player::FindSettings() {
   if (GameObject* s = engine().FindWithTag("Settings")) {
     if (Settings* settings = s->GetComponent<Settings>()) {
-      _Settings = settings;
+      Settings_ = settings;
       useVR = settings->useVR;
     }
   }
@@ -205,12 +205,12 @@ void Player::FindSettings() {
 
 void Player::Start() {
   // A settings object later in the scene file was not active yet at Awake.
-  if (!_Settings) FindSettings();
+  if (!Settings_) FindSettings();
 }
 
 void Player::Update() {
   if (!alive || !isMoving) return;
-  const float speed = glm::length(cc_.velocity()) * _HeadBobSpeed;
+  const float speed = glm::length(cc_.velocity()) * HeadBobSpeed_;
   playrAnimator_.SetSpeed(speed);
   camAnimator_.SetSpeed(speed);
   HandAnimator_.SetSpeed(speed);
@@ -225,21 +225,21 @@ void Player::SetUpMovement(MovementKind kind) {
 }
 
 void Player::ActivateInterfaceChild(const char* name) {
-  if (!_Interface) return;
-  if (GameObject* child = _Interface->Find(name)) child->SetActive(true);
+  if (!Interface_) return;
+  if (GameObject* child = Interface_->Find(name)) child->SetActive(true);
 }
 
 void Player::SetUpVrCommon() {
-  if (auto* i = As<InteractionHooks>(_Interactions))
+  if (auto* i = As<InteractionHooks>(Interactions_))
     i->SetInteractionDistance(i->interactionDistance() + kVrReachBonus);
   // No animation may move the head-tracked camera.
-  AnimatorHandle::On(_EyesTransform.get()).DestroyAnimator();
+  AnimatorHandle::On(EyesTransform_.get()).DestroyAnimator();
   camAnimator_ = AnimatorHandle();
   ActivateInterfaceChild("VRMenu");
 }
 
 void Player::InitControlsDeveloper() {
-  if (auto* i = As<InteractionHooks>(_Interactions)) {
+  if (auto* i = As<InteractionHooks>(Interactions_)) {
     i->SetInputMode(0);
     i->SetActionKey(kKeyE);
   }
@@ -249,24 +249,24 @@ void Player::InitControlsDeveloper() {
 }
 
 void Player::InitControlsTouchscreen() {
-  if (auto* i = As<InteractionHooks>(_Interactions)) i->SetInputMode(1);
+  if (auto* i = As<InteractionHooks>(Interactions_)) i->SetInputMode(1);
   SetUpMovement(MovementKind::Touch);
   ActivateInterfaceChild("TouchControls");
 }
 
 void Player::InitControlsVR() {
-  if (auto* i = As<InteractionHooks>(_Interactions)) i->SetInputMode(2);
+  if (auto* i = As<InteractionHooks>(Interactions_)) i->SetInputMode(2);
   SetUpVrCommon();
   SetUpMovement(MovementKind::VR);
   for (Component* c : gameObject().GetComponents<Component>()) {
     if (auto* m = dynamic_cast<MovementHooks*>(c); m && m->movementKind() == MovementKind::VR)
       m->SetUseTouchButton(false);
   }
-  if (auto* s = As<ReticleSpriteHooks>(_ReticleSprite)) s->SetSpeed(s->speed() / 3.5f);
+  if (auto* s = As<ReticleSpriteHooks>(ReticleSprite_)) s->SetSpeed(s->speed() / 3.5f);
 }
 
 void Player::InitControlsVRTouch() {
-  if (auto* i = As<InteractionHooks>(_Interactions)) i->SetInputMode(3);
+  if (auto* i = As<InteractionHooks>(Interactions_)) i->SetInputMode(3);
   SetUpVrCommon();
   SetUpMovement(MovementKind::VR);
   for (Component* c : gameObject().GetComponents<Component>()) {
@@ -276,11 +276,11 @@ void Player::InitControlsVRTouch() {
 }
 
 void Player::InitControlsVRGamepad() {
-  if (auto* i = As<InteractionHooks>(_Interactions)) i->SetInputMode(4);
+  if (auto* i = As<InteractionHooks>(Interactions_)) i->SetInputMode(4);
   SetUpVrCommon();
   SetUpMovement(MovementKind::Controller);
   ControllerBindings b;
-  if (Settings* s = _Settings.get()) {
+  if (Settings* s = Settings_.get()) {
     b.useAxis = !s->yAxis.empty();
     if (b.useAxis) {
       b.xAxis = s->xAxis;
@@ -301,31 +301,31 @@ void Player::InitControlsVRGamepad() {
         m && m->movementKind() == MovementKind::Controller)
       m->SetBindings(b);
   }
-  if (_RBCC) _RBCC->_dampXMovement = true;
+  if (RBCC_) RBCC_->_dampXMovement = true;
 }
 
 void Player::InitControlsOculusVR() {
-  if (auto* i = As<InteractionHooks>(_Interactions)) i->SetInputMode(5);
+  if (auto* i = As<InteractionHooks>(Interactions_)) i->SetInputMode(5);
   SetUpVrCommon();
   SetUpMovement(MovementKind::Oculus);
-  if (_RBCC) _RBCC->_dampXMovement = true;
+  if (RBCC_) RBCC_->_dampXMovement = true;
 }
 
 void Player::EnableControls() {
-  if (_Interface && !_Interface->activeSelf()) _Interface->SetActive(true);
-  if (auto* r = As<ReticleHooks>(_Reticle)) r->SetReticleActive(true);
-  if (_RBCC) _RBCC->active = true;
+  if (Interface_ && !Interface_->activeSelf()) Interface_->SetActive(true);
+  if (auto* r = As<ReticleHooks>(Reticle_)) r->SetReticleActive(true);
+  if (RBCC_) RBCC_->active = true;
   isMoving = true;
 }
 
 void Player::DisableControls(bool _disableInterface) {
   if (_disableInterface) {
-    if (_Interface) _Interface->SetActive(false);
-    if (auto* r = As<ReticleHooks>(_Reticle)) r->HideReticle();
+    if (Interface_) Interface_->SetActive(false);
+    if (auto* r = As<ReticleHooks>(Reticle_)) r->HideReticle();
   }
-  if (_RBCC) _RBCC->active = false;
+  if (RBCC_) RBCC_->active = false;
   StopMoving();
-  if (_RBCC) _RBCC->WalkSpeed();
+  if (RBCC_) RBCC_->WalkSpeed();
 }
 
 void Player::StartMoving() {
@@ -361,7 +361,7 @@ void Player::PlayAnimation(std::string_view _animName, bool fade) {
 // --- eyes ---------------------------------------------------------------------------------
 
 void Player::FadeEyes(float seconds, bool close) {
-  for (const Ref<Component>& f : _ScreenFades) {
+  for (const Ref<Component>& f : ScreenFades_) {
     auto* fade = As<ScreenFadeHooks>(f);
     if (!fade) continue;
     fade->SetFadeTime(seconds);
@@ -371,7 +371,7 @@ void Player::FadeEyes(float seconds, bool close) {
       fade->FadeIn();
     }
   }
-  if (auto* r = As<ReticleHooks>(_Reticle)) {
+  if (auto* r = As<ReticleHooks>(Reticle_)) {
     if (close) {
       r->HideReticle();
     } else {
@@ -396,22 +396,22 @@ void Player::OpenEyesFast() {
 // --- health -------------------------------------------------------------------------------
 
 void Player::HeartbeatPlay() {
-  if (_Heartbeat) SceneAudio::Play(*_Heartbeat);
+  if (Heartbeat_) SceneAudio::Play(*Heartbeat_);
 }
 void Player::HeartbeatStop() {
-  if (_Heartbeat) SceneAudio::Stop(*_Heartbeat);
+  if (Heartbeat_) SceneAudio::Stop(*Heartbeat_);
 }
 void Player::HeartbeatAddVolume(float delta) {
-  if (_Heartbeat)
-    SceneAudio::SetVolume(*_Heartbeat,
-                          std::clamp(SceneAudio::Volume(*_Heartbeat) + delta, 0.f, 1.f));
+  if (Heartbeat_)
+    SceneAudio::SetVolume(*Heartbeat_,
+                          std::clamp(SceneAudio::Volume(*Heartbeat_) + delta, 0.f, 1.f));
 }
 
 void Player::PlayRandomHitSound() {
   const int pick = engine().random().Range(0, 3);
 #if HUSH_HAS_AUDIO
   const ClipRef* clips[] = {&HitSound1, &HitSound2, &HitSound3};
-  if (AudioSource* voice = _Voice ? _Voice->GetComponent<AudioSource>() : nullptr)
+  if (AudioSource* voice = Voice_ ? Voice_->GetComponent<AudioSource>() : nullptr)
     voice->PlayOneShot(*clips[pick]);
 #else
   (void)pick;
@@ -420,13 +420,13 @@ void Player::PlayRandomHitSound() {
 
 void Player::PlayDeathSound() {
 #if HUSH_HAS_AUDIO
-  if (AudioSource* voice = _Voice ? _Voice->GetComponent<AudioSource>() : nullptr)
+  if (AudioSource* voice = Voice_ ? Voice_->GetComponent<AudioSource>() : nullptr)
     voice->PlayOneShot(DeathSound);
 #endif
 }
 
 void Player::SetOverlaysOpaque() {
-  for (const Ref<Component>* o : {&_DmgFX1, &_DmgFX2, &_DmgFX3}) {
+  for (const Ref<Component>* o : {&DmgFX1_, &DmgFX2_, &DmgFX3_}) {
     if (auto* f = As<ImageFadeHooks>(*o)) f->SetAlpha(1.0f);
   }
 }
@@ -434,15 +434,15 @@ void Player::SetOverlaysOpaque() {
 void Player::DamageEffect(int hp) {
   switch (hp) {
     case 3:
-      if (auto* f = As<ImageFadeHooks>(_DmgFX1)) f->FadeIn();
+      if (auto* f = As<ImageFadeHooks>(DmgFX1_)) f->FadeIn();
       HeartbeatPlay();
       break;
     case 2:
-      if (auto* f = As<ImageFadeHooks>(_DmgFX2)) f->FadeIn();
+      if (auto* f = As<ImageFadeHooks>(DmgFX2_)) f->FadeIn();
       HeartbeatAddVolume(0.2f);
       break;
     case 1:
-      if (auto* f = As<ImageFadeHooks>(_DmgFX3)) f->FadeIn();
+      if (auto* f = As<ImageFadeHooks>(DmgFX3_)) f->FadeIn();
       HeartbeatAddVolume(0.2f);
       break;
     default:
@@ -454,15 +454,15 @@ void Player::HealingEffect(int hp) {
   switch (hp) {
     case 2:
       HeartbeatAddVolume(-0.2f);
-      if (auto* f = As<ImageFadeHooks>(_DmgFX3)) f->FadeOut();
+      if (auto* f = As<ImageFadeHooks>(DmgFX3_)) f->FadeOut();
       break;
     case 3:
       HeartbeatAddVolume(-0.2f);
-      if (auto* f = As<ImageFadeHooks>(_DmgFX2)) f->FadeOut();
+      if (auto* f = As<ImageFadeHooks>(DmgFX2_)) f->FadeOut();
       break;
     case 4:
       HeartbeatStop();
-      if (auto* f = As<ImageFadeHooks>(_DmgFX1)) f->FadeOut();
+      if (auto* f = As<ImageFadeHooks>(DmgFX1_)) f->FadeOut();
       break;
     default:
       break;
@@ -480,16 +480,16 @@ void Player::StartStageSequence(bool death) {
   stages->StartRoutine(death ? stages->Death() : stages->Respawn());
 }
 
-void Player::GetHit(int _Strength) {
+void Player::GetHit(int Strength_) {
   if (!alive) return;
-  if (Settings* s = _Settings.get()) {
+  if (Settings* s = Settings_.get()) {
     if (s->difficulty == 3) {
-      _Strength += 1;
-    } else if (s->difficulty == 1 && _Strength > 1) {
-      _Strength -= 1;
+      Strength_ += 1;
+    } else if (s->difficulty == 1 && Strength_ > 1) {
+      Strength_ -= 1;
     }
   }
-  HP -= _Strength;
+  HP -= Strength_;
   if (HP <= 0) {
     alive = false;
     DisableControls(false);
@@ -509,16 +509,16 @@ void Player::GetHitSlendra() {
   PlayRandomHitSound();
   DisableControls(true);
   PlayAnimation("CamHit", true);
-  if (auto* f = As<ImageFadeHooks>(_DmgFX1)) f->FadeIn();
+  if (auto* f = As<ImageFadeHooks>(DmgFX1_)) f->FadeIn();
   HeartbeatPlay();
   HP = 3;
   StartStageSequence(false);
 }
 
-void Player::GetHitGhost(int _Strength) {
+void Player::GetHitGhost(int Strength_) {
   log::Info("GetHitGhost");
   if (!alive) return;
-  HP -= _Strength;
+  HP -= Strength_;
   if (HP <= 0) {
     alive = false;
     DisableControls(true);
@@ -594,7 +594,7 @@ Routine Player::WakeUpRoutine() {
 
 Routine Player::RespawnRoutine() {
   if (!useVR) {
-    if (auto* f = As<ImageFadeHooks>(_DmgFX1)) f->FadeIn();
+    if (auto* f = As<ImageFadeHooks>(DmgFX1_)) f->FadeIn();
   }
   HeartbeatPlay();
   PlayAnimation("WakeUp", false);
@@ -605,29 +605,29 @@ Routine Player::RespawnRoutine() {
 
 // --- placing and turning ------------------------------------------------------------------
 
-void Player::SetNewPosition(const Vec3& _NextPosition) {
-  Vec3 p = _NextPosition;
+void Player::SetNewPosition(const Vec3& NextPosition_) {
+  Vec3 p = NextPosition_;
   Vec3 hit;
   std::string name;
-  if (CapsuleHandle::RaycastDown(engine(), _NextPosition, 100.0f, hit, name)) {
+  if (CapsuleHandle::RaycastDown(engine(), NextPosition_, 100.0f, hit, name)) {
     log::Info("{}", name);
     p.y = hit.y + 0.5f * cc_.height() + cc_.skinWidth();
   }
   transform().SetPosition(p);
 }
 
-void Player::SetCameraYRotation(float _TargetYEuler) {
+void Player::SetCameraYRotation(float TargetYEuler_) {
   if (useVR) {
     // Head tracking keeps the camera's own yaw, so the root turns by the difference.
     const float cameraYaw = camera_ ? camera_->transform().eulerAngles().y : 0.0f;
-    transform().Rotate(Vec3(0, (_TargetYEuler - cameraYaw) + 180.0f, 0), Space::World);
+    transform().Rotate(Vec3(0, (TargetYEuler_ - cameraYaw) + 180.0f, 0), Space::World);
     return;
   }
-  if (_HeadTransform) SetLocalYaw(*_HeadTransform, _TargetYEuler);
+  if (HeadTransform_) SetLocalYaw(*HeadTransform_, TargetYEuler_);
 }
 
 void Player::ResetCamera() {
-  if (_HeadTransform) SetLocalYaw(*_HeadTransform, 0.0f);
+  if (HeadTransform_) SetLocalYaw(*HeadTransform_, 0.0f);
 }
 
 void Player::Teleport(GameObject* _target, bool crouch, float _crouchHeight, bool _lockMovement) {
@@ -664,26 +664,26 @@ Routine Player::TeleportRoutine(Vec3 position, float yaw, bool crouch, float cro
 }
 
 void Player::Crouch(float _crouchHeight) {
-  if (!_IsStanding) return;
-  if (_RBCC) _RBCC->_StaticY = false;
-  const float bodyY = _BodyTransform ? _BodyTransform->transform().localPosition().y : 0.0f;
-  if (_HeadTransform)
-    _HeadTransform->transform().SetLocalPosition(Vec3(0, _crouchHeight - bodyY, 0));
+  if (!IsStanding_) return;
+  if (RBCC_) RBCC_->StaticY_ = false;
+  const float bodyY = BodyTransform_ ? BodyTransform_->transform().localPosition().y : 0.0f;
+  if (HeadTransform_)
+    HeadTransform_->transform().SetLocalPosition(Vec3(0, _crouchHeight - bodyY, 0));
   cc_.SetHeight(_crouchHeight);
-  _IsStanding = false;
+  IsStanding_ = false;
 }
 
 void Player::Stand() {
-  if (_IsStanding) return;
-  if (_RBCC) _RBCC->_StaticY = true;
-  if (_HeadTransform)
-    _HeadTransform->transform().SetLocalPosition(Vec3(0, _InitialYHeadPosition, 0));
-  cc_.SetHeight(_InitialCCHeight);
-  _IsStanding = true;
+  if (IsStanding_) return;
+  if (RBCC_) RBCC_->StaticY_ = true;
+  if (HeadTransform_)
+    HeadTransform_->transform().SetLocalPosition(Vec3(0, InitialYHeadPosition_, 0));
+  cc_.SetHeight(InitialCCHeight_);
+  IsStanding_ = true;
 }
 
 void Player::SwitchStanding() {
-  if (_IsStanding) {
+  if (IsStanding_) {
     Crouch(0.4f);
   } else {
     Stand();
@@ -691,15 +691,15 @@ void Player::SwitchStanding() {
 }
 
 void Player::ShowHands() {
-  if (!_Shoulder) return;
-  for (Component* c : _Shoulder->GetComponentsInChildren<Component>(true)) {
+  if (!Shoulder_) return;
+  for (Component* c : Shoulder_->GetComponentsInChildren<Component>(true)) {
     if (auto* h = dynamic_cast<HandItemHooks*>(c)) h->Show();
   }
 }
 
 void Player::HideHands() {
-  if (!_Shoulder) return;
-  for (Component* c : _Shoulder->GetComponentsInChildren<Component>(true)) {
+  if (!Shoulder_) return;
+  for (Component* c : Shoulder_->GetComponentsInChildren<Component>(true)) {
     if (auto* h = dynamic_cast<HandItemHooks*>(c)) h->Hide();
   }
 }
@@ -712,7 +712,7 @@ void Player::StopCamFX() {
 }
 
 void Player::WakeEnd() {
-  if (_TouchControls) _TouchControls->SetActive(true);
+  if (TouchControls_) TouchControls_->SetActive(true);
 }
 
 }  // namespace hush

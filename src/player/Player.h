@@ -36,13 +36,13 @@ class Player : public Behaviour, public PlayerHooks {
   /// False from the moment of death.
   bool alive = true;
   /// Heal one point every 10 s while hurt.
-  bool _AutomaticHPRegain = false;
+  bool AutomaticHPRegain_ = false;
   /// Factor from walking speed to the walking animations' speed.
-  float _HeadBobSpeed = 0.5f;
+  float HeadBobSpeed_ = 0.5f;
   /// The walking animations follow the speed.
   bool isMoving = false;
   /// Standing (false while crouched).
-  bool _IsStanding = true;
+  bool IsStanding_ = true;
   /// The settings' useVR, copied at creation.
   bool useVR = false;
 #if HUSH_HAS_AUDIO
@@ -50,31 +50,31 @@ class Player : public Behaviour, public PlayerHooks {
   ClipRef DeathSound, HitSound1, HitSound2, HitSound3;
 #endif
   /// Objects carrying the voice (one-shots) and the looping heartbeat audio sources.
-  Ref<GameObject> _Voice, _Heartbeat;
+  Ref<GameObject> Voice_, Heartbeat_;
   /// The three damage overlays (image fades), found at creation.
-  Ref<Component> _DmgFX1, _DmgFX2, _DmgFX3;
+  Ref<Component> DmgFX1_, DmgFX2_, DmgFX3_;
   /// Every screen fade below the root (the eyelids).
-  std::vector<Ref<Component>> _ScreenFades;
+  std::vector<Ref<Component>> ScreenFades_;
   /// The reticle and its sprite.
-  Ref<Component> _Reticle, _ReticleSprite;
+  Ref<Component> Reticle_, ReticleSprite_;
   /// The child "Interface" and its "TouchControls" (non-VR only).
-  Ref<GameObject> _Interface, _TouchControls;
+  Ref<GameObject> Interface_, TouchControls_;
   /// The camera's parent, its parent and that one's parent.
-  Ref<GameObject> _EyesTransform, _HeadTransform, _BodyTransform;
+  Ref<GameObject> EyesTransform_, HeadTransform_, BodyTransform_;
   /// "Shoulder" under "Body".
-  Ref<GameObject> _Shoulder;
+  Ref<GameObject> Shoulder_;
   /// The head's local height when standing.
-  float _InitialYHeadPosition = 0.0f;
+  float InitialYHeadPosition_ = 0.0f;
   /// The capsule's height when standing.
-  float _InitialCCHeight = 0.0f;
+  float InitialCCHeight_ = 0.0f;
   /// The camera's MainCamera effects component, or null.
   Ref<Component> _mc;
   /// The motor on this object.
-  Ref<RBCharacterController> _RBCC;
+  Ref<RBCharacterController> RBCC_;
   /// The interaction controller among the children, or null.
-  Ref<Component> _Interactions;
+  Ref<Component> Interactions_;
   /// The settings object, or null.
-  Ref<Settings> _Settings;
+  Ref<Settings> Settings_;
   /// The running teleport.
   RoutineHandle TeleportCoroutine;
 
@@ -92,11 +92,11 @@ class Player : public Behaviour, public PlayerHooks {
 
   // Health.
   /// Damage from an enemy; the difficulty adjusts it.
-  void GetHit(int _Strength);
+  void GetHit(int Strength_);
   /// The ghost caught the player: always a respawn.
   void GetHitSlendra();
   /// Damage from the ghost without difficulty adjustment.
-  void GetHitGhost(int _Strength);
+  void GetHitGhost(int Strength_);
   /// Heals up to 4.
   void RegainHealth(int _addHP);
   int hitPoints() const override {
@@ -112,8 +112,8 @@ class Player : public Behaviour, public PlayerHooks {
   void OpenEyes();
   void CloseEyesFast();
   void OpenEyesFast();
-  void SetNewPosition(const Vec3& _NextPosition) override;
-  void SetCameraYRotation(float _TargetYEuler) override;
+  void SetNewPosition(const Vec3& NextPosition_) override;
+  void SetCameraYRotation(float TargetYEuler_) override;
   void ResetCamera() override;
   /// Moves the body to `_target` behind closed eyes (a target of null is ignored).
   void Teleport(GameObject* _target, bool crouch, float _crouchHeight, bool _lockMovement);

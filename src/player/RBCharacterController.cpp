@@ -20,14 +20,14 @@ void RBCharacterController::Reflect(TypeBuilder<RBCharacterController>& t) {
       .Field("_actMaxSpeed", &RBCharacterController::_actMaxSpeed)
       .Field("GroundDistance", &RBCharacterController::GroundDistance)
       .Field("Ground", &RBCharacterController::Ground)
-      .Field("_MoveInput", &RBCharacterController::_MoveInput)
+      .Field("_MoveInput", &RBCharacterController::MoveInput_)
       .Field("_isGrounded", &RBCharacterController::_isGrounded)
-      .Field("_GroundCheckPosition", &RBCharacterController::_GroundCheckPosition)
-      .Field("_Gravity", &RBCharacterController::_Gravity)
+      .Field("_GroundCheckPosition", &RBCharacterController::GroundCheckPosition_)
+      .Field("_Gravity", &RBCharacterController::Gravity_)
       .Field("_onPlatform", &RBCharacterController::_onPlatform)
       .Field("_dampXMovement", &RBCharacterController::_dampXMovement)
-      .Field("_StaticY", &RBCharacterController::_StaticY)
-      .Field("_OrigY", &RBCharacterController::_OrigY);
+      .Field("_StaticY", &RBCharacterController::StaticY_)
+      .Field("_OrigY", &RBCharacterController::OrigY_);
   t.Method("Move", &RBCharacterController::Move)
       .Method("SetSpeed", &RBCharacterController::SetSpeed)
       .Method("WalkSpeed", &RBCharacterController::WalkSpeed)
@@ -40,13 +40,13 @@ void RBCharacterController::Reflect(TypeBuilder<RBCharacterController>& t) {
 void RBCharacterController::Awake() {
   cc_ = CapsuleHandle::On(&gameObject());
   const Vec3 p = transform().position();
-  _GroundCheckPosition = p - Vec3(0, cc_.height() * 0.5f - 0.1f, 0);
+  GroundCheckPosition_ = p - Vec3(0, cc_.height() * 0.5f - 0.1f, 0);
   _walkSpeed = _maxSpeed;
   _runSpeed = _maxSpeed + _addMaxSpeedRun;
   WalkSpeed();
-  if (_StaticY) {
-    _Gravity = 0.0f;
-    _OrigY = p.y;
+  if (StaticY_) {
+    Gravity_ = 0.0f;
+    OrigY_ = p.y;
   }
   probe_.reserve(16);
 }
@@ -76,9 +76,9 @@ void RBCharacterController::Update() {
     cc_.Move(Vec3(0));
     return;
   }
-  _isGrounded = CapsuleHandle::OverlapsSphere(engine(), _GroundCheckPosition, GroundDistance,
+  _isGrounded = CapsuleHandle::OverlapsSphere(engine(), GroundCheckPosition_, GroundDistance,
                                               static_cast<uint32_t>(Ground), probe_);
-  Vec3 v = Vec3(_MoveInput.x, 0, _MoveInput.y) * _acceleration;
+  Vec3 v = Vec3(MoveInput_.x, 0, MoveInput_.y) * _acceleration;
   const float len = glm::length(v);
   if (len > _actMaxSpeed) v *= _actMaxSpeed / len;
   if (_dampXMovement) {
@@ -98,13 +98,13 @@ void RBCharacterController::Update() {
   right.y = 0;
   forward = glm::length(forward) > 1e-6f ? glm::normalize(forward) : Vec3(0);
   right = glm::length(right) > 1e-6f ? glm::normalize(right) : Vec3(0);
-  cc_.Move((forward * v.z + right * v.x + Vec3(0, _Gravity, 0)) * engine().clock().deltaTime());
+  cc_.Move((forward * v.z + right * v.x + Vec3(0, Gravity_, 0)) * engine().clock().deltaTime());
 }
 
 void RBCharacterController::LateUpdate() {
-  if (!_StaticY) return;
+  if (!StaticY_) return;
   const Vec3 p = transform().position();
-  if (p.y != _OrigY) transform().SetPosition(Vec3(p.x, _OrigY, p.z));
+  if (p.y != OrigY_) transform().SetPosition(Vec3(p.x, OrigY_, p.z));
 }
 
 void RBCharacterController::OnTriggerEnter(Collider& other) {

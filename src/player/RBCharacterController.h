@@ -35,26 +35,26 @@ class RBCharacterController : public Behaviour {
   /// Layer mask of what counts as ground (bit n = layer n).
   int Ground = 1;
   /// Last input: x sideways (right positive), y forward; z unused.
-  Vec3 _MoveInput{0, 0, 0};
+  Vec3 MoveInput_{0, 0, 0};
   /// Result of the ground probe.
   bool _isGrounded = true;
   /// World point of the ground probe (set once, at creation).
-  Vec3 _GroundCheckPosition{0, 0, 0};
+  Vec3 GroundCheckPosition_{0, 0, 0};
   /// Vertical speed added every frame, units per second (0 when the height is pinned).
-  float _Gravity = -200.0f;
+  float Gravity_ = -200.0f;
   /// Riding a platform.
   bool _onPlatform = false;
   /// Halve sideways speed and divide backward speed by 3 (gamepad and headset modes).
   bool _dampXMovement = false;
   /// Pin the height to _OrigY.
-  bool _StaticY = false;
+  bool StaticY_ = false;
   /// The pinned height.
-  float _OrigY = 0.0f;
+  float OrigY_ = 0.0f;
   /// The running speed fade.
   RoutineHandle FadeSpeedRoutine;
 
   /// Stores the input for the next frame.
-  void Move(Vec3 _NewInput) { _MoveInput = _NewInput; }
+  void Move(Vec3 NewInput_) { MoveInput_ = NewInput_; }
   /// Cancels a speed fade and sets the cap.
   void SetSpeed(float NewSpeed);
   void WalkSpeed() { SetSpeed(_walkSpeed); }

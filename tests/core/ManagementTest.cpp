@@ -25,7 +25,7 @@ TEST(Management, WithoutSettingsRunsInDeveloperModeAndSavesNothing) {
   ASSERT_TRUE(w.Load(SceneJson("Level_2", {ManagementJson(1, true), PlayerJson()})));
   w.Frames(2);
   EXPECT_TRUE(log.Has("DevMode"));
-  EXPECT_TRUE(Manager(w)->_DevMode);
+  EXPECT_TRUE(Manager(w)->DevMode_);
   EXPECT_EQ(w.Get<FakeInteractions>("/Player/Interactions")->mode, 0);
   EXPECT_TRUE(log.Has("Go To Stage 1"));
   EXPECT_FALSE(log.Has("Saved!"));
@@ -73,7 +73,7 @@ TEST(Management, FirstStageChoice) {
         "Level_2", {SettingsJson(fields), ManagementJson(r.authored, r.loadable), PlayerJson()})));
     w.Frames(1);
     Management* m = Manager(w);
-    EXPECT_FALSE(m->_DevMode);
+    EXPECT_FALSE(m->DevMode_);
     EXPECT_EQ(m->Stage, r.expectStage);
     if (*r.expectLog) {
       EXPECT_TRUE(log.Has(r.expectLog)) << r.expectLog;
@@ -107,20 +107,20 @@ TEST(Management, StageOneSavesTheSlotWithTheHeaderAndThePlayer) {
   SaveSerializer& saves = w->System<SaveSerializer>();
   SaveTypeGame header;
   ASSERT_TRUE(saves.Load("Savegame_3/SaveGame", header));
-  EXPECT_EQ(header._Scene, "Level_2");
-  EXPECT_EQ(header._Stage, 1);
+  EXPECT_EQ(header.Scene_, "Level_2");
+  EXPECT_EQ(header.Stage_, 1);
   const std::tm now = SaveSlots::Now();
-  EXPECT_EQ(header._Date, SaveSlots::FormatDate(now));
-  EXPECT_EQ(header._Time.size(), 5u);
+  EXPECT_EQ(header.Date_, SaveSlots::FormatDate(now));
+  EXPECT_EQ(header.Time_.size(), 5u);
   SaveTypePlayer pr;
   ASSERT_TRUE(saves.Load("Savegame_3/Player", pr));
   EXPECT_EQ(pr.HP, 3);
   EXPECT_EQ(pr.Ammunition, 0);
-  EXPECT_NEAR(pr._PlayerPosition.x, 2, 1e-4);
-  EXPECT_NEAR(pr._PlayerPosition.z, -3, 1e-4);
-  EXPECT_NEAR(pr._BodyRotation.y, 45, 1e-3);
-  EXPECT_NEAR(pr._HeadRotation.x, 20, 1e-3);
-  EXPECT_NEAR(pr._HeadRotation.y, 45, 1e-3);
+  EXPECT_NEAR(pr.PlayerPosition_.x, 2, 1e-4);
+  EXPECT_NEAR(pr.PlayerPosition_.z, -3, 1e-4);
+  EXPECT_NEAR(pr.BodyRotation_.y, 45, 1e-3);
+  EXPECT_NEAR(pr.HeadRotation_.x, 20, 1e-3);
+  EXPECT_NEAR(pr.HeadRotation_.y, 45, 1e-3);
 }
 
 TEST(Management, AFailedStoreIsNotReportedAsSaved) {

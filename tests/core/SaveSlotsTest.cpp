@@ -100,10 +100,10 @@ TEST(SaveSlots, EveryRecordLayoutRoundTrips) {
   EXPECT_FALSE(saves.Load("SaveTypeEvent", item));
   EXPECT_TRUE(log.Contains("holds a SaveTypeEvent, not a SaveTypeItem"));
   // New records are zero, false or empty; the settings record starts at 2, 1, 1.
-  EXPECT_EQ(SaveTypeGame{}._Stage, 0);
-  EXPECT_EQ((SaveTypeSettings{}._Difficulty), 2);
-  EXPECT_EQ((SaveTypeSettings{}._Graphics), 1);
-  EXPECT_EQ((SaveTypeSettings{}._World), 1);
+  EXPECT_EQ(SaveTypeGame{}.Stage_, 0);
+  EXPECT_EQ((SaveTypeSettings{}.Difficulty_), 2);
+  EXPECT_EQ((SaveTypeSettings{}.Graphics_), 1);
+  EXPECT_EQ((SaveTypeSettings{}.World_), 1);
 }
 
 TEST(SaveSlots, DeleteRemovesEverySuffixAndAnUnusedSlotChangesNothing) {

@@ -71,7 +71,7 @@ TEST(Stages, TwoRespawnsThenTheThirdCatchEndsTheGame) {
     EXPECT_TRUE(w.Get<RBCharacterController>("/Player")->active) << "control is back";
   }
   EXPECT_EQ(ghost->Count("ResetPosition"), 2);
-  EXPECT_EQ(StagesOf(w)->_Attempt, 3);
+  EXPECT_EQ(StagesOf(w)->Attempt_, 3);
 
   LogCapture log;
   player->GetHitSlendra();
@@ -144,7 +144,7 @@ TEST(Stages, LevelOneHidesTheGeneratedGhostPositionsUntilStageThree) {
   EXPECT_FALSE(w.Get<RBCharacterController>("/Player")->active)
       << "Level_1 waits for the generator";
   StagesOf(w)->Startup();
-  EXPECT_EQ(StagesOf(w)->_GhostPositionsArea2.size(), 2u);
+  EXPECT_EQ(StagesOf(w)->GhostPositionsArea2_.size(), 2u);
   EXPECT_FALSE(w.Find("/ProcedualArea_2/A")->activeSelf());
   EXPECT_FALSE(w.Find("/ProcedualArea_2/Room/B")->activeSelf());
   w.Get<Management>("/Management")->GoToStage(3);

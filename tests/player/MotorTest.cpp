@@ -76,7 +76,7 @@ TEST_F(MotorTest, SpeedFollowsTheInputUpToTheCap) {
     EXPECT_NEAR(v.z, r.expect.z, 0.1f);
   }
   // The probe point stays where it was set at creation, 0.1 above the capsule's bottom.
-  EXPECT_NEAR(motor->_GroundCheckPosition.y, 1.0f - 0.8f, 1e-4);
+  EXPECT_NEAR(motor->GroundCheckPosition_.y, 1.0f - 0.8f, 1e-4);
   EXPECT_NEAR(root->transform().position().y, 0.9f, 0.15f) << "the pull keeps it on the floor";
 }
 
@@ -204,7 +204,7 @@ TEST_F(MotorTest, PlacingRaysDownAndCrouchingShrinksTheCapsule) {
   EXPECT_NEAR(root->transform().position().y, 10, 1e-4);
 
   auto* cc = root->GetComponent<CharacterController>();
-  EXPECT_FLOAT_EQ(player->_InitialCCHeight, 1.8f);
+  EXPECT_FLOAT_EQ(player->InitialCCHeight_, 1.8f);
   player->SwitchStanding();
   EXPECT_FLOAT_EQ(cc->height(), 0.4f);
   player->Crouch(1.0f);
