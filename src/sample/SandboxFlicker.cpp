@@ -1,4 +1,4 @@
-#include "platform/ui/SandboxFlicker.h"
+#include "sample/SandboxFlicker.h"
 
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/render/Light.h"

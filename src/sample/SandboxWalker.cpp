@@ -1,4 +1,4 @@
-#include "platform/ui/SandboxWalker.h"
+#include "sample/SandboxWalker.h"
 
 #include <algorithm>
 
