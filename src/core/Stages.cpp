@@ -217,7 +217,7 @@ Routine Stages::Stage4() {
   const bool vr = Settings_ && Settings_->useVR;
   TouchMenuRole* menu = TouchMenu_.get();
   if (vr || !menu) {
-    // Without the touch menu (developer mode, or a build without menus) the headset's end
+    // Without a touch menu (developer mode, or a player without one) the headset's end
     // scene is the only ending there is.
     StartRoutine(LoadLevel("Level_End_FullGame"));
   } else {
