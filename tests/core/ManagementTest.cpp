@@ -101,6 +101,7 @@ TEST(Management, StageOneSavesTheSlotWithTheHeaderAndThePlayer) {
   GameObject* player = w.Find("/Player");
   player->transform().SetPosition(Vec3(2, 1, -3));
   w.Find("/Player/Body")->transform().SetLocalEulerAngles(Vec3(0, 45, 0));
+  w.Find("/Player/Body/Head")->transform().SetLocalEulerAngles(Vec3(20, 0, 0));
   w.Get<Player>("/Player")->HP = 3;
   w.Frames(1);
   EXPECT_TRUE(log.Has("Saved!"));

@@ -76,7 +76,8 @@ void ExpectRoundTrip(SaveSerializer& saves, const R& record) {
   R back;
   ASSERT_TRUE(saves.Load(R::kSaveType, back)) << R::kSaveType;
   EXPECT_TRUE(back == record) << R::kSaveType;
-  EXPECT_TRUE(R{} == R{});
+  // Every record below differs from a new one, so an == that ignored fields would show here.
+  EXPECT_FALSE(back == R{}) << R::kSaveType;
 }
 
 TEST(SaveSlots, EveryRecordLayoutRoundTrips) {

@@ -21,6 +21,9 @@ Stages* StagesOf(GameWorld& w) {
   return w.Get<Stages>("/Management");
 }
 
+// The in-game touch menu among the player's children.
+const char* kMenu = R"(, {"name": "Menu", "components": [{"type": "FakeTouchMenu"}]})";
+
 std::string Objects() {
   return R"({"name": "Objects", "tag": "Objects", "children": [
       {"name": "Corpse1", "position": [0, 0.2, 0]}, {"name": "Corpse2", "position": [0, 0.3, 0]}]},
@@ -92,9 +95,7 @@ TEST(Stages, DeathLoadsTheEndSceneOrOpensTheTouchMenu) {
     if (r.settings)
       objs.push_back(SettingsJson(r.settings, ", {\"type\": \"FakePostProcessing\"}"));
     objs.push_back(ManagementJson(0, false));
-    objs.push_back(PlayerJson("", "").replace(
-        PlayerJson().rfind("]}"), 2,
-        R"(, {"name": "Menu", "components": [{"type": "FakeTouchMenu"}]}]})"));
+    objs.push_back(PlayerJson("", "", kMenu));
     ASSERT_TRUE(w.Load(SceneJson("Level_2", objs)));
     w.Frames(2);
     Player* player = w.Get<Player>("/Player");
@@ -171,9 +172,7 @@ TEST(Stages, StageFourEndsInTheVrSceneOrTheTouchEndMenu) {
   for (bool vr : {true, false}) {
     SCOPED_TRACE(vr ? "vr" : "touchscreen");
     GameWorld w;
-    std::string player = PlayerJson();
-    player.replace(player.rfind("]}"), 2,
-                   R"(, {"name": "Menu", "components": [{"type": "FakeTouchMenu"}]}]})");
+    const std::string player = PlayerJson("", "", kMenu);
     ASSERT_TRUE(w.Load(SceneJson("Level_2", {SettingsJson(vr ? ", \"useVR\": true" : ""),
                                              ManagementJson(0, false), player, Objects()})));
     w.Frames(2);
@@ -218,16 +217,11 @@ TEST(Stages, ExitStagesLoadTheirScenes) {
     ASSERT_TRUE(w.Load(
         SceneJson("Level_X", {SettingsJson(r.settings), ManagementJson(0, false), PlayerJson()})));
     w.Frames(2);
-    LogCapture log;
     w.Get<Management>("/Management")->GoToStage(r.stage);
     w.Seconds(0.9f);
     EXPECT_EQ(w->scenes().activeSceneName(), "Level_X");
     w.Seconds(0.2f);
-    if (std::string(r.scene) == "Level_1") {
-      EXPECT_TRUE(log.Contains("Level_1")) << "Level_1 is not in this test's content";
-    } else {
-      EXPECT_EQ(w->scenes().activeSceneName(), r.scene);
-    }
+    EXPECT_EQ(w->scenes().activeSceneName(), r.scene);
     EXPECT_EQ(Settings::Instance(w.engine())->loadNextStage, r.loadNext);
   }
 }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../core/GameWorld.h"
+#include "GameWorld.h"
 #include "player/Player.h"
 #include "player/PushRigidbodys.h"
 #include "player/RBCharacterController.h"
@@ -23,7 +23,7 @@ class MotorTest : public ::testing::Test {
     std::vector<std::string> objs;
     if (!settings.empty()) objs.push_back(SettingsJson(settings));
     objs.push_back(ManagementJson(0, false));
-    objs.push_back(PlayerJson(R"(, {"type": "PushRigidbodys"})"));
+    objs.push_back(PlayerJson());
     objs.push_back(kFloor);
     objs.insert(objs.end(), extra.begin(), extra.end());
     ASSERT_TRUE(w.Load(SceneJson("Level_2", objs)));

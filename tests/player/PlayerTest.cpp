@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../core/GameWorld.h"
+#include "GameWorld.h"
 #include "core/Settings.h"
+#include "platform/input/KeyCode.h"
 #include "player/EditorMouseLook.h"
 #include "player/RBCharacterController.h"
 
@@ -12,11 +13,6 @@
 namespace hush::test {
 namespace {
 
-std::string Heartbeat() {
-  return R"({"name": "Heartbeat", "components": [{"type": "AudioSource", "clip": "preset:heartbeat",
-            "loop": true, "playOnAwake": false, "volume": 0.5}]})";
-}
-
 class PlayerTest : public ::testing::Test {
  protected:
   // A level of its own (developer mode unless `settings` is given), woken up and in control.
@@ -24,11 +20,11 @@ class PlayerTest : public ::testing::Test {
     std::vector<std::string> objs;
     if (!settings.empty()) objs.push_back(SettingsJson(settings == "-" ? "" : settings));
     objs.push_back(ManagementJson(0, false));
-    objs.push_back(PlayerJson("", R"(, "_Heartbeat": {"ref": "/Heartbeat"})" + playerFields));
-    objs.push_back(Heartbeat());
+    objs.push_back(PlayerJson("", playerFields));
     ASSERT_TRUE(w.Load(SceneJson("Level_2", objs)));
     w.Seconds(1.0f);
     player = w.Get<Player>("/Player");
+    heartbeatVolume = heartbeat()->volume;
     ASSERT_TRUE(w.Get<RBCharacterController>("/Player")->active);
   }
   FakeImageFade* Overlay(int i) {
@@ -44,9 +40,10 @@ class PlayerTest : public ::testing::Test {
   void ClearOverlays() {
     for (int i = 1; i <= 3; ++i) Overlay(i)->calls.clear();
   }
-  AudioSource* heartbeat() { return w.Get<AudioSource>("/Heartbeat"); }
+  AudioSource* heartbeat() { return w.Get<AudioSource>("/Player/Heartbeat"); }
   GameWorld w;
   Player* player = nullptr;
+  float heartbeatVolume = 0;  // as the template sets it
 };
 
 // Damage by difficulty: difficulty 3 adds one, difficulty 1 takes one off hits above 1.
@@ -82,7 +79,7 @@ TEST_F(PlayerTest, HitsFadeInOnlyTheOverlayOfTheHitPointsReached) {
   EXPECT_EQ(player->HP, 2);
   EXPECT_EQ(OverlayCalls(), std::vector<std::string>{"2 FadeIn"});
   EXPECT_FALSE(heartbeat()->isPlaying()) << "the heartbeat starts only at 3";
-  EXPECT_NEAR(heartbeat()->volume, 0.7f, 1e-5);
+  EXPECT_NEAR(heartbeat()->volume, heartbeatVolume + 0.2f, 1e-5);
   ClearOverlays();
   player->HP = 4;
   Settings::Instance(w.engine())->difficulty = 2;
@@ -199,7 +196,7 @@ TEST_F(PlayerTest, DeveloperModeUsesTheKeyboardAndMarksTheCamera) {
   Start();
   auto* i = w.Get<FakeInteractions>("/Player/Interactions");
   EXPECT_EQ(i->mode, 0);
-  EXPECT_NE(i->actionKey, 0);
+  EXPECT_EQ(i->actionKey, static_cast<int>(KeyCode::E));
   EXPECT_NE(w.Get<EditorMouseLook>("/Player/Body/Head/Eyes/Camera"), nullptr);
   for (FakeMovement* m : w.Find("/Player")->GetComponents<FakeMovement>())
     EXPECT_EQ(m->enabled(), m->kind == 1);
@@ -231,6 +228,7 @@ TEST_F(PlayerTest, CrouchAndStandMoveTheHeadAndThePin) {
 TEST_F(PlayerTest, TurningTheViewKeepsThePitch) {
   Start();
   GameObject* head = w.Find("/Player/Body/Head");
+  head->transform().SetLocalEulerAngles(Vec3(20, 0, 0));
   player->SetCameraYRotation(90);
   EXPECT_NEAR(head->transform().localEulerAngles().x, 20, 1e-3);
   EXPECT_NEAR(head->transform().localEulerAngles().y, 90, 1e-3);
