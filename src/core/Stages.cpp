@@ -91,9 +91,9 @@ void Stages::FindRoles() {
 }
 
 void Stages::Startup() {
-  // Again here: in Level_1 the generated area exists only now.
-  FindRoles();
   if (InLevel1(engine())) {
+    // Again here: the generated area exists only now.
+    FindRoles();
     GhostPositionsArea2_.clear();
     if (GameObject* area = engine().Find("ProcedualArea_2")) {
       std::vector<GameObject*> found;
