@@ -4,20 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/RegisterCore.h"
+#include "app/Modules.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "player/Player.h"
 #include "player/RBCharacterController.h"
-#include "player/RegisterPlayer.h"
-
-#if HUSH_HAS_PHYSICS
-#include "platform/physics/RegisterPhysics.h"
-#endif
-#if HUSH_HAS_ANIM
-#include "platform/anim/RegisterAnim.h"
-#endif
 
 namespace {
 
@@ -26,20 +18,10 @@ using namespace hush;
 void BM_PlayerAndMotorFrame(benchmark::State& state) {
   log::SetConsole(false);
   Engine engine;
-  RegisterCoreTypes(engine.types());
-  RegisterPlayerTypes(engine.types());
-#if HUSH_HAS_PHYSICS
-  RegisterPhysicsTypes(engine.types());
+  RegisterAllTypes(engine.types());
   const char* cc = R"({"type": "CharacterController", "height": 1.8, "radius": 0.3},)";
   const char* floor = R"(, {"name": "Floor", "position": [0, -0.5, 0], "components": [
       {"type": "BoxCollider", "size": [200, 1, 200]}]})";
-#else
-  const char* cc = "";
-  const char* floor = "";
-#endif
-#if HUSH_HAS_ANIM
-  RegisterAnimTypes(engine.types());
-#endif
   const std::string level = std::string(R"({"scene": "BenchLevel", "objects": [
     {"name": "Player", "tag": "Playr", "position": [0, 1, 0], "components": [)") +
                             cc + R"(

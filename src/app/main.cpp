@@ -9,16 +9,12 @@
 #include "app/HeadlessRunner.h"
 #include "app/Modules.h"
 #include "app/Windowed.h"
+#include "core/Settings.h"
 #include "platform/base/DataDir.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
-#if HUSH_WITH_VR
 #include "platform/vr/VrRuntime.h"
-#endif
-#if HUSH_WITH_CORE
-#include "core/Settings.h"
-#endif
 
 int main(int argc, char** argv) {
   using namespace hush;
@@ -64,18 +60,14 @@ int main(int argc, char** argv) {
 
   Engine engine(config);
   RegisterAllTypes(engine.types());
-#if HUSH_WITH_VR
   if (!cl.vr.empty()) {
     VrBackend backend = VrBackend::None;
     ParseVrBackend(cl.vr, backend);
     engine.System<VrRuntime>().SetBackend(backend);
   }
-#endif
 
-#if HUSH_WITH_CORE
   // Analytics off and the save store set up before any scene exists.
   Settings::OnRuntimeMethodBeforeSceneLoad(engine);
-#endif
   // Components persist what they must (the settings record) when the application quits.
   struct QuitOnExit {
     Engine& e;
@@ -88,7 +80,8 @@ int main(int argc, char** argv) {
   if (scene.empty()) {
     // The main menu starts the game; until a build has one, the sandbox room does.
     const auto names = engine.scenes().SceneNames();
-    scene = std::find(names.begin(), names.end(), "MainMenu") != names.end() ? "MainMenu" : "SandboxRoom";
+    scene = std::find(names.begin(), names.end(), "MainMenu") != names.end() ? "MainMenu"
+                                                                             : "SandboxRoom";
   }
   const LoadResult loaded = cl.sceneFile.empty() ? engine.scenes().LoadSceneNow(scene)
                                                  : engine.scenes().LoadSceneFile(cl.sceneFile);

@@ -1,7 +1,6 @@
 #include "core/Management.h"
 
 #include "core/ControlMode.h"
-#include "core/PlayerHooks.h"
 #include "core/SaveSlots.h"
 #include "core/SaveTypeGame.h"
 #include "core/SaveTypePlayer.h"
@@ -28,14 +27,16 @@ void Management::Reflect(TypeBuilder<Management>& t) {
       .Method("Load", &Management::Load);
 }
 
-PlayerHooks* Management::player() const {
-  GameObject* p = Player_.get();
-  return p ? p->GetComponent<PlayerHooks>() : nullptr;
+// Again at Start: a player later in the scene file was not active yet at Awake.
+void Management::FindPlayer() {
+  if (!Player_) Player_ = engine().FindWithTag("Playr");
+  player_ = FindRole<PlayerRole>(Player_.get());
 }
 
 void Management::Awake() {
   engine().clock().SetTimeScale(1.0f);
   Player_ = engine().FindWithTag("Playr");
+  FindPlayer();
   Stages_ = GetComponent<Stages>();
   if (GameObject* s = engine().FindWithTag("Settings")) Settings_ = s->GetComponent<Settings>();
   log::Info("Data path : {}", engine().System<SaveSerializer>().directory());
@@ -43,14 +44,14 @@ void Management::Awake() {
 
 void Management::Start() {
   // Objects later in the scene file were not active yet when this one woke.
-  if (!Player_) Player_ = engine().FindWithTag("Playr");
+  FindPlayer();
   if (!Settings_) {
     if (GameObject* s = engine().FindWithTag("Settings")) Settings_ = s->GetComponent<Settings>();
   }
   if (!Settings_) {
     log::Info("DevMode");
     DevMode_ = true;
-    if (PlayerHooks* p = player()) p->InitControlsDeveloper();
+    if (PlayerRole* p = player()) p->InitControlsDeveloper();
     if (Stages_) Stages_->NextStage(Stage);
     return;
   }
@@ -61,7 +62,7 @@ void Management::Start() {
 void Management::InitializeGame() {
   if (!Player_) log::Error("Management: no object tagged \"Playr\" in the scene");
   Settings& s = *Settings_;
-  PlayerHooks* p = player();
+  PlayerRole* p = player();
   const ControlMode mode = ControlModeFor({s.OculusVR, s.useVR, s.useController, s.useVRTouch});
   if (StartsVr(mode)) {
     s.StartXR();
@@ -117,7 +118,7 @@ void Management::Save() {
   if (!loadableStage || DevMode_ || !Settings_) return;
   const int slot = Settings_->SavegameSlot_;
   GameObject* root = Player_.get();
-  PlayerHooks* p = player();
+  PlayerRole* p = player();
   SaveTypePlayer pr;
   if (root) {
     pr.PlayerPosition_ = root->transform().position();
@@ -158,7 +159,7 @@ bool Management::Load() {
     if (pr.HP < 1 || pr.HP > 4) {
       log::Warning("Savegame player record: hit points {} out of range 1..4; keeping {}", pr.HP,
                    player() ? player()->hitPoints() : 4);
-    } else if (PlayerHooks* p = player()) {
+    } else if (PlayerRole* p = player()) {
       p->SetHitPoints(pr.HP);
     }
   }

@@ -6,10 +6,10 @@
 
 #include "platform/reflect/TypeOf.h"
 #include "platform/scene/Component.h"
+#include "roles/PlayerRole.h"
 
 namespace hush {
 
-class PlayerHooks;
 class Settings;
 class Stages;
 
@@ -47,7 +47,10 @@ class Management : public Behaviour {
   void OnApplicationPause(bool paused) override;
 
  private:
-  PlayerHooks* player() const;
+  PlayerRole* player() const { return player_.get(); }
+  void FindPlayer();
+
+  RoleRef<PlayerRole> player_;
 };
 
 }  // namespace hush

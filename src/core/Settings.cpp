@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/PostProcessingHooks.h"
 #include "core/SaveTypeSettings.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/base/Log.h"
@@ -12,9 +11,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/vr/VrRuntime.h"
 
-#if HUSH_HAS_INPUT
 #include "platform/input/InputSystem.h"
-#endif
 
 namespace hush {
 namespace {
@@ -101,6 +98,7 @@ void Settings::Awake() {
   InitialResolutionActive = true;
   engine().System<DisplaySettings>().SetSleepTimeout(-1);
   engine().System<SaveSerializer>().Configure(SaveKey::BuildPassword());
+  postProcessing_ = FindRole<PostProcessingRole>(&gameObject());
   LoadSettings();
   log::Info("Path : {}", engine().System<SaveSerializer>().directory());
 }
@@ -137,8 +135,7 @@ void Settings::SaveSettings() {
 void Settings::UpdateGraphics() {
   DisplaySettings& display = engine().System<DisplaySettings>();
   if (display.qualityLevel() != graphics) display.SetQualityLevel(graphics);
-  if (auto* pp = gameObject().GetComponent<PostProcessingHooks>())
-    pp->SetProfileNumber(useVR ? 0 : graphics);
+  if (PostProcessingRole* pp = postProcessing_.get()) pp->SetProfileNumber(useVR ? 0 : graphics);
 
   const int currentWidth = display.width();
   if (useVR || graphics != 0) {
@@ -182,10 +179,8 @@ void Settings::StopXR() {
 }
 
 void Settings::Update() {
-#if HUSH_HAS_INPUT
   if (!doomed_ && !OculusVR && engine().System<InputSystem>().GetKeyDown(KeyCode::Escape))
     engine().Quit();
-#endif
 }
 
 void Settings::OnApplicationPause(bool paused) {

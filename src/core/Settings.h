@@ -9,6 +9,7 @@
 #include "platform/reflect/TypeOf.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
+#include "roles/PostProcessingRole.h"
 
 namespace hush {
 
@@ -84,6 +85,7 @@ class Settings : public Behaviour {
 
  private:
   bool doomed_ = false;
+  RoleRef<PostProcessingRole> postProcessing_;
 };
 
 }  // namespace hush

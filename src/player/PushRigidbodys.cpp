@@ -1,16 +1,12 @@
 #include "player/PushRigidbodys.h"
 
-#include "platform/reflect/TypeBuilder.h"
-#include "platform/scene/Engine.h"
-#include "player/CapsuleHandle.h"
-#include "player/GhostHearingHooks.h"
-#include "player/GlitchCheckHooks.h"
-#include "player/MovingHooks.h"
-
-#if HUSH_HAS_PHYSICS
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/ControllerColliderHit.h"
 #include "platform/physics/Rigidbody.h"
-#endif
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/scene/Engine.h"
+#include "roles/PushExemptRole.h"
+#include "roles/PushSoundRole.h"
 
 namespace hush {
 
@@ -33,32 +29,28 @@ void PushRigidbodys::Start() {
 
 void PushRigidbodys::FindGhost() {
   GameObject* g = engine().FindWithTag("Ghost");
-  if (g && g->GetComponent<GhostHearingHooks>()) _ghost = g;
+  hearing_ = FindRole<GhostHearingRole>(g);
+  if (hearing_) _ghost = g;
 }
 
 void PushRigidbodys::OnControllerColliderHit(const ControllerColliderHit& hit) {
-#if HUSH_HAS_PHYSICS
   Rigidbody* body = hit.rigidbody;
   if (!body || body->isKinematic()) return;
   GameObject& touched = body->gameObject();
-  if (touched.GetComponent<GlitchCheckHooks>()) return;
+  if (RoleOn<PushExemptRole>(&touched)) return;
   if (hit.moveDirection.y >= -0.3f) {
-    Vec3 force = CapsuleHandle::On(&gameObject()).velocity() * pushPower;
+    const CharacterController* cc = GetComponent<CharacterController>();
+    Vec3 force = (cc ? cc->velocity() : Vec3(0)) * pushPower;
     force.y = 0;
     body->AddForceAtPosition(force, hit.point);
   }
   if (_wait) return;
   _wait = true;
-  if (auto* moving = touched.GetComponent<MovingHooks>()) moving->MakeSound();
-  if (GameObject* g = _ghost.get()) {
-    if (auto* hearing = g->GetComponent<GhostHearingHooks>())
-      hearing->SetFollowPosition(touched.transform().position());
-  }
+  if (PushSoundRole* sound = RoleOn<PushSoundRole>(&touched)) sound->MakeSound();
+  if (GhostHearingRole* hearing = hearing_.get())
+    hearing->SetFollowPosition(touched.transform().position());
   _lastHitObject = &touched;
   StartRoutine(EndWait());
-#else
-  (void)hit;
-#endif
 }
 
 Routine PushRigidbodys::EndWait() {

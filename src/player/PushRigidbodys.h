@@ -5,6 +5,7 @@
 #include "platform/reflect/TypeOf.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
+#include "roles/GhostHearingRole.h"
 
 namespace hush {
 
@@ -31,6 +32,8 @@ class PushRigidbodys : public Behaviour {
  private:
   void FindGhost();
   Routine EndWait();
+
+  RoleRef<GhostHearingRole> hearing_;
 };
 
 }  // namespace hush

@@ -9,9 +9,10 @@
 #include "platform/reflect/TypeOf.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
-#include "player/CapsuleHandle.h"
 
 namespace hush {
+
+class CharacterController;
 
 class RBCharacterController : public Behaviour {
   HUSH_COMPONENT(RBCharacterController, Behaviour)
@@ -72,7 +73,7 @@ class RBCharacterController : public Behaviour {
 
  private:
   Routine FadeSpeed(float target, float aTime);
-  CapsuleHandle cc_;
+  Ref<CharacterController> cc_;
   std::vector<Collider*> probe_;
   Ref<GameObject> camera_;
   int64_t nextCameraSearch_ = 0;

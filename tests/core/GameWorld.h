@@ -13,31 +13,20 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "core/AdvertisingHooks.h"
-#include "core/GhostHooks.h"
-#include "core/InteractionHooks.h"
-#include "core/PostProcessingHooks.h"
-#include "core/RegisterCore.h"
-#include "core/TouchMenuHooks.h"
+#include "app/Modules.h"
 #include "platform/reflect/TypeBuilder.h"
-#include "player/GhostHearingHooks.h"
-#include "player/ImageFadeHooks.h"
-#include "player/MovementHooks.h"
-#include "player/MovingHooks.h"
-#include "player/RegisterPlayer.h"
-#include "player/ReticleHooks.h"
-#include "player/ReticleSpriteHooks.h"
-#include "player/ScreenFadeHooks.h"
-
-#if HUSH_HAS_AUDIO
-#include "platform/audio/RegisterAudio.h"
-#endif
-#if HUSH_HAS_PHYSICS
-#include "platform/physics/RegisterPhysics.h"
-#endif
-#if HUSH_HAS_ANIM
-#include "platform/anim/RegisterAnim.h"
-#endif
+#include "roles/AdvertisingRole.h"
+#include "roles/GhostHearingRole.h"
+#include "roles/GhostRole.h"
+#include "roles/ImageFadeRole.h"
+#include "roles/InteractionsRole.h"
+#include "roles/MovementRole.h"
+#include "roles/PostProcessingRole.h"
+#include "roles/PushSoundRole.h"
+#include "roles/ReticleRole.h"
+#include "roles/ReticleSpriteRole.h"
+#include "roles/ScreenFadeRole.h"
+#include "roles/TouchMenuRole.h"
 
 namespace hush::test {
 
@@ -53,9 +42,10 @@ class CallLog : public Behaviour {
   }
 };
 
-class FakeGhost : public CallLog, public GhostHooks, public GhostHearingHooks {
+class FakeGhost : public CallLog, public GhostRole, public GhostHearingRole {
   HUSH_COMPONENT(FakeGhost, CallLog)
  public:
+  static void Reflect(TypeBuilder<FakeGhost>& t) { t.Plays<GhostRole>().Plays<GhostHearingRole>(); }
   void InitGhost(int mode) override { calls.push_back("InitGhost " + std::to_string(mode)); }
   void ResetPosition() override { calls.push_back("ResetPosition"); }
   void GetFollowPositions() override { calls.push_back("GetFollowPositions"); }
@@ -68,12 +58,13 @@ class FakeGhost : public CallLog, public GhostHooks, public GhostHearingHooks {
   Vec3 heard{0};
 };
 
-class FakeInteractions : public CallLog, public InteractionHooks {
+class FakeInteractions : public CallLog, public InteractionsRole {
   HUSH_COMPONENT(FakeInteractions, CallLog)
  public:
   static void Reflect(TypeBuilder<FakeInteractions>& t) {
     t.Field("InputMode", &FakeInteractions::mode)
-        .Field("_interactionDistance", &FakeInteractions::reach);
+        .Field("_interactionDistance", &FakeInteractions::reach)
+        .Plays<InteractionsRole>();
   }
   int mode = -1;
   float reach = 1.5f;
@@ -85,9 +76,10 @@ class FakeInteractions : public CallLog, public InteractionHooks {
   void SetActionKey(int k) override { actionKey = k; }
 };
 
-class FakePostProcessing : public CallLog, public PostProcessingHooks {
+class FakePostProcessing : public CallLog, public PostProcessingRole {
   HUSH_COMPONENT(FakePostProcessing, CallLog)
  public:
+  static void Reflect(TypeBuilder<FakePostProcessing>& t) { t.Plays<PostProcessingRole>(); }
   int profile = -1;
   void SetProfileNumber(int p) override {
     profile = p;
@@ -97,22 +89,25 @@ class FakePostProcessing : public CallLog, public PostProcessingHooks {
   void BlurOff() override { calls.push_back("BlurOff"); }
 };
 
-class FakeAds : public CallLog, public AdvertisingHooks {
+class FakeAds : public CallLog, public AdvertisingRole {
   HUSH_COMPONENT(FakeAds, CallLog)
  public:
+  static void Reflect(TypeBuilder<FakeAds>& t) { t.Plays<AdvertisingRole>(); }
   void showInterstitial() override { calls.push_back("showInterstitial"); }
 };
 
-class FakeTouchMenu : public CallLog, public TouchMenuHooks {
+class FakeTouchMenu : public CallLog, public TouchMenuRole {
   HUSH_COMPONENT(FakeTouchMenu, CallLog)
  public:
+  static void Reflect(TypeBuilder<FakeTouchMenu>& t) { t.Plays<TouchMenuRole>(); }
   void LoadDeathMenu() override { calls.push_back("LoadDeathMenu"); }
   void LoadGameEndMenu() override { calls.push_back("LoadGameEndMenu"); }
 };
 
-class FakeImageFade : public CallLog, public ImageFadeHooks {
+class FakeImageFade : public CallLog, public ImageFadeRole {
   HUSH_COMPONENT(FakeImageFade, CallLog)
  public:
+  static void Reflect(TypeBuilder<FakeImageFade>& t) { t.Plays<ImageFadeRole>(); }
   void FadeIn() override { calls.push_back("FadeIn"); }
   void FadeOut() override { calls.push_back("FadeOut"); }
   void SetAlpha(float a) override {
@@ -120,18 +115,22 @@ class FakeImageFade : public CallLog, public ImageFadeHooks {
   }
 };
 
-class FakeScreenFade : public CallLog, public ScreenFadeHooks {
+class FakeScreenFade : public CallLog, public ScreenFadeRole {
   HUSH_COMPONENT(FakeScreenFade, CallLog)
  public:
+  static void Reflect(TypeBuilder<FakeScreenFade>& t) { t.Plays<ScreenFadeRole>(); }
   float time = 0;
   void SetFadeTime(float s) override { time = s; }
   void FadeOut() override { calls.push_back("FadeOut " + std::to_string(time).substr(0, 3)); }
   void FadeIn() override { calls.push_back("FadeIn " + std::to_string(time).substr(0, 3)); }
 };
 
-class FakeReticle : public CallLog, public ReticleHooks, public ReticleSpriteHooks {
+class FakeReticle : public CallLog, public ReticleRole, public ReticleSpriteRole {
   HUSH_COMPONENT(FakeReticle, CallLog)
  public:
+  static void Reflect(TypeBuilder<FakeReticle>& t) {
+    t.Plays<ReticleRole>().Plays<ReticleSpriteRole>();
+  }
   bool active = false;
   float spriteSpeed = 1.0f;
   void SetReticleActive(bool a) override { active = a; }
@@ -140,10 +139,12 @@ class FakeReticle : public CallLog, public ReticleHooks, public ReticleSpriteHoo
   void SetSpeed(float s) override { spriteSpeed = s; }
 };
 
-class FakeMovement : public CallLog, public MovementHooks {
+class FakeMovement : public CallLog, public MovementRole {
   HUSH_COMPONENT(FakeMovement, CallLog)
  public:
-  static void Reflect(TypeBuilder<FakeMovement>& t) { t.Field("kind", &FakeMovement::kind); }
+  static void Reflect(TypeBuilder<FakeMovement>& t) {
+    t.Field("kind", &FakeMovement::kind).Plays<MovementRole>();
+  }
   int kind = 0;  // MovementKind
   bool useTouchButton = true;
   ControllerBindings bindings;
@@ -152,9 +153,10 @@ class FakeMovement : public CallLog, public MovementHooks {
   void SetBindings(const ControllerBindings& b) override { bindings = b; }
 };
 
-class FakeMoving : public CallLog, public MovingHooks {
+class FakeMoving : public CallLog, public PushSoundRole {
   HUSH_COMPONENT(FakeMoving, CallLog)
  public:
+  static void Reflect(TypeBuilder<FakeMoving>& t) { t.Plays<PushSoundRole>(); }
   void MakeSound() override { calls.push_back("MakeSound"); }
 };
 
@@ -173,17 +175,7 @@ class GameWorld {
         content_(MakeTempDir("content")),
         world_(Config()) {
     TypeRegistry& r = world_->types();
-    RegisterCoreTypes(r);
-    RegisterPlayerTypes(r);
-#if HUSH_HAS_AUDIO
-    RegisterAudioTypes(r);
-#endif
-#if HUSH_HAS_PHYSICS
-    RegisterPhysicsTypes(r);
-#endif
-#if HUSH_HAS_ANIM
-    RegisterAnimTypes(r);
-#endif
+    RegisterAllTypes(r);
     r.Register<CallLog>();
     r.Register<FakeGhost>();
     r.Register<FakeInteractions>();
@@ -202,38 +194,20 @@ class GameWorld {
     std::filesystem::remove_all(content_, ec);
   }
 
-  Engine& engine() {
-    return world_.engine();
-  }
-  Engine* operator->() {
-    return &world_.engine();
-  }
-  TestWorld& world() {
-    return world_;
-  }
-  const std::string& dataDir() const {
-    return data_;
-  }
-  const std::string& contentDir() const {
-    return content_;
-  }
+  Engine& engine() { return world_.engine(); }
+  Engine* operator->() { return &world_.engine(); }
+  TestWorld& world() { return world_; }
+  const std::string& dataDir() const { return data_; }
+  const std::string& contentDir() const { return content_; }
 
   /// Writes a scene file into this world's content folder.
   void AddScene(const std::string& name, const std::string& json) {
     std::ofstream(content_ + "/scenes/" + name + ".json") << json;
   }
-  bool Load(const std::string& json) {
-    return world_.Load(json);
-  }
-  void Frames(int n) {
-    world_.Frames(n);
-  }
-  void Seconds(float s) {
-    world_.Seconds(s);
-  }
-  GameObject* Find(const std::string& path) {
-    return world_.Find(path);
-  }
+  bool Load(const std::string& json) { return world_.Load(json); }
+  void Frames(int n) { world_.Frames(n); }
+  void Seconds(float s) { world_.Seconds(s); }
+  GameObject* Find(const std::string& path) { return world_.Find(path); }
   template <typename T>
   T* Get(const std::string& path) {
     GameObject* o = Find(path);
@@ -271,10 +245,8 @@ class GameWorld {
 /// `extraRoot` adds components to the root (JSON objects, comma-led).
 inline std::string PlayerJson(const std::string& extraRoot = "",
                               const std::string& playerFields = "") {
-  std::string cc;
-#if HUSH_HAS_PHYSICS
-  cc = R"({"type": "CharacterController", "height": 1.8, "radius": 0.3, "skinWidth": 0.08},)";
-#endif
+  const std::string cc =
+      R"({"type": "CharacterController", "height": 1.8, "radius": 0.3, "skinWidth": 0.08},)";
   return R"({"name": "Player", "tag": "Playr", "position": [0, 1, 0], "components": [)" + cc +
          R"({"type": "Player")" + playerFields + R"(},
       {"type": "RBCharacterController"},

@@ -10,9 +10,7 @@
 #include "platform/scene/DisplaySettings.h"
 #include "platform/vr/VrRuntime.h"
 
-#if HUSH_HAS_INPUT
 #include "platform/input/InputSystem.h"
-#endif
 
 namespace hush::test {
 namespace {
@@ -213,7 +211,6 @@ TEST(DependOnInputMode, StaysOnlyInItsControlMode) {
   }
 }
 
-#if HUSH_HAS_INPUT
 TEST(Settings, TheBackKeyQuitsOnPhonesButNotOnAHeadset) {
   for (bool headset : {false, true}) {
     SCOPED_TRACE(headset ? "headset" : "phone");
@@ -227,7 +224,6 @@ TEST(Settings, TheBackKeyQuitsOnPhonesButNotOnAHeadset) {
     EXPECT_EQ(w->quitRequested(), !headset);
   }
 }
-#endif
 
 }  // namespace
 }  // namespace hush::test

@@ -3,18 +3,16 @@
 #include "GameWorld.h"
 #include "core/Management.h"
 #include "core/SaveTypeGame.h"
-#include "core/SceneAudio.h"
 #include "core/Settings.h"
 #include "core/Stages.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/save/SaveSerializer.h"
 #include "platform/scene/SceneManager.h"
 #include "player/Player.h"
 #include "player/RBCharacterController.h"
 
-#if HUSH_HAS_AUDIO
 #include "platform/audio/AudioSource.h"
-#endif
 
 namespace hush::test {
 namespace {
@@ -57,9 +55,9 @@ TEST(Stages, TwoRespawnsThenTheThirdCatchEndsTheGame) {
     EXPECT_EQ(player->HP, 3);
     EXPECT_FALSE(w.Get<RBCharacterController>("/Player")->active);
     w.Seconds(1.95f);
-    EXPECT_GT(SceneAudio::ListenerVolume(w.engine()), 0.0f) << "still fading out";
+    EXPECT_GT(w->System<AudioSystem>().listenerVolume(), 0.0f) << "still fading out";
     w.Seconds(0.1f);
-    EXPECT_EQ(SceneAudio::ListenerVolume(w.engine()), 0.0f);
+    EXPECT_EQ(w->System<AudioSystem>().listenerVolume(), 0.0f);
     w.Seconds(1.9f);
     const Vec3 corpse = w.Find(c.corpse)->transform().position();
     EXPECT_NEAR(corpse.x, c.fellAt.x, 1e-4);
@@ -67,7 +65,7 @@ TEST(Stages, TwoRespawnsThenTheThirdCatchEndsTheGame) {
     EXPECT_NEAR(corpse.y, corpseY, 1e-4) << "the body keeps its own height";
     EXPECT_NEAR(root->transform().position().x, c.respawnX, 1e-4);
     EXPECT_NEAR(w.Find("/Player/Body/Head")->transform().localEulerAngles().y, c.yaw, 1e-3);
-    EXPECT_EQ(SceneAudio::ListenerVolume(w.engine()), 1.0f);
+    EXPECT_EQ(w->System<AudioSystem>().listenerVolume(), 1.0f);
     EXPECT_TRUE(w.Get<RBCharacterController>("/Player")->active) << "control is back";
   }
   EXPECT_EQ(ghost->Count("ResetPosition"), 2);
@@ -160,10 +158,10 @@ TEST(Stages, StartupFadesTheSoundInAndWakesThePlayer) {
   GameWorld w;
   ASSERT_TRUE(w.Load(SceneJson("Level_2", {ManagementJson(0, false), PlayerJson()})));
   w.Frames(1);
-  EXPECT_LT(SceneAudio::ListenerVolume(w.engine()), 0.5f);
+  EXPECT_LT(w->System<AudioSystem>().listenerVolume(), 0.5f);
   EXPECT_FALSE(w.Get<RBCharacterController>("/Player")->active);
   w.Seconds(0.25f);
-  EXPECT_EQ(SceneAudio::ListenerVolume(w.engine()), 1.0f);
+  EXPECT_EQ(w->System<AudioSystem>().listenerVolume(), 1.0f);
   w.Seconds(0.5f);
   EXPECT_TRUE(w.Get<RBCharacterController>("/Player")->active);
   EXPECT_TRUE(w.Find("/Player/Interface")->activeSelf());
@@ -272,24 +270,23 @@ TEST(Stages, ListenerFadeStepsLinearlyAndStopsShortOfTheTarget) {
   ASSERT_TRUE(w.Load(SceneJson("Level_2", {ManagementJson(0, false), PlayerJson()})));
   w.Seconds(1.0f);
   Stages* s = StagesOf(w);
-  SceneAudio::SetListenerVolume(w.engine(), 1.0f);
+  w->System<AudioSystem>().SetListenerVolume(1.0f);
   // 0.1 s at 0.02 s frames: t = 0, 0.2, 0.4, 0.6, 0.8 (and, by float rounding, maybe a last
   // step just below 1); then it ends without setting the target itself.
   s->StartRoutine(s->FadeAudioListener(false, 0.1f));
-  EXPECT_FLOAT_EQ(SceneAudio::ListenerVolume(w.engine()), 1.0f);
+  EXPECT_FLOAT_EQ(w->System<AudioSystem>().listenerVolume(), 1.0f);
   for (float v : {0.8f, 0.6f, 0.4f, 0.2f}) {
     w.Frames(1);
-    EXPECT_NEAR(SceneAudio::ListenerVolume(w.engine()), v, 1e-4);
+    EXPECT_NEAR(w->System<AudioSystem>().listenerVolume(), v, 1e-4);
   }
   w.Frames(1);
-  const float last = SceneAudio::ListenerVolume(w.engine());
+  const float last = w->System<AudioSystem>().listenerVolume();
   EXPECT_LE(last, 0.2f + 1e-4f);
-  SceneAudio::SetListenerVolume(w.engine(), 0.5f);
+  w->System<AudioSystem>().SetListenerVolume(0.5f);
   w.Frames(3);
-  EXPECT_EQ(SceneAudio::ListenerVolume(w.engine()), 0.5f) << "the fade has ended";
+  EXPECT_EQ(w->System<AudioSystem>().listenerVolume(), 0.5f) << "the fade has ended";
 }
 
-#if HUSH_HAS_AUDIO
 TEST(Stages, StartAndStopAudioFadeAndRestoreTheVolume) {
   GameWorld w;
   ASSERT_TRUE(w.Load(SceneJson(
@@ -323,7 +320,6 @@ TEST(Stages, StartAndStopAudioFadeAndRestoreTheVolume) {
   EXPECT_FALSE(src->isPlaying());
   EXPECT_FLOAT_EQ(src->volume, 0.8f);
 }
-#endif
 
 }  // namespace
 }  // namespace hush::test

@@ -8,7 +8,6 @@
 #include "player/PushRigidbodys.h"
 #include "player/RBCharacterController.h"
 
-#if HUSH_HAS_PHYSICS
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -215,4 +214,3 @@ TEST_F(MotorTest, PlacingRaysDownAndCrouchingShrinksTheCapsule) {
 
 }  // namespace
 }  // namespace hush::test
-#endif

@@ -7,20 +7,14 @@
 #include "player/EditorMouseLook.h"
 #include "player/RBCharacterController.h"
 
-#if HUSH_HAS_AUDIO
 #include "platform/audio/AudioSource.h"
-#endif
 
 namespace hush::test {
 namespace {
 
 std::string Heartbeat() {
-#if HUSH_HAS_AUDIO
   return R"({"name": "Heartbeat", "components": [{"type": "AudioSource", "clip": "preset:heartbeat",
             "loop": true, "playOnAwake": false, "volume": 0.5}]})";
-#else
-  return R"({"name": "Heartbeat"})";
-#endif
 }
 
 class PlayerTest : public ::testing::Test {
@@ -50,11 +44,7 @@ class PlayerTest : public ::testing::Test {
   void ClearOverlays() {
     for (int i = 1; i <= 3; ++i) Overlay(i)->calls.clear();
   }
-#if HUSH_HAS_AUDIO
-  AudioSource* heartbeat() {
-    return w.Get<AudioSource>("/Heartbeat");
-  }
-#endif
+  AudioSource* heartbeat() { return w.Get<AudioSource>("/Heartbeat"); }
   GameWorld w;
   Player* player = nullptr;
 };
@@ -91,18 +81,14 @@ TEST_F(PlayerTest, HitsFadeInOnlyTheOverlayOfTheHitPointsReached) {
   player->GetHit(1);  // 4 -> 2: skips 3
   EXPECT_EQ(player->HP, 2);
   EXPECT_EQ(OverlayCalls(), std::vector<std::string>{"2 FadeIn"});
-#if HUSH_HAS_AUDIO
   EXPECT_FALSE(heartbeat()->isPlaying()) << "the heartbeat starts only at 3";
   EXPECT_NEAR(heartbeat()->volume, 0.7f, 1e-5);
-#endif
   ClearOverlays();
   player->HP = 4;
   Settings::Instance(w.engine())->difficulty = 2;
   player->GetHit(1);
   EXPECT_EQ(OverlayCalls(), std::vector<std::string>{"1 FadeIn"});
-#if HUSH_HAS_AUDIO
   EXPECT_TRUE(heartbeat()->isPlaying());
-#endif
   player->GetHit(2);  // 3 -> 1
   EXPECT_EQ(OverlayCalls(), (std::vector<std::string>{"1 FadeIn", "3 FadeIn"}));
 }

@@ -78,6 +78,20 @@ bool ReadRef(const json& v, const TypeInfo* want, void* target, std::function<vo
   return true;
 }
 
+bool ReadRoleRef(const json& v, RoleKey role, const char* roleName, void* target,
+                 std::function<void(Object*)> assign, ReadContext& ctx) {
+  if (v.is_null()) return true;
+  auto component = v.is_object() ? v.find("component") : v.end();
+  if (component == v.end() || !component->is_string()) {
+    return ctx.Fail(std::string("expected {\"ref\": path, \"component\": type} of a ") + roleName);
+  }
+  const std::string name = component->get<std::string>();
+  const TypeInfo* type = ctx.engine ? ctx.engine->types().Find(name) : nullptr;
+  if (!type || !type->isComponent) return ctx.Fail("unknown component type \"" + name + "\"");
+  if (!type->FindRole(role)) return ctx.Fail("component " + name + " does not play " + roleName);
+  return ReadRef(v, &TypeOf<Component>(), target, std::move(assign), ctx);
+}
+
 json WriteRef(const Object* o, WriteContext&) {
   if (!o) return nullptr;
   if (const auto* g = dynamic_cast<const GameObject*>(o)) return json{{"ref", g->path()}};

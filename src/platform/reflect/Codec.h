@@ -14,6 +14,7 @@
 #include "platform/base/Math.h"
 #include "platform/reflect/CallbackList.h"
 #include "platform/reflect/Context.h"
+#include "platform/reflect/Role.h"
 #include "platform/reflect/TypeOf.h"
 #include "platform/scene/Object.h"
 
@@ -38,6 +39,10 @@ json WriteBinding(const Binding& b, WriteContext& ctx);
 bool ReadRef(const json& v, const TypeInfo* want, void* target, std::function<void(Object*)> assign,
              ReadContext& ctx);
 json WriteRef(const Object* o, WriteContext& ctx);
+/// Queues a reference to a component that plays `role` ({"ref": path, "component": type});
+/// the named type must play it.
+bool ReadRoleRef(const json& v, RoleKey role, const char* roleName, void* target,
+                 std::function<void(Object*)> assign, ReadContext& ctx);
 
 template <>
 struct FieldCodec<bool> {
@@ -157,6 +162,22 @@ struct FieldCodec<Ref<T>> {
   static void Copy(Ref<T>& d, const Ref<T>& s, CopyContext& ctx) {
     T* src = s.get();
     d.Reset(src ? static_cast<T*>(ctx.Map(src)) : nullptr);
+  }
+};
+
+template <typename R>
+struct FieldCodec<RoleRef<R>> {
+  static constexpr const char* kName = "role reference";
+  static bool Read(RoleRef<R>& out, const json& v, ReadContext& ctx) {
+    out.Reset();
+    return ReadRoleRef(
+        v, RoleKeyOf<R>(), R::kRoleName, &out,
+        [&out](Object* o) { out = RoleRef<R>::Of(static_cast<Component*>(o)); }, ctx);
+  }
+  static json Write(const RoleRef<R>& v, WriteContext& ctx) { return WriteRef(v.component(), ctx); }
+  static void Copy(RoleRef<R>& d, const RoleRef<R>& s, CopyContext& ctx) {
+    Component* src = s.component();
+    d = RoleRef<R>::Of(src ? static_cast<Component*>(ctx.Map(src)) : nullptr);
   }
 };
 

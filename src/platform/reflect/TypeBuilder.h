@@ -109,4 +109,19 @@ TypeBuilder<T>& TypeBuilder<T>::State(const char* name, Get get) {
   return *this;
 }
 
+template <typename T>
+template <typename R>
+TypeBuilder<T>& TypeBuilder<T>::Plays() {
+  static_assert(std::is_base_of_v<Component, T>, "only components play roles");
+  static_assert(std::is_base_of_v<R, T>, "a type plays a role by deriving from its interface");
+  static_assert(
+      requires { R::kRoleName; }, "a role declares its name (HUSH_ROLE)");
+  RoleInfo r;
+  r.key = RoleKeyOf<R>();
+  r.name = R::kRoleName;
+  r.cast = [](Component* c) -> void* { return static_cast<R*>(static_cast<T*>(c)); };
+  info_.roles.push_back(r);
+  return *this;
+}
+
 }  // namespace hush

@@ -63,6 +63,24 @@ struct MethodInfo {
   std::function<void(void* self, std::span<const MethodArg> args)> invoke;
 };
 
+/// Identity of a role interface (src/roles/): the address of one static per role type.
+using RoleKey = const void*;
+
+template <typename R>
+RoleKey RoleKeyOf() {
+  static const char key = 0;
+  return &key;
+}
+
+/// A role a type plays (declared with TypeBuilder::Plays, found through reflect/Role.h).
+struct RoleInfo {
+  RoleKey key = nullptr;
+  /// The role's class name, for errors and the type list.
+  const char* name = "";
+  /// The role's interface on a component of this type: a fixed pointer adjustment, no search.
+  void* (*cast)(Component* c) = nullptr;
+};
+
 struct TypeInfo {
   std::string name;
   const TypeInfo* base = nullptr;
@@ -70,11 +88,14 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> factory;
   std::vector<FieldInfo> fields;    // own fields only; FindField searches the bases too
   std::vector<MethodInfo> methods;  // own methods only
+  std::vector<RoleInfo> roles;      // own roles only; FindRole searches the bases too
   uint32_t callbacks = 0;
   bool isComponent = false;
 
   const FieldInfo* FindField(std::string_view n) const;
   const MethodInfo* FindMethod(std::string_view n) const;
+  /// The role `key` as this type or a base plays it, or null.
+  const RoleInfo* FindRole(RoleKey key) const;
   /// True when this type is `other` or derives from it.
   bool IsA(const TypeInfo* other) const;
   /// Every field, base types' first.

@@ -29,6 +29,10 @@ class TypeBuilder {
   /// `get(const T&)` returns anything JSON can hold.
   template <typename Get>
   TypeBuilder& State(const char* name, Get get);
+  /// Declares that T plays role R (an interface of src/roles/ that T derives from), so that
+  /// callers find it with FindRole<R> (platform/reflect/Role.h).
+  template <typename R>
+  TypeBuilder& Plays();
   TypeInfo& info() { return info_; }
 
  private:

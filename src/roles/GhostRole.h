@@ -1,13 +1,12 @@
 #pragma once
-// What the stage script asks of the ghost (the ghost implements it).
-// Implemented by the component of a later module; core finds it with GetComponent<GhostHooks>()
-// and skips the call when nothing implements it.
+// The ghost as the stage flow drives her, on the object tagged "Ghost".
+
+#include "platform/reflect/Role.h"
 
 namespace hush {
 
-class GhostHooks {
- public:
-  virtual ~GhostHooks() = default;
+class GhostRole {
+  HUSH_ROLE(GhostRole)
   /// Brings her to life in mode 0..4 (the difficulty).
   virtual void InitGhost(int mode) = 0;
   virtual void ResetPosition() = 0;

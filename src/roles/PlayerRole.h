@@ -1,15 +1,13 @@
 #pragma once
-// What the game manager and the stage script ask of the player (Player implements it).
-// Implemented by the component of a later module; core finds it with GetComponent<PlayerHooks>()
-// and skips the call when nothing implements it.
+// The player as the game manager and the stage flow see it. Played by Player.
 
 #include "platform/base/Math.h"
+#include "platform/reflect/Role.h"
 
 namespace hush {
 
-class PlayerHooks {
- public:
-  virtual ~PlayerHooks() = default;
+class PlayerRole {
+  HUSH_ROLE(PlayerRole)
   /// Control set-up for modes 0..5.
   virtual void InitControlsDeveloper() = 0;
   virtual void InitControlsTouchscreen() = 0;

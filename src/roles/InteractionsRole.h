@@ -1,13 +1,12 @@
 #pragma once
-// The interaction controller (Interactions) among the player's children.
-// Implemented by the component of a later module; core finds it with
-// GetComponent<InteractionHooks>() and skips the call when nothing implements it.
+// The interaction controller among the player's children, as the control set-up sees it.
+
+#include "platform/reflect/Role.h"
 
 namespace hush {
 
-class InteractionHooks {
- public:
-  virtual ~InteractionHooks() = default;
+class InteractionsRole {
+  HUSH_ROLE(InteractionsRole)
   /// Control mode 0..5.
   virtual int inputMode() const = 0;
   virtual void SetInputMode(int mode) = 0;

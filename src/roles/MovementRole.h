@@ -1,9 +1,10 @@
 #pragma once
-// One of the four movement components on the player's root (TouchMovement, ControllerMovement,
-// VRMovement, OculusMovement); the control set-up switches exactly one on.
-// Implemented by the movement components of each control mode.
+// One of the four movement components on the player's root (TouchMovement,
+// ControllerMovement, VRMovement, OculusMovement); the control set-up switches exactly one on.
 
 #include <string>
+
+#include "platform/reflect/Role.h"
 
 namespace hush {
 
@@ -18,9 +19,8 @@ struct ControllerBindings {
   int btnUp = 0, btnLeft = 0, btnDown = 0, btnRight = 0, btnFire1 = 0, btnFire2 = 0;
 };
 
-class MovementHooks {
- public:
-  virtual ~MovementHooks() = default;
+class MovementRole {
+  HUSH_ROLE(MovementRole)
   virtual MovementKind movementKind() const = 0;
   /// VRMovement: act with the touch button instead of gaze.
   virtual void SetUseTouchButton(bool /*on*/) {}

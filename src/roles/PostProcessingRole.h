@@ -1,13 +1,12 @@
 #pragma once
 // The post-processing profile selector on the settings object (MobilePostProcessing).
-// Implemented by the component of a later module; core finds it with
-// GetComponent<PostProcessingHooks>() and skips the call when nothing implements it.
+
+#include "platform/reflect/Role.h"
 
 namespace hush {
 
-class PostProcessingHooks {
- public:
-  virtual ~PostProcessingHooks() = default;
+class PostProcessingRole {
+  HUSH_ROLE(PostProcessingRole)
   /// Profile 0..4 (lowest .. ultra).
   virtual void SetProfileNumber(int profile) = 0;
   virtual void BlurOn() = 0;
