@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/LeakCheck.h"
 #include "app/ScriptedInput.h"
 #include "app/Windowed.h"
 #include "platform/base/JsonText.h"
@@ -179,6 +180,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
       std::fprintf(stderr, "hush: --screenshot: %s\n", error.c_str());
       return kExitBadOptions;
     }
+    KeepLibrariesLoadedForLeakCheck();
   }
 
   LogCapture capture;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -100,21 +101,72 @@ std::string HugeFlacHeader() {
   return h + std::string(16, '\0');
 }
 
-// Options, files and input scripts as an attacker or an unlucky author would give them. Each
-// ends at once in a clear status and one line that names what was wrong.
-TEST(Runner, HostileOptionsFilesAndScripts) {
-  const std::string good =
-      Write("good.json", R"({"scene": "Good", "objects": [{"name": "A", "components": [
-        {"type": "TimedEvent", "delay": 100}]}]})")
-          .string();
-  const std::string run = "--headless --scene-file " + good + " ";
+// A run and what it must end in: the exit status and one line saying what was wrong.
+struct Case {
+  std::string args;
+  int status;
+  std::string says;
+};
+
+// Each case ends at once in its status, saying so in one line (not twice).
+void RunTable(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    const RunResult r = Hush(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args.substr(0, 300) << "\n" << r.out.substr(0, 2000);
+    EXPECT_EQ(Count(r.out, c.says), 1) << c.args.substr(0, 300) << "\n" << r.out.substr(0, 2000);
+  }
+}
+
+// A headless run of a small scene with a timer at /A.
+std::string GoodRun() {
+  return "--headless --scene-file " +
+         Write("good.json", R"({"scene": "Good", "objects": [{"name": "A", "components": [
+           {"type": "TimedEvent", "delay": 100}]}]})")
+             .string() +
+         " ";
+}
+
+// A named pipe in the test's folder: opening it for reading blocks until someone writes.
+fs::path Fifo() {
   const fs::path fifo = Temp() / "pipe";
-  fs::remove(fifo);
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  if (!fs::exists(fifo)) EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  return fifo;
+}
+
+// Options and files as an attacker or an unlucky author would give them.
+TEST(Runner, HostileOptionsAndFilesAreRefusedAtOnce) {
+  const std::string run = GoodRun(), fifo = Fifo().string();
   const std::string big = Write("big.json", R"({"scene": "Big", "objects": [], "pad": ")" +
                                                 std::string(17 << 20, ' ') + "\"}")
                               .string();
-  // Input scripts: the bad line is the third, after two good ones.
+  const std::string shot = (Temp() / "shot.png").string();
+  RunTable({
+      {run + "--seconds 1.6e17", 2,
+       "--seconds: 1.6e+17 s at --dt 0.0166667 is more than 100000000 frames"},
+      {run + "--frames 100000001", 2, "--frames: expected an integer in 0..100000000"},
+      {run + "--dt 0.00001", 2, "--dt: expected a number >= 0.0001, got"},
+      {run + "--screenshot 5.5:" + shot, 2,
+       "--screenshot: 5.5 s is after the end of the run (5 s)"},
+      {run + "--frames 60 --dump d.json --dump-at 2", 2,
+       "--dump-at: 2 s is after the end of the run (1 s)"},
+      {run + "--input --frames 3", 2, "--input: needs a value"},
+      {run + "--data-dir ''", 2, "--data-dir: needs a value"},
+      {run + "--input " + Temp().string(), 2, "a directory, not a file"},
+      {run + "--input /dev/zero", 2, "--input: cannot read /dev/zero: not a regular file"},
+      {run + "--input " + fifo, 2, "pipe: not a regular file"},
+      {"--headless --scene-file /dev/zero", 3,
+       "zero: cannot be read (/dev/zero): not a regular file"},
+      {"--headless --scene-file " + fifo, 3, "pipe: cannot be read"},
+      {"--headless --scene-file " + big, 3,
+       "big.json: cannot be read (" + big + "): larger than 16 MiB"},
+  });
+}
+
+// A broken automation script fails the run, naming the line, whether the fault shows when the
+// file is read or when the line's time comes.
+TEST(Runner, BadInputLinesFailTheRunNamingTheLine) {
+  const std::string run = GoodRun();
+  // The bad line is the fourth, after two good ones and a blank.
   auto script = [](const std::string& name, const std::string& bad) {
     return "--input " + Write(name,
                               "{\"t\": 0, \"key\": \"W\", \"state\": \"down\"}\n\n"
@@ -122,6 +174,35 @@ TEST(Runner, HostileOptionsFilesAndScripts) {
                                   bad + "\n")
                             .string();
   };
+  RunTable({
+      {run + script("key.jsonl", R"({"t": 0, "key": "Nope", "state": "down"})"), 2,
+       "line 4: unknown key \"Nope\""},
+      {run + script("field.jsonl", R"({"t": 0, "key": "W", "state": "down", "when": 1})"), 2,
+       "line 4: unknown field \"when\""},
+      {run + script("method.jsonl", R"({"t": 0, "call": "/A", "method": "TimedEvent.Nope"})"), 2,
+       "line 4: \"TimedEvent.Nope\": TimedEvent has no bindable method Nope"},
+      {run + script("arg.jsonl",
+                    R"({"t": 0, "call": "/A", "method": "GameObject.SetActive", "args": ["yes"]})"),
+       2, "line 4: \"GameObject.SetActive\" argument 1"},
+      {run + script("int.jsonl",
+                    R"({"t": 0, "call": "/A", "method": "Player.GetHit", "args": [4294967297]})"),
+       2, "line 4: \"Player.GetHit\" argument 1 (int): expected an integer in"},
+      {run + script("finger.jsonl",
+                    R"({"t": 0, "touch": 4294967296, "state": "down", "pos": [0.5, 0.5]})"),
+       2, "line 4: \"touch\" must be a finger number 0..9"},
+      {run + script("deep.jsonl", std::string(100000, '[') + std::string(100000, ']')), 2,
+       "line 4: nested deeper than 1024 levels"},
+      {run + script("gone.jsonl", R"({"t": 0.5, "call": "/Nowhere", "method": "TimedEvent.Fire"})"),
+       2, "line 4: object \"/Nowhere\" does not exist"},
+      {run + script("click.jsonl", R"({"t": 0.5, "click": "/Nowhere"})"), 2,
+       "line 4: click: no active object at /Nowhere"},
+  });
+}
+
+// Screenshots that cannot be written fail the run; content that asked for gigabytes or an
+// endless loop ends in a warning, or in a scene error naming the field.
+TEST(Runner, HostileContentEndsInAWarningOrAnError) {
+  const std::string run = GoodRun(), fifo = Fifo().string();
   const std::string flac = Write("huge.flac", HugeFlacHeader()).string();
   const std::string noisy = Write("noisy.json", R"({"scene": "Noisy", "objects": [
       {"name": "Speaker", "components": [{"type": "AudioSource", "clip": ")" +
@@ -146,76 +227,19 @@ TEST(Runner, HostileOptionsFilesAndScripts) {
   const std::string piped = Write("piped.json", R"({"scene": "Piped", "objects": [
       {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
       {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": "cube",
-        "material": {"texture": ")" + fifo.string() +
-                                                    R"("}}]}]})")
+        "material": {"texture": ")" + fifo + R"("}}]}]})")
                                 .string();
-  const std::string shot = (Temp() / "shot.png").string();
-  struct Case {
-    std::string args;
-    int status;
-    std::string says;
-  } cases[] = {
-      // Options.
-      {run + "--seconds 1.6e17", 2,
-       "--seconds: 1.6e+17 s at --dt 0.0166667 is more than 100000000 frames"},
-      {run + "--frames 100000001", 2, "--frames: expected an integer in 0..100000000"},
-      {run + "--dt 0.00001", 2, "--dt: expected a number >= 0.0001, got"},
-      {run + "--screenshot 5.5:" + shot, 2,
-       "--screenshot: 5.5 s is after the end of the run (5 s)"},
-      {run + "--frames 60 --dump d.json --dump-at 2", 2,
-       "--dump-at: 2 s is after the end of the run (1 s)"},
-      {run + "--input --frames 3", 2, "--input: needs a value"},
-      {run + "--data-dir ''", 2, "--data-dir: needs a value"},
-      // Files that are not files, or too large.
-      {run + "--input " + Temp().string(), 2, "a directory, not a file"},
-      {run + "--input /dev/zero", 2, "--input: cannot read /dev/zero: not a regular file"},
-      {run + "--input " + fifo.string(), 2, "pipe: not a regular file"},
-      {"--headless --scene-file /dev/zero", 3,
-       "zero: cannot be read (/dev/zero): not a regular file"},
-      {"--headless --scene-file " + fifo.string(), 3, "pipe: cannot be read"},
-      {"--headless --scene-file " + big, 3,
-       "big.json: cannot be read (" + big + "): larger than 16 MiB"},
-      // Bad input lines fail the run, naming the line.
-      {run + script("key.jsonl", R"({"t": 0, "key": "Nope", "state": "down"})"), 2,
-       "line 4: unknown key \"Nope\""},
-      {run + script("field.jsonl", R"({"t": 0, "key": "W", "state": "down", "when": 1})"), 2,
-       "line 4: unknown field \"when\""},
-      {run + script("method.jsonl", R"({"t": 0, "call": "/A", "method": "TimedEvent.Nope"})"), 2,
-       "line 4: \"TimedEvent.Nope\": TimedEvent has no bindable method Nope"},
-      {run + script("arg.jsonl",
-                    R"({"t": 0, "call": "/A", "method": "GameObject.SetActive", "args": ["yes"]})"),
-       2, "line 4: \"GameObject.SetActive\" argument 1"},
-      {run + script("int.jsonl",
-                    R"({"t": 0, "call": "/A", "method": "Player.GetHit", "args": [4294967297]})"),
-       2, "line 4: \"Player.GetHit\" argument 1 (int): expected an integer in"},
-      {run + script("finger.jsonl",
-                    R"({"t": 0, "touch": 4294967296, "state": "down", "pos": [0.5, 0.5]})"),
-       2, "line 4: \"touch\" must be a finger number 0..9"},
-      {run + script("deep.jsonl", std::string(100000, '[') + std::string(100000, ']')), 2,
-       "line 4: nested deeper than 1024 levels"},
-      {run + script("gone.jsonl", R"({"t": 0.5, "call": "/Nowhere", "method": "TimedEvent.Fire"})"),
-       2, "line 4: object \"/Nowhere\" does not exist"},
-      {run + script("click.jsonl", R"({"t": 0.5, "click": "/Nowhere"})"), 2,
-       "line 4: click: no active object at /Nowhere"},
-      // Screenshots: a write that fails is an error; a scene without a camera is a warning.
+  const std::string shot = " --screenshot 0:" + (Temp() / "shot.png").string();
+  RunTable({
       {run + "--frames 3 --screenshot 0:/dev/full", 1, "Screenshot failed: /dev/full"},
-      {run + "--frames 3 --screenshot 0:" + shot, 0, "no camera is on; the picture is black"},
-      // Content that asked for gigabytes or an endless loop.
+      {run + "--frames 3" + shot, 0, "no camera is on; the picture is black"},
       {"--headless --frames 30 --scene-file " + noisy, 0, "sample rate 655350 Hz is above 192000"},
       {"--headless --frames 30 --scene-file " + noisy, 0, "speed 1e+30 is outside 0..100"},
       {"--headless --scene-file " + tiny, 3,
        "\"length\" must be a number of seconds in 0.001..3600"},
-      {"--headless --frames 2 --scene-file " + wordy + " --screenshot 0:" + shot, 0,
-       "80000 bytes, drawn up to 8192"},
-      {"--headless --frames 2 --scene-file " + piped + " --screenshot 0:" + shot, 0,
-       "pipe\" is not a file"},
-  };
-  for (const Case& c : cases) {
-    const RunResult r = Hush(c.args);
-    EXPECT_EQ(r.status, c.status) << c.args.substr(0, 300) << "\n" << r.out.substr(0, 2000);
-    EXPECT_EQ(Count(r.out, c.says), 1) << c.args.substr(0, 300) << "\n" << r.out.substr(0, 2000);
-  }
-  fs::remove(fifo);
+      {"--headless --frames 2 --scene-file " + wordy + shot, 0, "80000 bytes, drawn up to 8192"},
+      {"--headless --frames 2 --scene-file " + piped + shot, 0, "pipe\" is not a file"},
+  });
 }
 
 TEST(Runner, TheLogFileKeepsEveryLineWhenTheGameIsKilled) {
