@@ -174,7 +174,7 @@ bool WritePng(const std::string& path, const Image& img) {
   std::string png;
   const auto append = [](void* context, void* data, int size) {
     static_cast<std::string*>(context)->append(static_cast<const char*>(data),
-                                                static_cast<size_t>(size));
+                                               static_cast<size_t>(size));
   };
   if (stbi_write_png_to_func(append, &png, img.width, img.height, 4, img.rgba.data(),
                              img.width * 4) == 0)

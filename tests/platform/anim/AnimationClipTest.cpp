@@ -132,7 +132,8 @@ TEST(AnimationClip, EventsFireOncePerPass) {
 TEST(AnimationClip, EventCollectionEndsWhereDoublesStopCounting) {
   // Far out, pass numbers differ by less than a double's step: the walk over passes must end,
   // and a jump of many passes still gives at most the last few passes' events.
-  auto loop = Clip(R"({"length": 0.001, "loop": true, "events": [{"time": 0, "function": "Tick"}]})");
+  auto loop =
+      Clip(R"({"length": 0.001, "loop": true, "events": [{"time": 0, "function": "Tick"}]})");
   const struct {
     double from, to;
   } cases[] = {{1e17, 1e17 + 1}, {1e20, 1e30}, {0, 1e30}, {1e30, 1e30}};
