@@ -85,10 +85,7 @@ int main(int argc, char** argv) {
   }
   const LoadResult loaded = cl.sceneFile.empty() ? engine.scenes().LoadSceneNow(scene)
                                                  : engine.scenes().LoadSceneFile(cl.sceneFile);
-  if (!loaded.ok) {
-    std::fprintf(stderr, "hush: %s\n", loaded.error.c_str());
-    return 3;
-  }
+  if (!loaded.ok) return 3;  // the loader has logged why
   WindowedOptions wo;
   wo.width = cl.width;
   wo.height = cl.height;

@@ -4,8 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -57,16 +60,26 @@ template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static constexpr const char* kName = "int";
   static bool Read(T& out, const json& v, ReadContext& ctx) {
-    if (v.is_number_integer()) {
-      out = static_cast<T>(v.get<int64_t>());
+    // Out of range is refused, never wrapped (4294967297 must not become 1).
+    bool fits = false;
+    if (v.is_number_unsigned()) {
+      fits = std::in_range<T>(v.get<uint64_t>());
+    } else if (v.is_number_integer()) {
+      fits = std::in_range<T>(v.get<int64_t>());
+    } else if (v.is_number_float()) {
+      const double d = v.get<double>();
+      fits = std::trunc(d) == d && d >= -0x1p63 && d < 0x1p63 &&
+             std::in_range<T>(static_cast<int64_t>(d));
+    }
+    if (fits) {
+      out = v.is_number_unsigned()  ? static_cast<T>(v.get<uint64_t>())
+            : v.is_number_integer() ? static_cast<T>(v.get<int64_t>())
+                                    : static_cast<T>(static_cast<int64_t>(v.get<double>()));
       return true;
     }
-    if (v.is_number_float()) {
-      const double d = v.get<double>();
-      if (d == static_cast<double>(static_cast<int64_t>(d))) {
-        out = static_cast<T>(d);
-        return true;
-      }
+    if (v.is_number()) {
+      return ctx.Fail("expected an integer in " + std::to_string(std::numeric_limits<T>::min()) +
+                      ".." + std::to_string(std::numeric_limits<T>::max()) + ", got " + v.dump());
     }
     return ctx.Fail(std::string("expected an integer, got ") + JsonKind(v));
   }

@@ -19,9 +19,9 @@ ProjectSettings::ProjectSettings() {
 }
 
 bool ProjectSettings::Load(const std::string& path, std::string& error) {
-  std::string text;
-  if (!ReadTextFile(path, text)) {
-    error = path + ": cannot be read";
+  std::string text, why;
+  if (!ReadTextFile(path, text, why)) {
+    error = path + ": cannot be read: " + why;
     return false;
   }
   const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);

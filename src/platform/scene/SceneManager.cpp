@@ -86,10 +86,10 @@ LoadResult SceneManager::LoadSceneNow(const std::string& name) {
 }
 
 LoadResult SceneManager::LoadSceneFile(const std::string& path) {
-  std::string text;
+  std::string text, why;
   const std::string label = fs::path(path).filename().string();
-  if (!ReadTextFile(path, text)) {
-    LoadResult r{false, label + ": cannot be read (" + path + ")"};
+  if (!ReadTextFile(path, text, why)) {
+    LoadResult r{false, label + ": cannot be read (" + path + "): " + why};
     log::Error("{}", r.error);
     return r;
   }
