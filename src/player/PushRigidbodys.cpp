@@ -6,6 +6,7 @@
 #include "player/GhostHearingHooks.h"
 #include "player/GlitchCheckHooks.h"
 #include "player/MovingHooks.h"
+#include "player/RBCharacterController.h"
 
 #if HUSH_HAS_PHYSICS
 #include "platform/physics/ControllerColliderHit.h"
@@ -23,6 +24,7 @@ void PushRigidbodys::Reflect(TypeBuilder<PushRigidbodys>& t) {
 }
 
 void PushRigidbodys::Awake() {
+  motor_ = GetComponent<RBCharacterController>();
   FindGhost();
 }
 
@@ -43,7 +45,10 @@ void PushRigidbodys::OnControllerColliderHit(const ControllerColliderHit& hit) {
   GameObject& touched = body->gameObject();
   if (touched.GetComponent<GlitchCheckHooks>()) return;
   if (hit.moveDirection.y >= -0.3f) {
-    Vec3 force = CapsuleHandle::On(&gameObject()).velocity() * pushPower;
+    // The speed the motor asked for: the capsule's own is near zero once a body blocks it.
+    const RBCharacterController* motor = motor_.get();
+    Vec3 force =
+        (motor ? motor->wantedVelocity() : CapsuleHandle::On(&gameObject()).velocity()) * pushPower;
     force.y = 0;
     body->AddForceAtPosition(force, hit.point);
   }

@@ -8,12 +8,14 @@
 
 namespace hush {
 
+class RBCharacterController;
+
 class PushRigidbodys : public Behaviour {
   HUSH_COMPONENT(PushRigidbodys, Behaviour)
  public:
   static void Reflect(TypeBuilder<PushRigidbodys>& t);
 
-  /// Factor from the capsule's velocity to the push force.
+  /// Factor from the velocity the motor asks for to the push force.
   float pushPower = 2.0f;
   /// The player's weight for pushes from above (no force results).
   float weight = 6.0f;
@@ -31,6 +33,7 @@ class PushRigidbodys : public Behaviour {
  private:
   void FindGhost();
   Routine EndWait();
+  Ref<RBCharacterController> motor_;
 };
 
 }  // namespace hush

@@ -73,6 +73,7 @@ Routine RBCharacterController::FadeSpeed(float target, float aTime) {
 void RBCharacterController::Update() {
   if (!cc_ || !cc_.enabled()) return;
   if (!active) {
+    wantedVelocity_ = Vec3(0);
     cc_.Move(Vec3(0));
     return;
   }
@@ -98,7 +99,8 @@ void RBCharacterController::Update() {
   right.y = 0;
   forward = glm::length(forward) > 1e-6f ? glm::normalize(forward) : Vec3(0);
   right = glm::length(right) > 1e-6f ? glm::normalize(right) : Vec3(0);
-  cc_.Move((forward * v.z + right * v.x + Vec3(0, Gravity_, 0)) * engine().clock().deltaTime());
+  wantedVelocity_ = forward * v.z + right * v.x;
+  cc_.Move((wantedVelocity_ + Vec3(0, Gravity_, 0)) * engine().clock().deltaTime());
 }
 
 void RBCharacterController::LateUpdate() {

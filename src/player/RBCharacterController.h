@@ -63,6 +63,9 @@ class RBCharacterController : public Behaviour {
   void FadeToSpeed(bool walkSpeed, float aTime);
   void Enable() { active = true; }
   void Disable() { active = false; }
+  /// The horizontal velocity the last move asked for, units per second (zero while inactive);
+  /// what the capsule got may be far less when something blocks it.
+  const Vec3& wantedVelocity() const { return wantedVelocity_; }
 
   void Awake() override;
   void Update() override;
@@ -73,6 +76,7 @@ class RBCharacterController : public Behaviour {
  private:
   Routine FadeSpeed(float target, float aTime);
   CapsuleHandle cc_;
+  Vec3 wantedVelocity_{0, 0, 0};
   std::vector<Collider*> probe_;
   Ref<GameObject> camera_;
   int64_t nextCameraSearch_ = 0;

@@ -158,8 +158,6 @@ TEST_F(MotorTest, PushesBodiesAndNotifiesTheGhostOnceInTwoSeconds) {
   const float bz = w.Find("/BoxB")->transform().position().z;
   motor->Move(Vec3(0, 1, 0));
   w.Seconds(1.0f);
-  // The push is the capsule's own velocity times pushPower: a capsule blocked head-on has
-  // little, so the boxes creep rather than fly.
   EXPECT_GT(w.Find("/BoxA")->transform().position().z, az + 1e-5f);
   EXPECT_GT(w.Find("/BoxB")->transform().position().z, bz + 1e-5f);
   auto* ghost = w.Get<FakeGhost>("/Ghost");
@@ -176,6 +174,40 @@ TEST_F(MotorTest, PushesBodiesAndNotifiesTheGhostOnceInTwoSeconds) {
   EXPECT_FALSE(push->_wait);
   EXPECT_EQ(ghost->Count("SetFollowPosition"), 1);
   EXPECT_NEAR(w.Find("/Pinned")->transform().position().z, -1.2f, 1e-4);
+}
+
+// A loose 1 kg crate, too tall to step onto: walking into it shoves it ahead at about the
+// walking pace, and neither the player nor the crate ever moves back.
+TEST(MotorPush, WalkingIntoALooseCrateShovesItAhead) {
+  for (float size : {0.4f, 0.5f, 0.7f}) {
+    SCOPED_TRACE(size);
+    GameWorld w;
+    const std::string s = std::to_string(size);
+    ASSERT_TRUE(w.Load(SceneJson(
+        "Level_2", {ManagementJson(0, false), PlayerJson(R"(, {"type": "PushRigidbodys"})"), kFloor,
+                    R"({"name": "Crate", "position": [0, )" + std::to_string(size / 2) +
+                        R"(, 1.5], "components": [{"type": "BoxCollider", "size": [)" + s + "," +
+                        s + "," + s + R"(]}, {"type": "Rigidbody", "mass": 1}]})"})));
+    w.Seconds(1.0f);
+    GameObject* root = w.Find("/Player");
+    GameObject* crate = w.Find("/Crate");
+    root->GetComponent<RBCharacterController>()->Move(Vec3(0, 1, 0));
+    float player = root->transform().position().z, box = crate->transform().position().z;
+    int playerBack = 0, crateBack = 0;
+    for (int i = 0; i < 150; ++i) {  // 3 s
+      w.Frames(1);
+      const float p = root->transform().position().z, c = crate->transform().position().z;
+      playerBack += p < player - 1e-4f;
+      crateBack += c < box - 1e-4f;
+      player = p;
+      box = c;
+    }
+    EXPECT_EQ(playerBack, 0);
+    EXPECT_EQ(crateBack, 0);
+    EXPECT_GT(box, 1.5f + 4.0f) << "shoved along, not creeping";
+    EXPECT_GT(player, 4.0f);
+    EXPECT_LT(player, box) << "behind the crate, not over it";
+  }
 }
 
 TEST_F(MotorTest, StandingOnABodyPushesNothingButTheGhostHearsIt) {
