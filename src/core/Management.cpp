@@ -37,16 +37,12 @@ void Management::Awake() {
   engine().clock().SetTimeScale(1.0f);
   Player_ = engine().FindWithTag("Playr");
   Stages_ = GetComponent<Stages>();
-  if (GameObject* s = engine().FindWithTag("Settings")) Settings_ = s->GetComponent<Settings>();
+  Settings_ = Settings::Find(engine());
   log::Info("Data path : {}", engine().System<SaveSerializer>().directory());
 }
 
 void Management::Start() {
-  // Objects later in the scene file were not active yet when this one woke.
   if (!Player_) Player_ = engine().FindWithTag("Playr");
-  if (!Settings_) {
-    if (GameObject* s = engine().FindWithTag("Settings")) Settings_ = s->GetComponent<Settings>();
-  }
   if (!Settings_) {
     log::Info("DevMode");
     DevMode_ = true;

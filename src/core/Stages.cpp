@@ -83,8 +83,8 @@ void Stages::Awake() {
 }
 
 void Stages::FindSettings() {
-  GameObject* s = engine().FindWithTag("Settings");
-  if (Settings* settings = s ? s->GetComponent<Settings>() : nullptr) {
+  if (Settings* settings = Settings::Find(engine())) {
+    GameObject* s = &settings->gameObject();
     Settings_ = settings;
     VRMode_ = settings->useVR;
     AdService_ = dynamic_cast<Component*>(s->GetComponent<AdvertisingHooks>());
@@ -93,8 +93,6 @@ void Stages::FindSettings() {
 }
 
 void Stages::Start() {
-  // A settings object later in the scene file was not active yet at Awake.
-  if (!Settings_) FindSettings();
   GoPlayer_ = engine().FindWithTag("Playr");
   if (GameObject* p = GoPlayer_.get()) TouchMenu_ = FindHook<TouchMenuHooks>(*p);
   if (!InLevel1(engine())) {

@@ -195,17 +195,10 @@ void Player::Awake() {
 }
 
 void Player::FindSettings() {
-  if (GameObject* s = engine().FindWithTag("Settings")) {
-    if (Settings* settings = s->GetComponent<Settings>()) {
-      Settings_ = settings;
-      useVR = settings->useVR;
-    }
+  if (Settings* settings = Settings::Find(engine())) {
+    Settings_ = settings;
+    useVR = settings->useVR;
   }
-}
-
-void Player::Start() {
-  // A settings object later in the scene file was not active yet at Awake.
-  if (!Settings_) FindSettings();
 }
 
 void Player::Update() {

@@ -129,7 +129,6 @@ class Player : public Behaviour, public PlayerHooks {
   void WakeEnd();
 
   void Awake() override;
-  void Start() override;
   void Update() override;
 
  private:
