@@ -1,5 +1,7 @@
 #include "core/Management.h"
 
+#include <limits>
+
 #include "core/ControlMode.h"
 #include "core/PlayerHooks.h"
 #include "core/SaveSlots.h"
@@ -14,6 +16,12 @@
 #include "platform/scene/SceneManager.h"
 
 namespace hush {
+namespace {
+
+// Stage numbers from here on are exits that leave the level (continue, menus, next level).
+constexpr int kFirstExitStage = 101;
+
+}  // namespace
 
 void Management::Reflect(TypeBuilder<Management>& t) {
   t.Field("Stage", &Management::Stage)
@@ -95,7 +103,8 @@ void Management::InitializeGame() {
     // than leave it without a stage.
     log::Warning("Savegame could not be read; starting the level fresh");
   }
-  if (s.actStage > 0 && loadableStage) Stage = s.actStage + 1;
+  // Exits (101 and above) leave a level; the next one starts at its own first stage.
+  if (s.actStage > 0 && s.actStage < kFirstExitStage && loadableStage) Stage = s.actStage + 1;
   GoToStage(Stage);
 }
 
@@ -106,6 +115,10 @@ void Management::GoToStage(int nextStage) {
 }
 
 void Management::GoToNextStage() {
+  if (Stage == std::numeric_limits<int>::max()) {
+    log::Warning("Management: stage {} is the last there can be; no next stage", Stage);
+    return;
+  }
   GoToStage(Stage + 1);
 }
 

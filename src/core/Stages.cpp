@@ -1,5 +1,7 @@
 #include "core/Stages.h"
 
+#include <limits>
+
 #include "core/AdvertisingHooks.h"
 #include "core/GhostHooks.h"
 #include "core/LevelMapHooks.h"
@@ -308,7 +310,7 @@ Routine Stages::Death() {
 }
 
 Routine Stages::Respawn() {
-  ++Attempt_;
+  if (Attempt_ < std::numeric_limits<int>::max()) ++Attempt_;
   Ref<GameObject> objects = engine().FindWithTag("Objects");
   Ref<GameObject> respawn = engine().FindWithTag("RespawnPosition");
   co_await Wait(0.6f);
@@ -370,6 +372,11 @@ Routine Stages::LoadLevel(std::string Name_) {
   co_await Wait(1.0f);
   engine().scenes().LoadScene(Name_);
   co_await NextFrame();
+  // Still running: the scene is still this one, so the load failed (its error is logged).
+  // The player must not be left blind and deaf in it.
+  log::Warning("LoadLevel: \"{}\" could not be loaded; the level goes on", Name_);
+  SceneAudio::SetListenerVolume(engine(), 1.0f);
+  if (PlayerHooks* p = player()) p->OpenEyes();
 }
 
 Routine Stages::StartAudio(std::string name, float Time_) {
@@ -407,8 +414,10 @@ Routine Stages::StopAudio(std::string name, float Time_) {
   Ref<GameObject> o = found;
   const float volume = SceneAudio::Volume(*found);
   if (Time_ > 0) {
-    StartRoutine(FadeAudio(o, 0.0f, Time_));
+    RoutineHandle fade = StartRoutine(FadeAudio(o, 0.0f, Time_));
     co_await Wait(2.0f);
+    // A fade longer than the wait would go on lowering the restored volume.
+    fade.Stop();
   }
   if (!o) co_return;
   SceneAudio::Stop(*o);

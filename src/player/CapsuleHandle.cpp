@@ -52,12 +52,17 @@ void CapsuleHandle::Move(const Vec3& displacement) {
 }
 
 bool CapsuleHandle::RaycastDown(Engine& e, const Vec3& from, float maxDistance, Vec3& point,
-                                std::string& objectName) {
-  RaycastHit hit;
-  if (!e.System<PhysicsWorld>().Raycast(from, Vec3(0, -1, 0), hit, maxDistance)) return false;
-  point = hit.point;
-  objectName = hit.gameObject ? hit.gameObject->name() : std::string();
-  return true;
+                                std::string& objectName, const GameObject* ignore) {
+  std::vector<RaycastHit> hits;
+  e.System<PhysicsWorld>().RaycastAll(from, Vec3(0, -1, 0), hits, maxDistance);
+  for (const RaycastHit& hit : hits) {
+    const GameObject* o = hit.gameObject;
+    if (ignore && o && (o == ignore || o->IsChildOf(*ignore))) continue;
+    point = hit.point;
+    objectName = o ? o->name() : std::string();
+    return true;
+  }
+  return false;
 }
 
 bool CapsuleHandle::OverlapsSphere(Engine& e, const Vec3& center, float radius, uint32_t layerMask,
@@ -87,7 +92,8 @@ Vec3 CapsuleHandle::velocity() const {
   return Vec3(0);
 }
 void CapsuleHandle::Move(const Vec3&) {}
-bool CapsuleHandle::RaycastDown(Engine&, const Vec3&, float, Vec3&, std::string&) {
+bool CapsuleHandle::RaycastDown(Engine&, const Vec3&, float, Vec3&, std::string&,
+                                const GameObject*) {
   return false;
 }
 bool CapsuleHandle::OverlapsSphere(Engine&, const Vec3&, float, uint32_t, std::vector<Collider*>&) {

@@ -35,10 +35,11 @@ class CapsuleHandle {
   /// Moves by `displacement` with collide-and-slide.
   void Move(const Vec3& displacement);
 
-  /// Casts a ray straight down from `from` against the layers rays hit by default; on a hit
-  /// writes the point and the name of the object hit.
+  /// Casts a ray straight down from `from` against the layers rays hit by default, passing
+  /// through the colliders of `ignore` and its children; on a hit writes the point and the
+  /// name of the object hit.
   static bool RaycastDown(Engine& e, const Vec3& from, float maxDistance, Vec3& point,
-                          std::string& objectName);
+                          std::string& objectName, const GameObject* ignore = nullptr);
   /// Some non-trigger collider on `layerMask` overlaps the sphere; `scratch` is the caller's
   /// buffer, so a warm probe allocates nothing.
   static bool OverlapsSphere(Engine& e, const Vec3& center, float radius, uint32_t layerMask,

@@ -1,6 +1,7 @@
 #include "player/Player.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/InteractionHooks.h"
 #include "core/SceneAudio.h"
@@ -61,6 +62,20 @@ GameObject* FindTagged(GameObject& root, std::string_view tag) {
     if (GameObject* f = FindTagged(*c, tag)) return f;
   }
   return nullptr;
+}
+
+// a + b, held at the ends of int instead of overflowing.
+int SaturatingAdd(int a, int b) {
+  int sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
+// Damage below 0 would heal (and INT_MIN cannot even be negated): refused.
+bool ValidStrength(const char* what, int strength) {
+  if (strength >= 0) return true;
+  log::Warning("Player.{}: strength {} is below 0; ignored", what, strength);
+  return false;
 }
 
 void SetLocalYaw(GameObject& o, float yaw) {
@@ -188,6 +203,7 @@ void Player::Awake() {
   if (GameObject* arm = Shoulder_ ? Shoulder_->Find("Arm") : nullptr)
     HandAnimator_ = AnimatorHandle::On(arm);
 
+  if (Heartbeat_) heartbeatVolume_ = SceneAudio::Volume(*Heartbeat_);
   if (AutomaticHPRegain_) StartRoutine(HealingRoutine());
   cc_.SetEnabled(false);
   DisableControls(true);
@@ -204,9 +220,11 @@ void Player::FindSettings() {
 void Player::Update() {
   if (!alive || !isMoving) return;
   const float speed = glm::length(cc_.velocity()) * HeadBobSpeed_;
-  playrAnimator_.SetSpeed(speed);
-  camAnimator_.SetSpeed(speed);
-  HandAnimator_.SetSpeed(speed);
+  // Control comes during the wake-up, which plays to its end at its own speed: following the
+  // (zero) walking speed would freeze the view mid-animation.
+  for (AnimatorHandle* a : {&playrAnimator_, &camAnimator_, &HandAnimator_}) {
+    if (!a->IsInState("MapWakeUp") && !a->IsInState("WakeUp")) a->SetSpeed(speed);
+  }
 }
 
 // --- controls -----------------------------------------------------------------------------
@@ -394,10 +412,18 @@ void Player::HeartbeatPlay() {
 void Player::HeartbeatStop() {
   if (Heartbeat_) SceneAudio::Stop(*Heartbeat_);
 }
-void Player::HeartbeatAddVolume(float delta) {
-  if (Heartbeat_)
-    SceneAudio::SetVolume(*Heartbeat_,
-                          std::clamp(SceneAudio::Volume(*Heartbeat_) + delta, 0.f, 1.f));
+// The heartbeat follows the hit points, whichever values a hit or a heal skipped: silent at
+// full health, from 3 down at the authored volume plus 0.2 for each further point lost.
+void Player::HeartbeatFollow(int hp) {
+  if (!Heartbeat_) return;
+  if (hp >= 4) {
+    SceneAudio::Stop(*Heartbeat_);
+    SceneAudio::SetVolume(*Heartbeat_, heartbeatVolume_);
+    return;
+  }
+  const float lost = static_cast<float>(3 - std::max(hp, 1));
+  SceneAudio::SetVolume(*Heartbeat_, std::clamp(heartbeatVolume_ + 0.2f * lost, 0.f, 1.f));
+  if (!SceneAudio::IsPlaying(*Heartbeat_)) SceneAudio::Play(*Heartbeat_);
 }
 
 void Player::PlayRandomHitSound() {
@@ -428,15 +454,15 @@ void Player::DamageEffect(int hp) {
   switch (hp) {
     case 3:
       if (auto* f = As<ImageFadeHooks>(DmgFX1_)) f->FadeIn();
-      HeartbeatPlay();
+      HeartbeatFollow(hp);
       break;
     case 2:
       if (auto* f = As<ImageFadeHooks>(DmgFX2_)) f->FadeIn();
-      HeartbeatAddVolume(0.2f);
+      HeartbeatFollow(hp);
       break;
     case 1:
       if (auto* f = As<ImageFadeHooks>(DmgFX3_)) f->FadeIn();
-      HeartbeatAddVolume(0.2f);
+      HeartbeatFollow(hp);
       break;
     default:
       break;
@@ -446,15 +472,15 @@ void Player::DamageEffect(int hp) {
 void Player::HealingEffect(int hp) {
   switch (hp) {
     case 2:
-      HeartbeatAddVolume(-0.2f);
+      HeartbeatFollow(hp);
       if (auto* f = As<ImageFadeHooks>(DmgFX3_)) f->FadeOut();
       break;
     case 3:
-      HeartbeatAddVolume(-0.2f);
+      HeartbeatFollow(hp);
       if (auto* f = As<ImageFadeHooks>(DmgFX2_)) f->FadeOut();
       break;
     case 4:
-      HeartbeatStop();
+      HeartbeatFollow(hp);
       if (auto* f = As<ImageFadeHooks>(DmgFX1_)) f->FadeOut();
       break;
     default:
@@ -474,15 +500,15 @@ void Player::StartStageSequence(bool death) {
 }
 
 void Player::GetHit(int Strength_) {
-  if (!alive) return;
+  if (!alive || !ValidStrength("GetHit", Strength_)) return;
   if (Settings* s = Settings_.get()) {
     if (s->difficulty == 3) {
-      Strength_ += 1;
+      Strength_ = SaturatingAdd(Strength_, 1);
     } else if (s->difficulty == 1 && Strength_ > 1) {
       Strength_ -= 1;
     }
   }
-  HP -= Strength_;
+  HP = SaturatingAdd(HP, -Strength_);
   if (HP <= 0) {
     alive = false;
     DisableControls(false);
@@ -499,19 +525,21 @@ void Player::GetHit(int Strength_) {
 }
 
 void Player::GetHitSlendra() {
+  // A catch after death would hand the controls back to a dead player.
+  if (!alive) return;
   PlayRandomHitSound();
   DisableControls(true);
   PlayAnimation("CamHit", true);
   if (auto* f = As<ImageFadeHooks>(DmgFX1_)) f->FadeIn();
-  HeartbeatPlay();
   HP = 3;
+  HeartbeatFollow(HP);
   StartStageSequence(false);
 }
 
 void Player::GetHitGhost(int Strength_) {
   log::Info("GetHitGhost");
-  if (!alive) return;
-  HP -= Strength_;
+  if (!alive || !ValidStrength("GetHitGhost", Strength_)) return;
+  HP = SaturatingAdd(HP, -Strength_);
   if (HP <= 0) {
     alive = false;
     DisableControls(true);
@@ -531,7 +559,7 @@ void Player::GetHitGhost(int Strength_) {
 
 void Player::RegainHealth(int _addHP) {
   if (_addHP <= 0 || !alive) return;
-  HP = std::min(HP + _addHP, 4);
+  HP = std::min(SaturatingAdd(HP, _addHP), 4);
   HealingEffect(HP);
 }
 
@@ -561,6 +589,8 @@ void Player::Startup(bool init) {
     StartRoutine(init ? WakeUpRoutine() : RespawnRoutine());
     return;
   }
+  // The respawn closed the eyes, in every scene.
+  if (!init) OpenEyes();
   ControllersOn();
 }
 
@@ -602,7 +632,7 @@ void Player::SetNewPosition(const Vec3& NextPosition_) {
   Vec3 p = NextPosition_;
   Vec3 hit;
   std::string name;
-  if (CapsuleHandle::RaycastDown(engine(), NextPosition_, 100.0f, hit, name)) {
+  if (CapsuleHandle::RaycastDown(engine(), NextPosition_, 100.0f, hit, name, &gameObject())) {
     log::Info("{}", name);
     p.y = hit.y + 0.5f * cc_.height() + cc_.skinWidth();
   }
@@ -611,9 +641,10 @@ void Player::SetNewPosition(const Vec3& NextPosition_) {
 
 void Player::SetCameraYRotation(float TargetYEuler_) {
   if (useVR) {
-    // Head tracking keeps the camera's own yaw, so the root turns by the difference.
+    // Head tracking keeps the camera's own yaw, so the root turns by the difference and the
+    // view faces the target, as in the flat modes.
     const float cameraYaw = camera_ ? camera_->transform().eulerAngles().y : 0.0f;
-    transform().Rotate(Vec3(0, (TargetYEuler_ - cameraYaw) + 180.0f, 0), Space::World);
+    transform().Rotate(Vec3(0, TargetYEuler_ - cameraYaw, 0), Space::World);
     return;
   }
   if (HeadTransform_) SetLocalYaw(*HeadTransform_, TargetYEuler_);
@@ -668,7 +699,18 @@ void Player::Crouch(float _crouchHeight) {
 
 void Player::Stand() {
   if (IsStanding_) return;
+  // The pin takes the height it starts at (the motor does that this frame). A crouch on the
+  // ground sank the body, the pull holding the short capsule on the floor: standing up keeps
+  // the feet where they are, or the tall capsule would start half in the floor.
   if (RBCC_) RBCC_->StaticY_ = true;
+  const float crouched = cc_.height();
+  Vec3 ground;
+  std::string name;
+  if (InitialCCHeight_ > crouched &&
+      CapsuleHandle::RaycastDown(engine(), transform().position(),
+                                 0.5f * crouched + cc_.skinWidth() + 0.05f, ground, name,
+                                 &gameObject()))
+    transform().Translate(Vec3(0, 0.5f * (InitialCCHeight_ - crouched), 0), Space::World);
   if (HeadTransform_)
     HeadTransform_->transform().SetLocalPosition(Vec3(0, InitialYHeadPosition_, 0));
   cc_.SetHeight(InitialCCHeight_);

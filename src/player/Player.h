@@ -109,7 +109,7 @@ class Player : public Behaviour, public PlayerHooks {
   // Body and view.
   void Startup(bool init) override;
   void CloseEyes() override;
-  void OpenEyes();
+  void OpenEyes() override;
   void CloseEyesFast();
   void OpenEyesFast();
   void SetNewPosition(const Vec3& NextPosition_) override;
@@ -150,13 +150,14 @@ class Player : public Behaviour, public PlayerHooks {
   void SetOverlaysOpaque();
   void HeartbeatPlay();
   void HeartbeatStop();
-  void HeartbeatAddVolume(float delta);
+  void HeartbeatFollow(int hp);
   void ControllersOn();
   void StartStageSequence(bool death);
 
   AnimatorHandle playrAnimator_, camAnimator_, HandAnimator_;
   CapsuleHandle cc_;
   Ref<GameObject> camera_;
+  float heartbeatVolume_ = 1.0f;  // the heartbeat's authored volume
 };
 
 }  // namespace hush

@@ -60,14 +60,27 @@ void PushRigidbodys::OnControllerColliderHit(const ControllerColliderHit& hit) {
       hearing->SetFollowPosition(touched.transform().position());
   }
   _lastHitObject = &touched;
-  StartRoutine(EndWait());
+  waitEnds_ = engine().clock().time() + 2.0;
+  StartRoutine(EndWait(2.0f));
 #else
   (void)hit;
 #endif
 }
 
-Routine PushRigidbodys::EndWait() {
-  co_await Wait(2.0f);
+// Switching the player off ends the pause's routine: the pause picks up where it was, so it
+// neither sticks on for good (the ghost would never hear another push) nor restarts.
+void PushRigidbodys::OnEnable() {
+  if (!_wait) return;
+  const double left = waitEnds_ - engine().clock().time();
+  if (left <= 0) {
+    _wait = false;
+  } else {
+    StartRoutine(EndWait(static_cast<float>(left)));
+  }
+}
+
+Routine PushRigidbodys::EndWait(float seconds) {
+  co_await Wait(seconds);
   _wait = false;
 }
 

@@ -28,12 +28,14 @@ class PushRigidbodys : public Behaviour {
 
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
   void OnControllerColliderHit(const ControllerColliderHit& hit) override;
 
  private:
   void FindGhost();
-  Routine EndWait();
+  Routine EndWait(float seconds);
   Ref<RBCharacterController> motor_;
+  double waitEnds_ = 0;  // game time at which the notification pause ends
 };
 
 }  // namespace hush

@@ -47,6 +47,7 @@ void RBCharacterController::Awake() {
   if (StaticY_) {
     Gravity_ = 0.0f;
     OrigY_ = p.y;
+    pinned_ = true;
   }
   probe_.reserve(16);
 }
@@ -77,6 +78,8 @@ void RBCharacterController::Update() {
     cc_.Move(Vec3(0));
     return;
   }
+  // The probe goes with the player: measured only where it spawned, it would miss every fall.
+  GroundCheckPosition_ = transform().position() - Vec3(0, cc_.height() * 0.5f - 0.1f, 0);
   _isGrounded = CapsuleHandle::OverlapsSphere(engine(), GroundCheckPosition_, GroundDistance,
                                               static_cast<uint32_t>(Ground), probe_);
   Vec3 v = Vec3(MoveInput_.x, 0, MoveInput_.y) * _acceleration;
@@ -104,8 +107,17 @@ void RBCharacterController::Update() {
 }
 
 void RBCharacterController::LateUpdate() {
-  if (!StaticY_) return;
+  if (!StaticY_) {
+    pinned_ = false;
+    return;
+  }
   const Vec3 p = transform().position();
+  // A pin that starts after creation (standing up) holds the height it starts at; one taken
+  // only at creation would not exist in a level that started unpinned.
+  if (!pinned_) {
+    OrigY_ = p.y;
+    pinned_ = true;
+  }
   if (p.y != OrigY_) transform().SetPosition(Vec3(p.x, OrigY_, p.z));
 }
 

@@ -38,7 +38,7 @@ class RBCharacterController : public Behaviour {
   Vec3 MoveInput_{0, 0, 0};
   /// Result of the ground probe.
   bool _isGrounded = true;
-  /// World point of the ground probe (set once, at creation).
+  /// World point of the ground probe, 0.1 above the capsule's bottom (follows the player).
   Vec3 GroundCheckPosition_{0, 0, 0};
   /// Vertical speed added every frame, units per second (0 when the height is pinned).
   float Gravity_ = -200.0f;
@@ -48,7 +48,7 @@ class RBCharacterController : public Behaviour {
   bool _dampXMovement = false;
   /// Pin the height to _OrigY.
   bool StaticY_ = false;
-  /// The pinned height.
+  /// The pinned height: taken at creation when pinned then, else when the pin starts.
   float OrigY_ = 0.0f;
   /// The running speed fade.
   RoutineHandle FadeSpeedRoutine;
@@ -77,6 +77,7 @@ class RBCharacterController : public Behaviour {
   Routine FadeSpeed(float target, float aTime);
   CapsuleHandle cc_;
   Vec3 wantedVelocity_{0, 0, 0};
+  bool pinned_ = false;  // OrigY_ holds the height of the pin in force
   std::vector<Collider*> probe_;
   Ref<GameObject> camera_;
   int64_t nextCameraSearch_ = 0;

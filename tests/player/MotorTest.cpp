@@ -75,8 +75,9 @@ TEST_F(MotorTest, SpeedFollowsTheInputUpToTheCap) {
     EXPECT_NEAR(v.x, r.expect.x, 0.1f);
     EXPECT_NEAR(v.z, r.expect.z, 0.1f);
   }
-  // The probe point stays where it was set at creation, 0.1 above the capsule's bottom.
-  EXPECT_NEAR(motor->GroundCheckPosition_.y, 1.0f - 0.8f, 1e-4);
+  // The probe point goes with the player, 0.1 above the capsule's bottom.
+  EXPECT_NEAR(motor->GroundCheckPosition_.y, root->transform().position().y - 0.8f, 1e-4);
+  EXPECT_NEAR(motor->GroundCheckPosition_.z, root->transform().position().z, 0.1f);
   EXPECT_NEAR(root->transform().position().y, 0.9f, 0.15f) << "the pull keeps it on the floor";
 }
 

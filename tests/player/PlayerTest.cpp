@@ -92,7 +92,7 @@ TEST_F(PlayerTest, HitsFadeInOnlyTheOverlayOfTheHitPointsReached) {
   EXPECT_EQ(player->HP, 2);
   EXPECT_EQ(OverlayCalls(), std::vector<std::string>{"2 FadeIn"});
 #if HUSH_HAS_AUDIO
-  EXPECT_FALSE(heartbeat()->isPlaying()) << "the heartbeat starts only at 3";
+  EXPECT_TRUE(heartbeat()->isPlaying()) << "the heartbeat follows the hit points";
   EXPECT_NEAR(heartbeat()->volume, 0.7f, 1e-5);
 #endif
   ClearOverlays();
