@@ -6,6 +6,7 @@
 
 #if HUSH_HAS_PHYSICS
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 #endif
@@ -39,6 +40,10 @@ float CapsuleHandle::height() const {
 void CapsuleHandle::SetHeight(float h) {
   if (CharacterController* c = Get(cc_)) c->SetHeight(h);
 }
+float CapsuleHandle::radius() const {
+  CharacterController* c = Get(cc_);
+  return c ? c->radius() : 0.0f;
+}
 float CapsuleHandle::skinWidth() const {
   CharacterController* c = Get(cc_);
   return c ? c->skinWidth() : 0.0f;
@@ -66,10 +71,14 @@ bool CapsuleHandle::RaycastDown(Engine& e, const Vec3& from, float maxDistance, 
 }
 
 bool CapsuleHandle::OverlapsSphere(Engine& e, const Vec3& center, float radius, uint32_t layerMask,
-                                   std::vector<Collider*>& scratch) {
+                                   std::vector<Collider*>& scratch, const GameObject* ignore) {
   scratch.clear();
-  return e.System<PhysicsWorld>().OverlapSphere(center, radius, scratch, layerMask,
-                                                QueryTriggers::Ignore) > 0;
+  e.System<PhysicsWorld>().OverlapSphere(center, radius, scratch, layerMask, QueryTriggers::Ignore);
+  for (const Collider* c : scratch) {
+    const GameObject& o = c->gameObject();
+    if (!ignore || (&o != ignore && !o.IsChildOf(*ignore))) return true;
+  }
+  return false;
 }
 
 #else
@@ -85,6 +94,9 @@ float CapsuleHandle::height() const {
   return 0.0f;
 }
 void CapsuleHandle::SetHeight(float) {}
+float CapsuleHandle::radius() const {
+  return 0.0f;
+}
 float CapsuleHandle::skinWidth() const {
   return 0.0f;
 }
@@ -96,7 +108,8 @@ bool CapsuleHandle::RaycastDown(Engine&, const Vec3&, float, Vec3&, std::string&
                                 const GameObject*) {
   return false;
 }
-bool CapsuleHandle::OverlapsSphere(Engine&, const Vec3&, float, uint32_t, std::vector<Collider*>&) {
+bool CapsuleHandle::OverlapsSphere(Engine&, const Vec3&, float, uint32_t, std::vector<Collider*>&,
+                                   const GameObject*) {
   return false;
 }
 

@@ -28,6 +28,8 @@ class CapsuleHandle {
   /// Capsule height, units.
   float height() const;
   void SetHeight(float h);
+  /// Radius, units (the capsule is never shorter than twice this).
+  float radius() const;
   /// Skin width, units.
   float skinWidth() const;
   /// Velocity of the last move, units per second.
@@ -40,10 +42,11 @@ class CapsuleHandle {
   /// name of the object hit.
   static bool RaycastDown(Engine& e, const Vec3& from, float maxDistance, Vec3& point,
                           std::string& objectName, const GameObject* ignore = nullptr);
-  /// Some non-trigger collider on `layerMask` overlaps the sphere; `scratch` is the caller's
-  /// buffer, so a warm probe allocates nothing.
+  /// Some non-trigger collider on `layerMask` overlaps the sphere, not counting those of
+  /// `ignore` and its children; `scratch` is the caller's buffer, so a warm probe allocates
+  /// nothing.
   static bool OverlapsSphere(Engine& e, const Vec3& center, float radius, uint32_t layerMask,
-                             std::vector<Collider*>& scratch);
+                             std::vector<Collider*>& scratch, const GameObject* ignore = nullptr);
 
  private:
   Ref<Component> cc_;

@@ -703,14 +703,14 @@ void Player::Stand() {
   // ground sank the body, the pull holding the short capsule on the floor: standing up keeps
   // the feet where they are, or the tall capsule would start half in the floor.
   if (RBCC_) RBCC_->StaticY_ = true;
-  const float crouched = cc_.height();
+  const float crouched = std::max(cc_.height(), 2 * cc_.radius());
+  const float standing = std::max(InitialCCHeight_, 2 * cc_.radius());
   Vec3 ground;
   std::string name;
-  if (InitialCCHeight_ > crouched &&
-      CapsuleHandle::RaycastDown(engine(), transform().position(),
-                                 0.5f * crouched + cc_.skinWidth() + 0.05f, ground, name,
-                                 &gameObject()))
-    transform().Translate(Vec3(0, 0.5f * (InitialCCHeight_ - crouched), 0), Space::World);
+  if (standing > crouched && CapsuleHandle::RaycastDown(engine(), transform().position(),
+                                                        0.5f * crouched + cc_.skinWidth() + 0.05f,
+                                                        ground, name, &gameObject()))
+    transform().Translate(Vec3(0, 0.5f * (standing - crouched), 0), Space::World);
   if (HeadTransform_)
     HeadTransform_->transform().SetLocalPosition(Vec3(0, InitialYHeadPosition_, 0));
   cc_.SetHeight(InitialCCHeight_);

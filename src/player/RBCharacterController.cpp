@@ -78,10 +78,11 @@ void RBCharacterController::Update() {
     cc_.Move(Vec3(0));
     return;
   }
-  // The probe goes with the player: measured only where it spawned, it would miss every fall.
+  // The probe goes with the player (measured only where it spawned, it would miss every
+  // fall) and does not count the player's own capsule, which it starts inside.
   GroundCheckPosition_ = transform().position() - Vec3(0, cc_.height() * 0.5f - 0.1f, 0);
   _isGrounded = CapsuleHandle::OverlapsSphere(engine(), GroundCheckPosition_, GroundDistance,
-                                              static_cast<uint32_t>(Ground), probe_);
+                                              static_cast<uint32_t>(Ground), probe_, &gameObject());
   Vec3 v = Vec3(MoveInput_.x, 0, MoveInput_.y) * _acceleration;
   const float len = glm::length(v);
   if (len > _actMaxSpeed) v *= _actMaxSpeed / len;

@@ -246,6 +246,9 @@ class GameWorld {
     fs::create_directories(content_ + "/scenes");
     fs::create_directories(content_ + "/templates");
     fs::copy_file(std::string(HUSH_CONTENT_DIR) + "/project.json", content_ + "/project.json");
+    // The game's clips and controllers, as they ship.
+    fs::create_directory_symlink(std::string(HUSH_CONTENT_DIR) + "/animations",
+                                 content_ + "/animations");
     for (const char* t : {"player"}) {
       const std::string src = std::string(HUSH_CONTENT_DIR) + "/templates/" + t + ".json";
       if (fs::exists(src)) fs::copy_file(src, content_ + "/templates/" + t + ".json");
@@ -268,16 +271,19 @@ class GameWorld {
 };
 
 /// The player object of the game's layout, with stand-ins for the parts of later modules.
-/// `extraRoot` adds components to the root (JSON objects, comma-led).
+/// `extraRoot` adds components to the root (JSON objects, comma-led); `playerFields` and
+/// `motorFields` are extra members of its Player and RBCharacterController (comma-led).
 inline std::string PlayerJson(const std::string& extraRoot = "",
-                              const std::string& playerFields = "") {
+                              const std::string& playerFields = "",
+                              const std::string& motorFields = "") {
   std::string cc;
 #if HUSH_HAS_PHYSICS
   cc = R"({"type": "CharacterController", "height": 1.8, "radius": 0.3, "skinWidth": 0.08},)";
 #endif
   return R"({"name": "Player", "tag": "Playr", "position": [0, 1, 0], "components": [)" + cc +
          R"({"type": "Player")" + playerFields + R"(},
-      {"type": "RBCharacterController"},
+      {"type": "RBCharacterController")" +
+         motorFields + R"(},
       {"type": "FakeMovement", "kind": 0}, {"type": "FakeMovement", "kind": 1},
       {"type": "FakeMovement", "kind": 2}, {"type": "FakeMovement", "kind": 3})" +
          extraRoot + R"(],
