@@ -42,6 +42,8 @@ constexpr int kKeyE = 'e';
 // How long a wake-up waits for its camera animation before giving control anyway: a
 // controller without the state must not leave the player frozen.
 constexpr float kStateWaitLimit = 5.0f;
+// Longest cross-fade of the walking animations (to "Idle"), seconds.
+constexpr float kHandOverFade = 0.3f;
 
 template <typename I>
 I* As(const Ref<Component>& r) {
@@ -219,12 +221,11 @@ void Player::FindSettings() {
 
 void Player::Update() {
   if (!alive || !isMoving) return;
+  if (engine().clock().time() < wakeUpEnds_) return;
   const float speed = glm::length(cc_.velocity()) * HeadBobSpeed_;
-  // Control comes during the wake-up, which plays to its end at its own speed: following the
-  // (zero) walking speed would freeze the view mid-animation.
-  for (AnimatorHandle* a : {&playrAnimator_, &camAnimator_, &HandAnimator_}) {
-    if (!a->IsInState("MapWakeUp") && !a->IsInState("WakeUp")) a->SetSpeed(speed);
-  }
+  playrAnimator_.SetSpeed(speed);
+  camAnimator_.SetSpeed(speed);
+  HandAnimator_.SetSpeed(speed);
 }
 
 // --- controls -----------------------------------------------------------------------------
@@ -605,7 +606,13 @@ Routine Player::WaitForCameraState(const char* state, float lengthFactor) {
     co_await NextFrame();
     waited += engine().clock().deltaTime();
   }
-  if (camAnimator_) co_await Wait(lengthFactor * camAnimator_.currentStateLength());
+  if (!camAnimator_) co_return;
+  const float length = camAnimator_.currentStateLength();
+  // Control may come before the end (at 20% of "MapWakeUp"); the clip still plays to its end
+  // at its own speed rather than at the (zero) walking speed, which would freeze the view, and
+  // so does the cross-fade its closing StartMoving event begins.
+  wakeUpEnds_ = engine().clock().time() + length + kHandOverFade;
+  co_await Wait(lengthFactor * length);
 }
 
 Routine Player::WakeUpRoutine() {

@@ -158,6 +158,7 @@ class Player : public Behaviour, public PlayerHooks {
   CapsuleHandle cc_;
   Ref<GameObject> camera_;
   float heartbeatVolume_ = 1.0f;  // the heartbeat's authored volume
+  double wakeUpEnds_ = 0;         // game time the wake-up animation ends
 };
 
 }  // namespace hush

@@ -259,7 +259,10 @@ TEST(PlayerWakeUp, PlaysToItsEndAndHandsOverToWalking) {
   };
   animate("Body", "player_body");
   animate("Eyes", "player_camera");
-  ASSERT_TRUE(w.Load(SceneJson("Level_1", {ManagementJson(0, false), player})));
+  ASSERT_TRUE(
+      w.Load(SceneJson("Level_1", {ManagementJson(0, false), player,
+                                   R"({"name": "Floor", "position": [0, -0.5, 0], "components": [
+                      {"type": "BoxCollider", "size": [20, 1, 20]}]})"})));
   w.Frames(2);
   Player* p = w.Get<Player>("/Player");
   auto* eyes = w.Get<Animator>("/Player/Body/Head/Eyes");
