@@ -1,5 +1,7 @@
 #include "core/Management.h"
 
+#include <limits>
+
 #include "core/ControlMode.h"
 #include "core/SaveSlots.h"
 #include "core/SaveTypeGame.h"
@@ -13,6 +15,12 @@
 #include "platform/scene/SceneManager.h"
 
 namespace hush {
+namespace {
+
+// Stage numbers from here on are exits that leave the level (continue, menus, next level).
+constexpr int kFirstExitStage = 101;
+
+}  // namespace
 
 void Management::Reflect(TypeBuilder<Management>& t) {
   t.Field("Stage", &Management::Stage)
@@ -38,16 +46,13 @@ void Management::Awake() {
   Player_ = engine().FindWithTag("Playr");
   FindPlayer();
   Stages_ = GetComponent<Stages>();
-  if (GameObject* s = engine().FindWithTag("Settings")) Settings_ = s->GetComponent<Settings>();
+  Settings_ = Settings::Find(engine());
   log::Info("Data path : {}", engine().System<SaveSerializer>().directory());
 }
 
 void Management::Start() {
   // Objects later in the scene file were not active yet when this one woke.
   FindPlayer();
-  if (!Settings_) {
-    if (GameObject* s = engine().FindWithTag("Settings")) Settings_ = s->GetComponent<Settings>();
-  }
   if (!Settings_) {
     log::Info("DevMode");
     DevMode_ = true;
@@ -100,7 +105,8 @@ void Management::InitializeGame() {
     // than leave it without a stage.
     log::Warning("Savegame could not be read; starting the level fresh");
   }
-  if (s.actStage > 0 && loadableStage) Stage = s.actStage + 1;
+  // Exits (101 and above) leave a level; the next one starts at its own first stage.
+  if (s.actStage > 0 && s.actStage < kFirstExitStage && loadableStage) Stage = s.actStage + 1;
   GoToStage(Stage);
 }
 
@@ -111,6 +117,10 @@ void Management::GoToStage(int nextStage) {
 }
 
 void Management::GoToNextStage() {
+  if (Stage == std::numeric_limits<int>::max()) {
+    log::Warning("Management: stage {} is the last there can be; no next stage", Stage);
+    return;
+  }
   GoToStage(Stage + 1);
 }
 

@@ -1,5 +1,7 @@
 #include "core/Stages.h"
 
+#include <limits>
+
 #include "core/Management.h"
 #include "core/SaveSlots.h"
 #include "core/SaveTypeGame.h"
@@ -53,8 +55,8 @@ void Stages::Awake() {
 }
 
 void Stages::FindSettings() {
-  GameObject* s = engine().FindWithTag("Settings");
-  if (Settings* settings = s ? s->GetComponent<Settings>() : nullptr) {
+  if (Settings* settings = Settings::Find(engine())) {
+    GameObject* s = &settings->gameObject();
     Settings_ = settings;
     VRMode_ = settings->useVR;
     AdService_ = FindRole<AdvertisingRole>(s);
@@ -63,8 +65,6 @@ void Stages::FindSettings() {
 }
 
 void Stages::Start() {
-  // A settings object later in the scene file was not active yet at Awake.
-  if (!Settings_) FindSettings();
   FindRoles();
   if (!InLevel1(engine())) {
     Startup();
@@ -285,7 +285,7 @@ Routine Stages::Death() {
 }
 
 Routine Stages::Respawn() {
-  ++Attempt_;
+  if (Attempt_ < std::numeric_limits<int>::max()) ++Attempt_;
   Ref<GameObject> objects = engine().FindWithTag("Objects");
   Ref<GameObject> respawn = engine().FindWithTag("RespawnPosition");
   co_await Wait(0.6f);
@@ -347,6 +347,11 @@ Routine Stages::LoadLevel(std::string Name_) {
   co_await Wait(1.0f);
   engine().scenes().LoadScene(Name_);
   co_await NextFrame();
+  // Still running: the scene is still this one, so the load failed (its error is logged).
+  // The player must not be left blind and deaf in it.
+  log::Warning("LoadLevel: \"{}\" could not be loaded; the level goes on", Name_);
+  engine().System<AudioSystem>().SetListenerVolume(1.0f);
+  if (PlayerRole* p = player()) p->OpenEyes();
 }
 
 Routine Stages::StartAudio(std::string name, float Time_) {
@@ -385,8 +390,10 @@ Routine Stages::StopAudio(std::string name, float Time_) {
   }
   const float volume = source->volume;
   if (Time_ > 0) {
-    StartRoutine(FadeAudio(found, 0.0f, Time_));
+    RoutineHandle fade = StartRoutine(FadeAudio(found, 0.0f, Time_));
     co_await Wait(2.0f);
+    // A fade longer than the wait would go on lowering the restored volume.
+    fade.Stop();
   }
   if (!source) co_return;
   source->Stop();

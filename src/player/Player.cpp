@@ -1,6 +1,7 @@
 #include "player/Player.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/Settings.h"
 #include "core/Stages.h"
@@ -27,6 +28,8 @@ constexpr int kKeyE = static_cast<int>(KeyCode::E);
 // How long a wake-up waits for its camera animation before giving control anyway: a
 // controller without the state must not leave the player frozen.
 constexpr float kStateWaitLimit = 5.0f;
+// Longest cross-fade of the walking animations (to "Idle"), seconds.
+constexpr float kHandOverFade = 0.3f;
 
 Animator* AnimatorOn(GameObject* o) {
   return o ? o->GetComponent<Animator>() : nullptr;
@@ -46,6 +49,34 @@ GameObject* FindTagged(GameObject& root, std::string_view tag) {
     if (GameObject* f = FindTagged(*c, tag)) return f;
   }
   return nullptr;
+}
+
+// The nearest collider straight down from `from`, passing through `self` and its children.
+bool RaycastDownPast(Engine& e, const Vec3& from, float maxDistance, const GameObject& self,
+                     RaycastHit& out) {
+  std::vector<RaycastHit> hits;
+  e.System<PhysicsWorld>().RaycastAll(from, Vec3(0, -1, 0), hits, maxDistance);
+  for (const RaycastHit& hit : hits) {
+    const GameObject* o = hit.gameObject;
+    if (o && (o == &self || o->IsChildOf(self))) continue;
+    out = hit;
+    return true;
+  }
+  return false;
+}
+
+// a + b, held at the ends of int instead of overflowing.
+int SaturatingAdd(int a, int b) {
+  int sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
+// Damage below 0 would heal (and INT_MIN cannot even be negated): refused.
+bool ValidStrength(const char* what, int strength) {
+  if (strength >= 0) return true;
+  log::Warning("Player.{}: strength {} is below 0; ignored", what, strength);
+  return false;
 }
 
 void SetLocalYaw(GameObject& o, float yaw) {
@@ -166,6 +197,8 @@ void Player::Awake() {
   if (GameObject* arm = Shoulder_ ? Shoulder_->Find("Arm") : nullptr)
     HandAnimator_ = AnimatorOn(arm);
 
+  if (AudioSource* s = Heartbeat_ ? Heartbeat_->GetComponent<AudioSource>() : nullptr)
+    heartbeatVolume_ = s->volume;
   if (AutomaticHPRegain_) StartRoutine(HealingRoutine());
   if (cc_) cc_->SetEnabled(false);
   DisableControls(true);
@@ -173,21 +206,15 @@ void Player::Awake() {
 }
 
 void Player::FindSettings() {
-  if (GameObject* s = engine().FindWithTag("Settings")) {
-    if (Settings* settings = s->GetComponent<Settings>()) {
-      Settings_ = settings;
-      useVR = settings->useVR;
-    }
+  if (Settings* settings = Settings::Find(engine())) {
+    Settings_ = settings;
+    useVR = settings->useVR;
   }
-}
-
-void Player::Start() {
-  // A settings object later in the scene file was not active yet at Awake.
-  if (!Settings_) FindSettings();
 }
 
 void Player::Update() {
   if (!alive || !isMoving) return;
+  if (engine().clock().time() < wakeUpEnds_) return;
   const float speed = cc_ ? glm::length(cc_->velocity()) * HeadBobSpeed_ : 0.0f;
   SetSpeed(playrAnimator_, speed);
   SetSpeed(camAnimator_, speed);
@@ -375,9 +402,19 @@ void Player::HeartbeatPlay() {
 void Player::HeartbeatStop() {
   if (AudioSource* s = Heartbeat_ ? Heartbeat_->GetComponent<AudioSource>() : nullptr) s->Stop();
 }
-void Player::HeartbeatAddVolume(float delta) {
-  if (AudioSource* s = Heartbeat_ ? Heartbeat_->GetComponent<AudioSource>() : nullptr)
-    s->volume = std::clamp(s->volume + delta, 0.f, 1.f);
+// The heartbeat follows the hit points, whichever values a hit or a heal skipped: silent at
+// full health, from 3 down at the authored volume plus 0.2 for each further point lost.
+void Player::HeartbeatFollow(int hp) {
+  AudioSource* s = Heartbeat_ ? Heartbeat_->GetComponent<AudioSource>() : nullptr;
+  if (!s) return;
+  if (hp >= 4) {
+    s->Stop();
+    s->volume = heartbeatVolume_;
+    return;
+  }
+  const float lost = static_cast<float>(3 - std::max(hp, 1));
+  s->volume = std::clamp(heartbeatVolume_ + 0.2f * lost, 0.f, 1.f);
+  if (!s->isPlaying()) s->Play();
 }
 
 void Player::PlayRandomHitSound() {
@@ -402,15 +439,15 @@ void Player::DamageEffect(int hp) {
   switch (hp) {
     case 3:
       if (ImageFadeRole* f = DmgFX1_.get()) f->FadeIn();
-      HeartbeatPlay();
+      HeartbeatFollow(hp);
       break;
     case 2:
       if (ImageFadeRole* f = DmgFX2_.get()) f->FadeIn();
-      HeartbeatAddVolume(0.2f);
+      HeartbeatFollow(hp);
       break;
     case 1:
       if (ImageFadeRole* f = DmgFX3_.get()) f->FadeIn();
-      HeartbeatAddVolume(0.2f);
+      HeartbeatFollow(hp);
       break;
     default:
       break;
@@ -420,15 +457,15 @@ void Player::DamageEffect(int hp) {
 void Player::HealingEffect(int hp) {
   switch (hp) {
     case 2:
-      HeartbeatAddVolume(-0.2f);
+      HeartbeatFollow(hp);
       if (ImageFadeRole* f = DmgFX3_.get()) f->FadeOut();
       break;
     case 3:
-      HeartbeatAddVolume(-0.2f);
+      HeartbeatFollow(hp);
       if (ImageFadeRole* f = DmgFX2_.get()) f->FadeOut();
       break;
     case 4:
-      HeartbeatStop();
+      HeartbeatFollow(hp);
       if (ImageFadeRole* f = DmgFX1_.get()) f->FadeOut();
       break;
     default:
@@ -448,15 +485,15 @@ void Player::StartStageSequence(bool death) {
 }
 
 void Player::GetHit(int Strength_) {
-  if (!alive) return;
+  if (!alive || !ValidStrength("GetHit", Strength_)) return;
   if (Settings* s = Settings_.get()) {
     if (s->difficulty == 3) {
-      Strength_ += 1;
+      Strength_ = SaturatingAdd(Strength_, 1);
     } else if (s->difficulty == 1 && Strength_ > 1) {
       Strength_ -= 1;
     }
   }
-  HP -= Strength_;
+  HP = SaturatingAdd(HP, -Strength_);
   if (HP <= 0) {
     alive = false;
     DisableControls(false);
@@ -473,19 +510,21 @@ void Player::GetHit(int Strength_) {
 }
 
 void Player::GetHitSlendra() {
+  // A catch after death would hand the controls back to a dead player.
+  if (!alive) return;
   PlayRandomHitSound();
   DisableControls(true);
   PlayAnimation("CamHit", true);
   if (ImageFadeRole* f = DmgFX1_.get()) f->FadeIn();
-  HeartbeatPlay();
   HP = 3;
+  HeartbeatFollow(HP);
   StartStageSequence(false);
 }
 
 void Player::GetHitGhost(int Strength_) {
   log::Info("GetHitGhost");
-  if (!alive) return;
-  HP -= Strength_;
+  if (!alive || !ValidStrength("GetHitGhost", Strength_)) return;
+  HP = SaturatingAdd(HP, -Strength_);
   if (HP <= 0) {
     alive = false;
     DisableControls(true);
@@ -505,7 +544,7 @@ void Player::GetHitGhost(int Strength_) {
 
 void Player::RegainHealth(int _addHP) {
   if (_addHP <= 0 || !alive) return;
-  HP = std::min(HP + _addHP, 4);
+  HP = std::min(SaturatingAdd(HP, _addHP), 4);
   HealingEffect(HP);
 }
 
@@ -535,6 +574,8 @@ void Player::Startup(bool init) {
     StartRoutine(init ? WakeUpRoutine() : RespawnRoutine());
     return;
   }
+  // The respawn closed the eyes, in every scene.
+  if (!init) OpenEyes();
   ControllersOn();
 }
 
@@ -549,8 +590,13 @@ Routine Player::WaitForCameraState(const char* state, float lengthFactor) {
     co_await NextFrame();
     waited += engine().clock().deltaTime();
   }
-  if (camAnimator_)
-    co_await Wait(lengthFactor * camAnimator_->GetCurrentAnimatorStateInfo(0).length);
+  if (!camAnimator_) co_return;
+  const float length = camAnimator_->GetCurrentAnimatorStateInfo(0).length;
+  // Control may come before the end (at 20% of "MapWakeUp"); the clip still plays to its end
+  // at its own speed rather than at the (zero) walking speed, which would freeze the view, and
+  // so does the cross-fade its closing StartMoving event begins.
+  wakeUpEnds_ = engine().clock().time() + length + kHandOverFade;
+  co_await Wait(lengthFactor * length);
 }
 
 Routine Player::WakeUpRoutine() {
@@ -576,7 +622,7 @@ Routine Player::RespawnRoutine() {
 void Player::SetNewPosition(const Vec3& NextPosition_) {
   Vec3 p = NextPosition_;
   RaycastHit hit;
-  if (engine().System<PhysicsWorld>().Raycast(NextPosition_, Vec3(0, -1, 0), hit, 100.0f)) {
+  if (RaycastDownPast(engine(), NextPosition_, 100.0f, gameObject(), hit)) {
     log::Info("{}", hit.gameObject ? hit.gameObject->name() : std::string());
     if (cc_) p.y = hit.point.y + 0.5f * cc_->height() + cc_->skinWidth();
   }
@@ -585,9 +631,10 @@ void Player::SetNewPosition(const Vec3& NextPosition_) {
 
 void Player::SetCameraYRotation(float TargetYEuler_) {
   if (useVR) {
-    // Head tracking keeps the camera's own yaw, so the root turns by the difference.
+    // Head tracking keeps the camera's own yaw, so the root turns by the difference and the
+    // view faces the target, as in the flat modes.
     const float cameraYaw = camera_ ? camera_->transform().eulerAngles().y : 0.0f;
-    transform().Rotate(Vec3(0, (TargetYEuler_ - cameraYaw) + 180.0f, 0), Space::World);
+    transform().Rotate(Vec3(0, TargetYEuler_ - cameraYaw, 0), Space::World);
     return;
   }
   if (HeadTransform_) SetLocalYaw(*HeadTransform_, TargetYEuler_);
@@ -642,7 +689,19 @@ void Player::Crouch(float _crouchHeight) {
 
 void Player::Stand() {
   if (IsStanding_) return;
+  // The pin takes the height it starts at (the motor does that this frame). A crouch on the
+  // ground sank the body, the pull holding the short capsule on the floor: standing up keeps
+  // the feet where they are, or the tall capsule would start half in the floor.
   if (RBCC_) RBCC_->StaticY_ = true;
+  const float radius = cc_ ? cc_->radius() : 0.0f;
+  const float crouched = std::max(cc_ ? cc_->height() : 0.0f, 2 * radius);
+  const float standing = std::max(InitialCCHeight_, 2 * radius);
+  RaycastHit ground;
+  if (standing > crouched &&
+      RaycastDownPast(engine(), transform().position(),
+                      0.5f * crouched + (cc_ ? cc_->skinWidth() : 0.0f) + 0.05f, gameObject(),
+                      ground))
+    transform().Translate(Vec3(0, 0.5f * (standing - crouched), 0), Space::World);
   if (HeadTransform_)
     HeadTransform_->transform().SetLocalPosition(Vec3(0, InitialYHeadPosition_, 0));
   if (cc_) cc_->SetHeight(InitialCCHeight_);

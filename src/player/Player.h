@@ -107,7 +107,7 @@ class Player : public Behaviour, public PlayerRole {
   // Body and view.
   void Startup(bool init) override;
   void CloseEyes() override;
-  void OpenEyes();
+  void OpenEyes() override;
   void CloseEyesFast();
   void OpenEyesFast();
   void SetNewPosition(const Vec3& NextPosition_) override;
@@ -127,7 +127,6 @@ class Player : public Behaviour, public PlayerRole {
   void WakeEnd();
 
   void Awake() override;
-  void Start() override;
   void Update() override;
 
  private:
@@ -149,7 +148,7 @@ class Player : public Behaviour, public PlayerRole {
   void SetOverlaysOpaque();
   void HeartbeatPlay();
   void HeartbeatStop();
-  void HeartbeatAddVolume(float delta);
+  void HeartbeatFollow(int hp);
   void ControllersOn();
   void StartStageSequence(bool death);
 
@@ -158,6 +157,8 @@ class Player : public Behaviour, public PlayerRole {
   Ref<GameObject> camera_;
   /// The movement components on the root, one per control mode.
   std::vector<RoleRef<MovementRole>> movements_;
+  float heartbeatVolume_ = 1.0f;  // the heartbeat's authored volume
+  double wakeUpEnds_ = 0;         // game time the wake-up animation ends
 };
 
 }  // namespace hush

@@ -1,6 +1,6 @@
 #include "player/PushRigidbodys.h"
 
-#include "platform/physics/CharacterController.h"
+#include "player/RBCharacterController.h"
 #include "platform/physics/ControllerColliderHit.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/TypeBuilder.h"
@@ -19,6 +19,7 @@ void PushRigidbodys::Reflect(TypeBuilder<PushRigidbodys>& t) {
 }
 
 void PushRigidbodys::Awake() {
+  motor_ = GetComponent<RBCharacterController>();
   FindGhost();
 }
 
@@ -39,8 +40,9 @@ void PushRigidbodys::OnControllerColliderHit(const ControllerColliderHit& hit) {
   GameObject& touched = body->gameObject();
   if (RoleOn<PushExemptRole>(&touched)) return;
   if (hit.moveDirection.y >= -0.3f) {
-    const CharacterController* cc = GetComponent<CharacterController>();
-    Vec3 force = (cc ? cc->velocity() : Vec3(0)) * pushPower;
+    // The speed the motor asked for: the capsule's own is near zero once a body blocks it.
+    const RBCharacterController* motor = motor_.get();
+    Vec3 force = (motor ? motor->wantedVelocity() : Vec3(0)) * pushPower;
     force.y = 0;
     body->AddForceAtPosition(force, hit.point);
   }
@@ -50,11 +52,24 @@ void PushRigidbodys::OnControllerColliderHit(const ControllerColliderHit& hit) {
   if (GhostHearingRole* hearing = hearing_.get())
     hearing->SetFollowPosition(touched.transform().position());
   _lastHitObject = &touched;
-  StartRoutine(EndWait());
+  waitEnds_ = engine().clock().time() + 2.0;
+  StartRoutine(EndWait(2.0f));
 }
 
-Routine PushRigidbodys::EndWait() {
-  co_await Wait(2.0f);
+// Switching the player off ends the pause's routine: the pause picks up where it was, so it
+// neither sticks on for good (the ghost would never hear another push) nor restarts.
+void PushRigidbodys::OnEnable() {
+  if (!_wait) return;
+  const double left = waitEnds_ - engine().clock().time();
+  if (left <= 0) {
+    _wait = false;
+  } else {
+    StartRoutine(EndWait(static_cast<float>(left)));
+  }
+}
+
+Routine PushRigidbodys::EndWait(float seconds) {
+  co_await Wait(seconds);
   _wait = false;
 }
 

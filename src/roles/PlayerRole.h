@@ -21,6 +21,7 @@ class PlayerRole {
   /// Control at level start (true) or after a respawn (false).
   virtual void Startup(bool init) = 0;
   virtual void CloseEyes() = 0;
+  virtual void OpenEyes() = 0;
   virtual void EnableControls() = 0;
   virtual void DisableControls(bool disableInterface) = 0;
   virtual void ShowHands() = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "GameWorld.h"
 #include "core/Management.h"
@@ -8,7 +9,9 @@
 #include "core/SaveTypeGame.h"
 #include "core/SaveTypePlayer.h"
 #include "core/Settings.h"
+#include "core/Stages.h"
 #include "platform/save/SaveSerializer.h"
+#include "platform/scene/TimedEvent.h"
 #include "platform/vr/VrRuntime.h"
 #include "player/Player.h"
 
@@ -159,6 +162,31 @@ TEST(Management, StageRequestsUpdateTheStageAndTheSettings) {
   EXPECT_FALSE(log.Has("Go To Stage 0"));
   EXPECT_FALSE(log.Has("Go To Stage -3"));
   EXPECT_EQ(m->Stage, -3);
+}
+
+// Stage numbers and counters at the end of int are held there or refused, never wrapped.
+TEST(Management, CountersAtTheEndOfIntDoNotWrap) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  GameWorld w;
+  LogCapture log;
+  ASSERT_TRUE(w.Load(
+      SceneJson("Level_2", {SettingsJson(", \"actStage\": 2147483647"), ManagementJson(1, true),
+                            PlayerJson(), R"({"name": "Tick", "components": [{"type": "TimedEvent",
+                      "delay": 0, "repeat": true, "interval": 0.02, "fired": 2147483646}]})"})));
+  w.Frames(3);
+  Management* m = Manager(w);
+  EXPECT_EQ(m->Stage, 1) << "a stage that large is no stage to carry on from";
+  m->GoToStage(kMax);
+  m->GoToNextStage();
+  EXPECT_EQ(m->Stage, kMax);
+  EXPECT_TRUE(log.Has("Management: stage 2147483647 is the last there can be; no next stage"));
+  EXPECT_EQ(w.Get<TimedEvent>("/Tick")->fired, kMax);
+
+  auto* stages = w.Get<Stages>("/Management");
+  stages->Attempt_ = kMax;
+  w.Get<Player>("/Player")->GetHitSlendra();
+  w.Frames(1);
+  EXPECT_EQ(stages->Attempt_, kMax);
 }
 
 TEST(Management, ControlSetUpFollowsTheFlags) {

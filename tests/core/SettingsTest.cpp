@@ -130,6 +130,17 @@ TEST(Settings, ASecondSettingsObjectDestroysItselfAndTheFirstKeepsItsValues) {
   EXPECT_EQ(first->actStage, 2);
 }
 
+TEST(Settings, ASettingsObjectBelowAnotherIsNotKeptAndSaysSo) {
+  GameWorld w;
+  LogCapture log;
+  ASSERT_TRUE(
+      w.Load(SceneJson("MainMenu", {R"({"name": "Menu", "children": [)" + SettingsJson() + "]}"})));
+  EXPECT_TRUE(log.Has(
+      "Settings: /Menu/Settings is not a scene root, so it is not kept across scene loads"));
+  w->scenes().LoadScene("Level_2");
+  EXPECT_EQ(LiveSettings(w), nullptr);
+}
+
 TEST(Settings, StartAndStopXrLogTheirStepsAndAMissingRuntimeIsAnError) {
   struct Case {
     VrBackend backend;

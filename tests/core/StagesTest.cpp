@@ -226,6 +226,50 @@ TEST(Stages, ExitStagesLoadTheirScenes) {
   }
 }
 
+// Exits (101 and above) leave a level: the next one starts at its own first stage, whatever
+// number the exit had.
+TEST(Stages, ExitsAreNotCarriedIntoTheNextLevel) {
+  struct Row {
+    int exit;
+    const char* next;
+  } rows[] = {{101, "Level_1"}, {104, "Level_2"}};  // 101 without a slot: a new start
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.exit);
+    GameWorld w;
+    for (const char* level : {"Level_1", "Level_2"})
+      w.AddScene(level, SceneJson(level, {ManagementJson(1, true), PlayerJson()}));
+    ASSERT_TRUE(w.Load(SceneJson(
+        "Level_X", {SettingsJson(", \"actStage\": 0"), ManagementJson(0, false), PlayerJson()})));
+    w.Frames(2);
+    w.Get<Management>("/Management")->GoToStage(r.exit);
+    w.Seconds(1.2f);
+    ASSERT_EQ(w->scenes().activeSceneName(), r.next);
+    EXPECT_EQ(w.Get<Management>("/Management")->Stage, 1);
+    EXPECT_EQ(Settings::Instance(w.engine())->actStage, 1);
+    w.Seconds(1.2f);
+    EXPECT_EQ(w->scenes().activeSceneName(), r.next) << "and stays there";
+  }
+}
+
+TEST(Stages, AFailedLevelLoadOpensTheEyesAgain) {
+  GameWorld w;
+  ASSERT_TRUE(w.Load(SceneJson("Level_2", {ManagementJson(0, false), PlayerJson()})));
+  w.Seconds(1.0f);
+  auto* lids = w.Get<FakeScreenFade>("/Player/Eyelids");
+  lids->calls.clear();
+  LogCapture log;
+  Stages* s = StagesOf(w);
+  s->StartRoutine(s->LoadLevel("Nowhere"));
+  w.Seconds(0.9f);
+  EXPECT_LT(w->System<AudioSystem>().listenerVolume(), 1e-3f);
+  w.Seconds(0.2f);
+  EXPECT_EQ(w->scenes().activeSceneName(), "Level_2");
+  EXPECT_TRUE(log.Contains("Nowhere.json: cannot be read"));
+  EXPECT_TRUE(log.Has("LoadLevel: \"Nowhere\" could not be loaded; the level goes on"));
+  EXPECT_EQ(lids->calls, (std::vector<std::string>{"FadeOut 1.0", "FadeIn 1.0"}));
+  EXPECT_EQ(w->System<AudioSystem>().listenerVolume(), 1.0f);
+}
+
 TEST(Stages, StageOneSavesRecordsTheEventShowsTheAdvertAndStartsTheMusic) {
   GameWorld w;
   LogCapture log;
@@ -313,6 +357,15 @@ TEST(Stages, StartAndStopAudioFadeAndRestoreTheVolume) {
   w.Seconds(1.0f);
   EXPECT_FALSE(src->isPlaying());
   EXPECT_FLOAT_EQ(src->volume, 0.8f);
+
+  // A fade longer than the fixed 2 s is stopped before the volume is restored.
+  s->StartRoutine(s->StartAudio("Music1", 0));
+  s->StartRoutine(s->StopAudio("Music1", 4.0f));
+  w.Seconds(2.1f);
+  EXPECT_FALSE(src->isPlaying());
+  EXPECT_FLOAT_EQ(src->volume, 0.8f);
+  w.Seconds(3.0f);
+  EXPECT_FLOAT_EQ(src->volume, 0.8f) << "the fade did not go on";
 }
 
 }  // namespace

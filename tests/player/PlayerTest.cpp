@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "GameWorld.h"
 #include "core/Settings.h"
+#include "core/Stages.h"
 #include "platform/input/KeyCode.h"
 #include "player/EditorMouseLook.h"
 #include "player/RBCharacterController.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/anim/Animator.h"
 
 namespace hush::test {
 namespace {
@@ -78,7 +83,7 @@ TEST_F(PlayerTest, HitsFadeInOnlyTheOverlayOfTheHitPointsReached) {
   player->GetHit(1);  // 4 -> 2: skips 3
   EXPECT_EQ(player->HP, 2);
   EXPECT_EQ(OverlayCalls(), std::vector<std::string>{"2 FadeIn"});
-  EXPECT_FALSE(heartbeat()->isPlaying()) << "the heartbeat starts only at 3";
+  EXPECT_TRUE(heartbeat()->isPlaying()) << "the heartbeat follows the hit points";
   EXPECT_NEAR(heartbeat()->volume, heartbeatVolume + 0.2f, 1e-5);
   ClearOverlays();
   player->HP = 4;
@@ -143,6 +148,134 @@ TEST_F(PlayerTest, TheGhostsCatchRespawnsAndADeadPlayerTakesNoHits) {
   player->GetHitGhost(1);
   EXPECT_EQ(player->HP, 0);
   EXPECT_EQ(OverlayCalls(), atDeath);
+}
+
+// Whatever values a hit or a heal skips, the heartbeat matches the hit points: off at 4, the
+// authored volume at 3, 0.2 louder for each point below (the rows give the step above it).
+TEST_F(PlayerTest, TheHeartbeatFollowsTheHitPoints) {
+  Start(", \"difficulty\": 2");
+  struct Step {
+    const char* what;
+    int hit, heal;
+    int hp;
+    bool playing;
+    float volume;
+  } steps[] = {
+      {"hit 4 -> 2", 2, 0, 2, true, 0.2f},   {"heal 2 -> 4", 0, 2, 4, false, 0.0f},
+      {"hit 4 -> 1", 3, 0, 1, true, 0.4f},   {"heal 1 -> 2", 0, 1, 2, true, 0.2f},
+      {"heal 2 -> 3", 0, 1, 3, true, 0.0f},  {"hit 3 -> 2", 1, 0, 2, true, 0.2f},
+      {"heal 2 -> 4", 0, 5, 4, false, 0.0f},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    if (st.hit) player->GetHit(st.hit);
+    if (st.heal) player->RegainHealth(st.heal);
+    EXPECT_EQ(player->HP, st.hp);
+    EXPECT_EQ(heartbeat()->isPlaying(), st.playing);
+    EXPECT_NEAR(heartbeat()->volume, heartbeatVolume + st.volume, 1e-5);
+  }
+  // The catch sets 3 hit points: the heartbeat of 3, not of what the player had.
+  player->GetHit(3);
+  player->GetHitSlendra();
+  EXPECT_TRUE(heartbeat()->isPlaying());
+  EXPECT_NEAR(heartbeat()->volume, heartbeatVolume, 1e-5);
+}
+
+TEST_F(PlayerTest, ACatchAfterDeathChangesNothing) {
+  Start("-");
+  player->GetHit(4);
+  ASSERT_FALSE(player->alive);
+  const auto overlays = OverlayCalls();
+  player->GetHitSlendra();
+  EXPECT_EQ(player->HP, 0);
+  EXPECT_EQ(OverlayCalls(), overlays);
+  EXPECT_EQ(w.Get<Stages>("/Management")->Attempt_, 1) << "no respawn";
+  w.Seconds(2.5f);  // the death sequence runs on; nothing hands control back
+  EXPECT_FALSE(w.Get<RBCharacterController>("/Player")->active);
+}
+
+// Values at the ends of int are refused or held there, never wrapped round.
+TEST_F(PlayerTest, HitsAndHealsAtTheEndsOfInt) {
+  Start(", \"difficulty\": 3");
+  LogCapture log;
+  player->GetHit(std::numeric_limits<int>::min());
+  EXPECT_EQ(player->HP, 4);
+  EXPECT_TRUE(player->alive);
+  EXPECT_TRUE(log.Has("Player.GetHit: strength -2147483648 is below 0; ignored"));
+  player->GetHitGhost(-1);
+  EXPECT_EQ(player->HP, 4) << "damage below 0 does not heal";
+  player->HP = 2;
+  player->RegainHealth(std::numeric_limits<int>::max());
+  EXPECT_EQ(player->HP, 4);
+  player->GetHit(std::numeric_limits<int>::max());  // difficulty 3 adds one
+  EXPECT_FALSE(player->alive);
+  EXPECT_LT(player->HP, 0);
+}
+
+// Outside Level_1 a respawn comes back at once, with the eyes the respawn closed open again.
+TEST_F(PlayerTest, ARespawnOutsideLevelOneOpensTheEyes) {
+  Start("-");
+  auto* lids = w.Get<FakeScreenFade>("/Player/Eyelids");
+  lids->calls.clear();
+  player->GetHitSlendra();
+  w.Seconds(4.0f);
+  EXPECT_TRUE(w.Get<RBCharacterController>("/Player")->active);
+  EXPECT_EQ(lids->calls, (std::vector<std::string>{"FadeOut 1.0", "FadeIn 1.0"}));
+}
+
+// The Level_1 wake-up with the game's own animators and clips: it plays to its end although
+// control comes at 20% of it, and its end starts the walking animations and shows the touch
+// controls. A respawn's wake-up ends in the walking animations too.
+TEST(PlayerWakeUp, PlaysToItsEndAndHandsOverToWalking) {
+  GameWorld w;
+  const std::string player = PlayerJson();  // the template carries the game's animators
+  ASSERT_TRUE(
+      w.Load(SceneJson("Level_1", {ManagementJson(0, false), player,
+                                   R"({"name": "Floor", "position": [0, -0.5, 0], "components": [
+                      {"type": "BoxCollider", "size": [20, 1, 20]}]})"})));
+  w.Frames(2);
+  Player* p = w.Get<Player>("/Player");
+  auto* eyes = w.Get<Animator>("/Player/Body/Head/Eyes");
+  GameObject* eyesObject = w.Find("/Player/Body/Head/Eyes");
+  ASSERT_NE(eyes, nullptr);
+  EXPECT_EQ(eyes->GetCurrentAnimatorStateInfo(0).name, "MapIdle");
+  auto pitch = [&] { return std::remainder(eyesObject->transform().localEulerAngles().x, 360.0f); };
+  EXPECT_GT(pitch(), 60.0f) << "lying down";
+
+  p->Startup(true);
+  w.Seconds(1.2f);
+  EXPECT_TRUE(w.Get<RBCharacterController>("/Player")->active) << "control at 20%";
+  EXPECT_EQ(eyes->GetCurrentAnimatorStateInfo(0).name, "MapWakeUp");
+  EXPECT_LT(pitch(), 45.0f) << "still getting up";
+  w.Seconds(2.6f);
+  EXPECT_EQ(eyes->GetCurrentAnimatorStateInfo(0).name, "Motion");
+  EXPECT_NEAR(pitch(), 0.0f, 2.0f) << "looking ahead";
+  EXPECT_TRUE(w.Find("/Player/Interface/TouchControls")->activeSelf());
+
+  p->DisableControls(false);
+  p->Startup(false);
+  w.Seconds(3.2f);
+  EXPECT_EQ(eyes->GetCurrentAnimatorStateInfo(0).name, "Motion");
+  EXPECT_NEAR(pitch(), 0.0f, 2.0f);
+}
+
+// In VR the root turns so that the head-tracked camera faces the target yaw.
+TEST(PlayerVr, PlacementFacesTheTarget) {
+  GameWorld w;
+  ASSERT_TRUE(w.Load(SceneJson(
+      "Level_2", {SettingsJson(", \"useVR\": true"), ManagementJson(0, false), PlayerJson()})));
+  w.Frames(2);
+  Player* p = w.Get<Player>("/Player");
+  GameObject* camera = w.Find("/Player/Body/Head/Eyes/Camera");
+  ASSERT_TRUE(p->useVR);
+  for (float yaw : {90.0f, 200.0f, 0.0f}) {
+    SCOPED_TRACE(yaw);
+    // Where the headset happens to look.
+    camera->transform().SetLocalEulerAngles(Vec3(0, 35, 0));
+    p->SetCameraYRotation(yaw);
+    const float got = camera->transform().eulerAngles().y;
+    EXPECT_NEAR(std::remainder(got - yaw, 360.0f), 0.0f, 1e-3) << got;
+  }
 }
 
 TEST_F(PlayerTest, ControlSetUpForEachMode) {

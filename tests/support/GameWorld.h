@@ -99,6 +99,9 @@ class GameWorld {
     fs::create_directories(content_ + "/templates");
     fs::copy_file(std::string(HUSH_CONTENT_DIR) + "/project.json", content_ + "/project.json");
     std::ofstream(content_ + "/templates/player.json") << PlayerTemplateWithStandIns().dump(2);
+    // The game's clips and controllers, as they ship.
+    fs::create_directory_symlink(std::string(HUSH_CONTENT_DIR) + "/animations",
+                                 content_ + "/animations");
     for (const char* s : {"Level_1", "Level_2", "Level_End_Death", "Level_End_FullGame", "MainMenu",
                           "Oculus_MainMenu"}) {
       std::ofstream(content_ + "/scenes/" + s + ".json")
@@ -118,16 +121,19 @@ class GameWorld {
 
 /// The player, from the game's template (see PlayerTemplateWithStandIns), at (0, 1, 0).
 /// `extraRoot` adds components to the root and `extraChildren` children (JSON objects,
-/// comma-led); `playerFields` sets fields of its Player (JSON members, comma-led).
+/// comma-led); `playerFields` and `motorFields` set fields of its Player and its
+/// RBCharacterController (JSON members, comma-led).
 inline std::string PlayerJson(const std::string& extraRoot = "",
                               const std::string& playerFields = "",
-                              const std::string& extraChildren = "") {
+                              const std::string& extraChildren = "",
+                              const std::string& motorFields = "") {
   auto list = [](const std::string& commaLed) {
     return commaLed.empty() ? std::string() : commaLed.substr(commaLed.find(',') + 1);
   };
   return R"({"name": "Player", "template": "player", "position": [0, 1, 0],
     "set": {"Player": {)" +
-         list(playerFields) + R"(}}, "components": [)" + list(extraRoot) + R"(],
+         list(playerFields) + R"(}, "RBCharacterController": {)" + list(motorFields) +
+         R"(}}, "components": [)" + list(extraRoot) + R"(],
     "children": [)" +
          list(extraChildren) + "]}";
 }
