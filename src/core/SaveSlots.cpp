@@ -89,9 +89,10 @@ std::string Skipped(const SlotCopies& s, const Choice& c) {
       add(s.Describe(false, p, s.player[p].reason));
     } else if (c.found()) {
       add(s.Describe(false, p,
-                     s.player[p].generation > s.header[c.header].generation
-                         ? "is from a save that did not finish"
-                         : "belongs to another save"));
+                     s.player[p].generation <= s.header[c.header].generation
+                         ? "belongs to another save"
+                     : c.header == 0 ? "is from a save that did not finish"
+                                     : "belongs to that later save"));
     }
   }
   return out;
