@@ -9,6 +9,7 @@
 #include "core/PostProcessingHooks.h"
 #include "core/SaveSlots.h"
 #include "core/SaveTypeGame.h"
+#include "core/SaveTypePlayer.h"
 #include "core/SceneAudio.h"
 #include "core/Settings.h"
 #include "core/TouchMenuHooks.h"
@@ -255,9 +256,11 @@ Routine Stages::Stage4() {
 Routine Stages::Stage101() {
   std::string scene = kLevel1;
   if (Settings* s = Settings_.get()) {
+    // The same save that Management::Load will continue, so its scene is the one loaded.
     SaveTypeGame header;
-    if (engine().System<SaveSerializer>().Load(
-            SaveSlots::Identifier(s->SavegameSlot_, SaveSlots::kHeader), header)) {
+    SaveTypePlayer player;
+    if (SaveSlots::Read(engine().System<SaveSerializer>().store(), s->SavegameSlot_, header,
+                        player) == SaveSlots::Found::Loaded) {
       s->loadNextStage = true;
       scene = header.Scene_;
     }
