@@ -252,10 +252,16 @@ TEST(SaveSlots, ReadTakesTheNewestCompleteSaveAndWriteKeepsThePreviousOne) {
 
 // A child process saves the three slots round after round and is killed at a random moment,
 // again and again; after each kill every slot must read as one whole save, never older than
-// the one read after the kill before. HUSH_SAVE_KILLS raises the count for a longer run.
+// the one read after the kill before. HUSH_SAVE_KILLS sets the number of kills.
 TEST(SaveSlots, EverySlotStaysWholeThroughKillsDuringSaves) {
+  // Forking a process under AddressSanitizer costs tens of milliseconds: fewer kills there.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kDefaultKills = 60;
+#else
+  constexpr int kDefaultKills = 200;
+#endif
   const char* env = std::getenv("HUSH_SAVE_KILLS");
-  const int kills = env ? std::max(1, std::atoi(env)) : 200;
+  const int kills = env ? std::max(1, std::atoi(env)) : kDefaultKills;
   // In memory where there is such a folder: a kill, unlike a power cut, loses nothing that was
   // written, so the disk adds only time.
   struct KillDir {
