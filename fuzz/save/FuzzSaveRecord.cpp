@@ -238,10 +238,15 @@ void FuzzSlot(Input in) {
       fs::create_directory(PathOf("store.salt"));
       blocked = true;
       break;
-    case 3:
-      WriteBytes(PathOf("store.salt"), in.Bytes(in.Byte() % 40));
-      blocked = ReadBytes(PathOf("store.salt")) != *gSalt;
+    case 3: {
+      // Bytes of the input: mostly a damaged salt, which stops saving; a well-formed one is
+      // another store's salt, under which every record reads as damaged.
+      const auto salt = in.Bytes(in.Byte() % 40);
+      WriteBytes(PathOf("store.salt"), salt);
+      blocked = salt.size() != gSalt->size() ||
+                !std::equal(salt.begin(), salt.begin() + 8, gSalt->begin());
       break;
+    }
     default:
       break;
   }
