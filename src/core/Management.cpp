@@ -1,5 +1,7 @@
 #include "core/Management.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/ControlMode.h"
@@ -130,14 +132,23 @@ void Management::Save() {
   GameObject* root = Player_.get();
   PlayerRole* p = player();
   SaveTypePlayer pr;
+  // The reader refuses non-finite values; the stored pose is never applied, so 0 loses nothing.
+  const auto finite = [](Vec3 v) {
+    for (int i = 0; i < 3; ++i)
+      if (!std::isfinite(v[i])) v[i] = 0;
+    return v;
+  };
   if (root) {
-    pr.PlayerPosition_ = root->transform().position();
+    pr.PlayerPosition_ = finite(root->transform().position());
     if (GameObject* body = root->Find("Body")) {
-      pr.BodyRotation_ = body->transform().eulerAngles();
-      if (GameObject* head = body->Find("Head")) pr.HeadRotation_ = head->transform().eulerAngles();
+      pr.BodyRotation_ = finite(body->transform().eulerAngles());
+      if (GameObject* head = body->Find("Head"))
+        pr.HeadRotation_ = finite(head->transform().eulerAngles());
     }
   }
-  pr.HP = p ? p->hitPoints() : 4;
+  // The record holds 1..4 and the reader refuses anything else: a save taken at the moment
+  // of death keeps the last hit point rather than write what can never be read back.
+  pr.HP = std::clamp(p ? p->hitPoints() : 4, 1, 4);
   pr.Ammunition = 0;
 
   SaveTypeGame header;
@@ -147,31 +158,29 @@ void Management::Save() {
   header.Date_ = SaveSlots::FormatDate(now);
   header.Time_ = SaveSlots::FormatTime(now);
 
-  SaveSerializer& saves = engine().System<SaveSerializer>();
-  const bool ok = saves.Store(SaveSlots::Identifier(slot, SaveSlots::kPlayer), pr) &&
-                  saves.Store(SaveSlots::Identifier(slot, SaveSlots::kHeader), header);
   // The store logged what failed; claiming "Saved!" then would be a lie.
-  if (ok) log::Info("Saved!");
+  if (SaveSlots::Write(engine().System<SaveSerializer>().store(), slot, header, pr))
+    log::Info("Saved!");
 }
 
 bool Management::Load() {
   if (!loadableStage || DevMode_ || !Settings_) return true;
   const int slot = Settings_->SavegameSlot_;
-  SaveSerializer& saves = engine().System<SaveSerializer>();
   SaveTypeGame header;
-  if (!saves.Load(SaveSlots::Identifier(slot, SaveSlots::kHeader), header)) return false;
+  SaveTypePlayer pr;
+  // A slot that cannot be read is reported by Read, and Write will not touch it either.
+  if (SaveSlots::Read(engine().System<SaveSerializer>().store(), slot, header, pr) !=
+      SaveSlots::Found::Loaded)
+    return false;
   if (header.Scene_ != engine().scenes().activeSceneName()) {
     log::Info("Cant load Savegame, wrong scene. Savegame is Scene:{}", header.Scene_);
     return true;
   }
-  SaveTypePlayer pr;
-  if (saves.Load(SaveSlots::Identifier(slot, SaveSlots::kPlayer), pr)) {
-    if (pr.HP < 1 || pr.HP > 4) {
-      log::Warning("Savegame player record: hit points {} out of range 1..4; keeping {}", pr.HP,
-                   player() ? player()->hitPoints() : 4);
-    } else if (PlayerRole* p = player()) {
-      p->SetHitPoints(pr.HP);
-    }
+  if (pr.HP < 1 || pr.HP > 4) {
+    log::Warning("Savegame player record: hit points {} out of range 1..4; keeping {}", pr.HP,
+                 player() ? player()->hitPoints() : 4);
+  } else if (PlayerRole* p = player()) {
+    p->SetHitPoints(pr.HP);
   }
   GoToStage(header.Stage_);
   log::Info("Loaded!");

@@ -5,6 +5,7 @@
 #include "core/Management.h"
 #include "core/SaveSlots.h"
 #include "core/SaveTypeGame.h"
+#include "core/SaveTypePlayer.h"
 #include "core/Settings.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/audio/AudioSource.h"
@@ -230,9 +231,11 @@ Routine Stages::Stage4() {
 Routine Stages::Stage101() {
   std::string scene = kLevel1;
   if (Settings* s = Settings_.get()) {
+    // The same save that Management::Load will continue, so its scene is the one loaded.
     SaveTypeGame header;
-    if (engine().System<SaveSerializer>().Load(
-            SaveSlots::Identifier(s->SavegameSlot_, SaveSlots::kHeader), header)) {
+    SaveTypePlayer player;
+    if (SaveSlots::Read(engine().System<SaveSerializer>().store(), s->SavegameSlot_, header,
+                        player) == SaveSlots::Found::Loaded) {
       s->loadNextStage = true;
       scene = header.Scene_;
     }

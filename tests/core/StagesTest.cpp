@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "GameWorld.h"
 #include "core/Management.h"
+#include "core/SaveSlots.h"
 #include "core/SaveTypeGame.h"
+#include "core/SaveTypePlayer.h"
 #include "core/Settings.h"
 #include "core/Stages.h"
 #include "platform/analytics/Analytics.h"
@@ -211,8 +215,12 @@ TEST(Stages, ExitStagesLoadTheirScenes) {
     SCOPED_TRACE(testing::Message() << r.stage << r.settings << r.header);
     GameWorld w;
     if (r.header) {
-      ASSERT_TRUE(w->System<SaveSerializer>().Store("Savegame_1/SaveGame",
-                                                    SaveTypeGame{"", "", "Level_2", 2}));
+      SaveStore& saves = w->System<SaveSerializer>().store();
+      ASSERT_TRUE(SaveSlots::Write(saves, 1, SaveTypeGame{"", "", "Level_2", 2}, {}));
+      // A newer save whose player record was lost: the slot continues the one before, so
+      // that is the scene to load.
+      ASSERT_TRUE(SaveSlots::Write(saves, 1, SaveTypeGame{"", "", "Level_1", 3}, {}));
+      std::filesystem::remove(w.dataDir() + "/Savegame_1%2FPlayer.sav");
     }
     ASSERT_TRUE(w.Load(
         SceneJson("Level_X", {SettingsJson(r.settings), ManagementJson(0, false), PlayerJson()})));
