@@ -27,7 +27,11 @@ bool KnownObjectKey(const std::string& k) {
 std::string ShortPath(const std::string& path) {
   constexpr size_t kKeep = 120;
   if (path.size() <= 2 * kKeep + 5) return path;
-  return path.substr(0, kKeep) + "/.../" + path.substr(path.size() - kKeep);
+  const size_t headEnd = path.find('/', kKeep);
+  const size_t tailStart = path.rfind('/', path.size() - kKeep);
+  if (headEnd == std::string::npos || tailStart == std::string::npos || tailStart <= headEnd)
+    return path;
+  return path.substr(0, headEnd) + "/..." + path.substr(tailStart);
 }
 
 }  // namespace

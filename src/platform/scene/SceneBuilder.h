@@ -24,9 +24,9 @@ class SceneBuilder {
   /// Deepest nesting of objects, counted from a scene root (template contents included).
   static constexpr int kMaxObjectDepth = 256;
   /// Most objects one scene file (or one template copy) may expand to, templates included.
-  static constexpr size_t kMaxObjects = 200000;
+  static constexpr size_t kMaxObjects = 100000;
   /// Most components one scene file (or one template copy) may expand to.
-  static constexpr size_t kMaxComponents = 400000;
+  static constexpr size_t kMaxComponents = 200000;
   /// Longest object name, characters.
   static constexpr size_t kMaxNameLength = 256;
 
