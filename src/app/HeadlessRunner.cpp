@@ -11,7 +11,7 @@
 #include "app/LeakCheck.h"
 #include "app/ScriptedInput.h"
 #include "app/Windowed.h"
-#include "platform/base/JsonText.h"
+#include "platform/base/JsonParse.h"
 #include "platform/base/Log.h"
 #include "platform/base/TextFile.h"
 #include "platform/reflect/Codec.h"
@@ -88,7 +88,7 @@ bool ReadInputFile(Engine& engine, const std::string& path, std::vector<Scripted
     if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
     const std::string where = "--input: " + path + " line " + std::to_string(lineNo) + ": ";
     json j;
-    if (!ParseJsonText(line, j, why)) {
+    if (!ParseJsonLimited(line, j, why)) {
       error = where + why;
       return false;
     }

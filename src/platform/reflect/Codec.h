@@ -56,43 +56,72 @@ struct FieldCodec<bool> {
   static void Copy(bool& d, const bool& s, CopyContext&) { d = s; }
 };
 
+/// "N is out of range for TYPE (RANGE)".
+std::string OutOfRange(const json& v, const char* typeName, const std::string& range);
+
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static constexpr const char* kName = "int";
+  /// Whole numbers only, and only those the field can hold: a value out of range is refused,
+  /// never wrapped (4294967297 does not become 1).
   static bool Read(T& out, const json& v, ReadContext& ctx) {
-    // Out of range is refused, never wrapped (4294967297 must not become 1).
-    bool fits = false;
+    constexpr auto lo = std::numeric_limits<T>::min();
+    constexpr auto hi = std::numeric_limits<T>::max();
+    const auto range = [] { return std::to_string(lo) + ".." + std::to_string(hi); };
     if (v.is_number_unsigned()) {
-      fits = std::in_range<T>(v.get<uint64_t>());
-    } else if (v.is_number_integer()) {
-      fits = std::in_range<T>(v.get<int64_t>());
-    } else if (v.is_number_float()) {
-      const double d = v.get<double>();
-      fits = std::trunc(d) == d && d >= -0x1p63 && d < 0x1p63 &&
-             std::in_range<T>(static_cast<int64_t>(d));
-    }
-    if (fits) {
-      out = v.is_number_unsigned()  ? static_cast<T>(v.get<uint64_t>())
-            : v.is_number_integer() ? static_cast<T>(v.get<int64_t>())
-                                    : static_cast<T>(static_cast<int64_t>(v.get<double>()));
+      const uint64_t u = v.get<uint64_t>();
+      if (!std::in_range<T>(u)) return ctx.Fail(OutOfRange(v, IntName(), range()));
+      out = static_cast<T>(u);
       return true;
     }
-    if (v.is_number()) {
-      return ctx.Fail("expected an integer in " + std::to_string(std::numeric_limits<T>::min()) +
-                      ".." + std::to_string(std::numeric_limits<T>::max()) + ", got " + v.dump());
+    if (v.is_number_integer()) {
+      const int64_t i = v.get<int64_t>();
+      if (!std::in_range<T>(i)) return ctx.Fail(OutOfRange(v, IntName(), range()));
+      out = static_cast<T>(i);
+      return true;
+    }
+    if (v.is_number_float()) {
+      const double d = v.get<double>();
+      if (d != std::floor(d)) return ctx.Fail("expected an integer, got " + v.dump());
+      // Compared as doubles before any conversion: casting an out-of-range double is undefined.
+      // hi + 1 is exact in a double (a power of two), where hi itself may round up to it.
+      if (!(d >= static_cast<double>(lo) && d < static_cast<double>(hi) + 1.0)) {
+        return ctx.Fail(OutOfRange(v, IntName(), range()));
+      }
+      out = static_cast<T>(d);
+      return true;
     }
     return ctx.Fail(std::string("expected an integer, got ") + JsonKind(v));
   }
   static json Write(const T& v, WriteContext&) { return v; }
   static void Copy(T& d, const T& s, CopyContext&) { d = s; }
+
+ private:
+  static const char* IntName() {
+    if constexpr (std::is_signed_v<T>) {
+      return sizeof(T) == 1   ? "an 8-bit int"
+             : sizeof(T) == 2 ? "a 16-bit int"
+             : sizeof(T) == 4 ? "an int"
+                              : "a 64-bit int";
+    } else {
+      return sizeof(T) == 1   ? "an 8-bit unsigned int"
+             : sizeof(T) == 2 ? "a 16-bit unsigned int"
+             : sizeof(T) == 4 ? "an unsigned int"
+                              : "a 64-bit unsigned int";
+    }
+  }
 };
 
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static constexpr const char* kName = "float";
+  /// Any number the type can hold; one beyond it (1e39 for a float) is refused, not made infinite.
   static bool Read(T& out, const json& v, ReadContext& ctx) {
     if (!v.is_number()) return ctx.Fail(std::string("expected a number, got ") + JsonKind(v));
-    out = static_cast<T>(v.get<double>());
+    const double d = v.get<double>();
+    constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
+    if (!(d >= -hi && d <= hi)) return ctx.Fail(OutOfRange(v, "a float", "about -3.4e38..3.4e38"));
+    out = static_cast<T>(d);
     return true;
   }
   static json Write(const T& v, WriteContext&) { return v; }

@@ -75,7 +75,7 @@ TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, M C::*member) {
 template <typename T>
 template <typename C, typename R, typename... A>
 TypeBuilder<T>& TypeBuilder<T>::Method(const char* name, R (C::*fn)(A...)) {
-  static_assert(sizeof...(A) <= 2, "bindable methods take at most two arguments");
+  static_assert(sizeof...(A) <= 4, "bindable methods take at most four arguments");
   MethodInfo m;
   m.name = name;
   m.params = {detail::ArgKindOf<A>()...};

@@ -59,7 +59,7 @@ const char* ArgKindName(ArgKind k);
 /// A method scenes may bind (button clicks, callback lists, the runner's `call`).
 struct MethodInfo {
   std::string name;
-  std::vector<ArgKind> params;  // limit: at most two
+  std::vector<ArgKind> params;  // limit: at most four
   std::function<void(void* self, std::span<const MethodArg> args)> invoke;
 };
 
@@ -91,6 +91,8 @@ struct TypeInfo {
   std::vector<RoleInfo> roles;      // own roles only; FindRole searches the bases too
   uint32_t callbacks = 0;
   bool isComponent = false;
+  /// Its methods act on the engine (Time): bindings to them need no target.
+  bool engineScoped = false;
 
   const FieldInfo* FindField(std::string_view n) const;
   const MethodInfo* FindMethod(std::string_view n) const;

@@ -18,7 +18,7 @@ void TimedEvent::Reflect(TypeBuilder<TimedEvent>& t) {
 void TimedEvent::Start() { StartRoutine(Run()); }
 
 void TimedEvent::Fire() {
-  if (fired < std::numeric_limits<int>::max()) ++fired;
+  if (fired < std::numeric_limits<int>::max()) ++fired;  // counts up to INT_MAX, then stays
   onTime.Invoke();
 }
 

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/base/JsonText.h"
+#include "platform/base/JsonParse.h"
 #include "platform/base/TextFile.h"
 
 namespace hush {
@@ -57,7 +57,7 @@ TEST(TextFile, ReadsOnlyRegularFilesUnderTheLimit) {
   fs::remove_all(dir);
 }
 
-TEST(JsonText, RefusesNestingPastTheLimitBeforeParsing) {
+TEST(JsonParse, RefusesNestingPastTheLimitBeforeParsing) {
   const auto nested = [](int depth) {
     return std::string(static_cast<size_t>(depth), '[') +
            std::string(static_cast<size_t>(depth), ']');
@@ -67,24 +67,24 @@ TEST(JsonText, RefusesNestingPastTheLimitBeforeParsing) {
     bool ok;
     const char* says;
   } cases[] = {
-      {nested(kMaxJsonDepth), true, ""},
-      {nested(kMaxJsonDepth + 1), false, "nested deeper than 1024 levels (line 1)"},
+      {nested(kJsonDepthLimit), true, ""},
+      {nested(kJsonDepthLimit + 1), false, "JSON nested deeper than 1024 levels at line 1"},
       {"{\"a\": 1,\n \"b\": " + nested(200000) + "}", false,
-       "nested deeper than 1024 levels (line 2)"},
+       "JSON nested deeper than 1024 levels at line 2"},
       // Brackets inside strings, escaped quotes too, are text and do not count.
       {"[\"" + std::string(5000, '[') + "\\\"" + std::string(5000, '{') + "\"]", true, ""},
-      {"{\"a\": }", false, "malformed JSON: line 1, column 7"},
+      {"{\"a\": }", false, "malformed JSON: parse error at line 1, column 7"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 40));
     nlohmann::json out;
     std::string error;
-    EXPECT_EQ(ParseJsonText(c.text, out, error), c.ok) << error;
+    EXPECT_EQ(ParseJsonLimited(c.text, out, error), c.ok) << error;
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }
   nlohmann::json shallow;
   std::string error;
-  EXPECT_FALSE(ParseJsonText(nested(5), shallow, error, 4)) << "the limit is the caller's";
+  EXPECT_FALSE(ParseJsonLimited(nested(5), shallow, error, 4)) << "the limit is the caller's";
 }
 
 }  // namespace
