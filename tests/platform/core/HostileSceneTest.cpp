@@ -85,6 +85,10 @@ struct Hostile {
   const char* warning = "";
 };
 
+void PrintTo(const Hostile& h, std::ostream* os) {
+  *os << h.name;
+}
+
 class HostileScene : public ::testing::TestWithParam<Hostile> {
  protected:
   static fs::path dir() {
