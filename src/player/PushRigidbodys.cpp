@@ -1,10 +1,10 @@
 #include "player/PushRigidbodys.h"
 
-#include "player/RBCharacterController.h"
 #include "platform/physics/ControllerColliderHit.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Engine.h"
+#include "player/RBCharacterController.h"
 #include "roles/PushExemptRole.h"
 #include "roles/PushSoundRole.h"
 

@@ -83,7 +83,8 @@ void RBCharacterController::Update() {
   GroundCheckPosition_ = transform().position() - Vec3(0, cc_->height() * 0.5f - 0.1f, 0);
   probe_.clear();
   engine().System<PhysicsWorld>().OverlapSphere(GroundCheckPosition_, GroundDistance, probe_,
-                                                static_cast<uint32_t>(Ground), QueryTriggers::Ignore);
+                                                static_cast<uint32_t>(Ground),
+                                                QueryTriggers::Ignore);
   _isGrounded = false;
   for (const Collider* c : probe_) {
     const GameObject& o = c->gameObject();

@@ -286,7 +286,8 @@ TEST(MotorStand, StandingUpKeepsTheFeetAndPinsWhereItStands) {
     ASSERT_TRUE(w.Load(SceneJson(
         "Level_2",
         {ManagementJson(0, false),
-         PlayerJson("", "", "", pinnedAtCreation ? R"(, "_StaticY": true)" : R"(, "_StaticY": false)"),
+         PlayerJson("", "", "",
+                    pinnedAtCreation ? R"(, "_StaticY": true)" : R"(, "_StaticY": false)"),
          kFloor,
          R"({"name": "Ledge", "position": [10, 0.5, 0], "components": [
            {"type": "BoxCollider", "size": [4, 1, 4]}]})",

@@ -12,8 +12,8 @@
 #include "player/EditorMouseLook.h"
 #include "player/RBCharacterController.h"
 
-#include "platform/audio/AudioSource.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 
 namespace hush::test {
 namespace {

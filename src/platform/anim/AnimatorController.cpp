@@ -1,5 +1,7 @@
 #include "platform/anim/AnimatorController.h"
 
+#include "platform/base/JsonParse.h"
+
 #include <nlohmann/json.hpp>
 
 namespace hush {
@@ -119,6 +121,7 @@ std::shared_ptr<AnimatorController> AnimatorController::ParseText(const std::str
                                                                   const std::string& name,
                                                                   const ClipResolver& clips,
                                                                   std::string& error) {
+  if (!JsonWithinDepth(text, error)) return nullptr;
   nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, false);
   if (doc.is_discarded()) {
     error = "not valid JSON";

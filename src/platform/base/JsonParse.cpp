@@ -46,14 +46,17 @@ bool WithinDepth(std::string_view text, int limit, int& badLine) {
 
 }  // namespace
 
+bool JsonWithinDepth(std::string_view text, std::string& error, int maxDepth) {
+  int badLine = 0;
+  if (WithinDepth(text, maxDepth < 1 ? 1 : maxDepth, badLine)) return true;
+  error = "JSON nested deeper than " + std::to_string(maxDepth) + " levels at line " +
+          std::to_string(badLine);
+  return false;
+}
+
 bool ParseJsonLimited(std::string_view text, nlohmann::json& out, std::string& error,
                       int maxDepth) {
-  int badLine = 0;
-  if (!WithinDepth(text, maxDepth < 1 ? 1 : maxDepth, badLine)) {
-    error = "JSON nested deeper than " + std::to_string(maxDepth) + " levels at line " +
-            std::to_string(badLine);
-    return false;
-  }
+  if (!JsonWithinDepth(text, error, maxDepth)) return false;
   try {
     out = nlohmann::json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::exception& e) {

@@ -21,4 +21,8 @@ inline constexpr int kJsonDepthLimit = 1024;
 bool ParseJsonLimited(std::string_view text, nlohmann::json& out, std::string& error,
                       int maxDepth = kJsonDepthLimit);
 
+/// The nesting check of ParseJsonLimited alone, for callers that parse into another JSON type
+/// (an ordered document): false, with `error` set as above, when `text` nests too deep.
+bool JsonWithinDepth(std::string_view text, std::string& error, int maxDepth = kJsonDepthLimit);
+
 }  // namespace hush

@@ -160,7 +160,9 @@ template <int N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
   using V = glm::vec<N, float, glm::defaultp>;
   static constexpr const char* kName = N == 2 ? "vector2" : N == 3 ? "vector3" : "vector4";
-  static bool Read(V& out, const json& v, ReadContext& ctx) { return ReadFloats(v, &out[0], N, ctx); }
+  static bool Read(V& out, const json& v, ReadContext& ctx) {
+    return ReadFloats(v, &out[0], N, ctx);
+  }
   static json Write(const V& v, WriteContext&) {
     json a = json::array();
     for (int i = 0; i < N; ++i) a.push_back(v[i]);
@@ -185,7 +187,8 @@ struct FieldCodec<Ref<T>> {
     const TypeInfo* want = nullptr;
     if constexpr (!std::is_same_v<T, GameObject>) want = &TypeOf<T>();
     out.Reset();
-    return ReadRef(v, want, &out, [&out](Object* o) { out.Reset(static_cast<T*>(o)); }, ctx);
+    return ReadRef(
+        v, want, &out, [&out](Object* o) { out.Reset(static_cast<T*>(o)); }, ctx);
   }
   static json Write(const Ref<T>& v, WriteContext& ctx) { return WriteRef(v.get(), ctx); }
   static void Copy(Ref<T>& d, const Ref<T>& s, CopyContext& ctx) {
@@ -254,7 +257,9 @@ void CopyStruct(const TypeInfo& type, void* dst, const void* src, CopyContext& c
 template <typename S>
 struct FieldCodec<S, std::enable_if_t<HasOwnReflect<S> && !std::is_base_of_v<Component, S>>> {
   static constexpr const char* kName = "struct";
-  static bool Read(S& out, const json& v, ReadContext& ctx) { return ReadStruct(TypeOf<S>(), &out, v, ctx); }
+  static bool Read(S& out, const json& v, ReadContext& ctx) {
+    return ReadStruct(TypeOf<S>(), &out, v, ctx);
+  }
   static json Write(const S& v, WriteContext& ctx) { return WriteStruct(TypeOf<S>(), &v, ctx); }
   static void Copy(S& d, const S& s, CopyContext& ctx) { CopyStruct(TypeOf<S>(), &d, &s, ctx); }
 };
