@@ -1,0 +1,30 @@
+#include "menus/RegisterMenus.h"
+
+#include "menus/AdService.h"
+#include "menus/FadeTo.h"
+#include "menus/FadeToImage.h"
+#include "menus/GDPRDialogue.h"
+#include "menus/ImageFade.h"
+#include "menus/MainMenu.h"
+#include "menus/MenuNavigator.h"
+#include "menus/ScreenFade.h"
+#include "menus/TouchMenu.h"
+#include "menus/UICompatibility.h"
+#include "platform/reflect/TypeRegistry.h"
+
+namespace hush {
+
+void RegisterMenusTypes(TypeRegistry& r) {
+  r.Register<FadeTo>();
+  r.Register<FadeToImage>();
+  r.Register<ImageFade>();
+  r.Register<ScreenFade>();
+  r.Register<UICompatibility>();
+  r.Register<AdService>();
+  r.Register<GDPRDialogue>();
+  r.Register<MenuNavigator>();
+  r.Register<MainMenu>();
+  r.Register<TouchMenu>();
+}
+
+}  // namespace hush
