@@ -78,6 +78,7 @@ void MainMenu::Reflect(TypeBuilder<MainMenu>& t) {
       .Method("MainMenu_BrenvikGames", &MainMenu::MainMenu_BrenvikGames)
       .Method("MainMenu_Twitter", &MainMenu::MainMenu_Twitter)
       .Method("MainMenu_Facebook", &MainMenu::MainMenu_Facebook)
+      .Method("MainMenu_Quit", &MainMenu::MainMenu_Quit)
       .Method("SettingsMenu_Back", &MainMenu::SettingsMenu_Back)
       .Method("OptionsMenu_Back", &MainMenu::OptionsMenu_Back)
       .Method("OptionsMenu_Start", &MainMenu::OptionsMenu_Start)
@@ -259,6 +260,11 @@ void MainMenu::MainMenu_Twitter() {
 void MainMenu::MainMenu_Facebook() {
   OpenPage(facebookPage);
   Click();
+}
+
+void MainMenu::MainMenu_Quit() {
+  Click();
+  engine().Quit();
 }
 
 // --- Settings and options panels ---

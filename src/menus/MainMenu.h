@@ -76,6 +76,8 @@ class MainMenu : public Behaviour {
   void MainMenu_BrenvikGames();
   void MainMenu_Twitter();
   void MainMenu_Facebook();
+  /// Quits the game (desktop).
+  void MainMenu_Quit();
   void SettingsMenu_Back();
   void OptionsMenu_Back();
   void OptionsMenu_Start();
