@@ -104,6 +104,11 @@ void TouchMenu::Start() {
   }
   ghost_ = FindRole<GhostModeRole>(e.FindWithTag("Ghost"));
   playr_ = GetComponentInParent<Player>(true);
+  if (!TouchControls_ && playr_)
+    TouchControls_ = playr_->gameObject().Find("Interface/TouchControls");
+  // The headset and phone-VR modes pause through the VR pause menu.
+  if (GameObject* hud = gameObject().Find("HUD"); hud && Settings_ && Settings_->useVR)
+    hud->SetActive(false);
 }
 
 void TouchMenu::Click() {
