@@ -26,7 +26,7 @@ test-sanitize: deps
 
 play: deps
 	@$(MAKE) --no-print-directory build
-	@scripts/play
+	@BUILD=$(BUILD) scripts/play
 
 bench: deps
 	@$(MAKE) --no-print-directory build

@@ -9,6 +9,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Modules.h"
 #include "app/Windowed.h"
+#include "platform/base/ContentDir.h"
 #include "platform/base/DataDir.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
@@ -39,10 +40,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "hush: no display found (set DISPLAY, or run with --headless)\n");
       return 2;
     }
-    if (!WindowingAvailable()) {
-      std::fprintf(stderr, "hush: this build has no window yet; run with --headless\n");
-      return 2;
-    }
+  }
+  const ContentSearch content = FindContentDir(cl.contentDir);
+  if (content.found.empty()) {
+    std::fprintf(stderr, "hush: %s\n", DescribeMissingContent(content).c_str());
+    return 2;
   }
 
   LogLevel level = LogLevel::Info;
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
 
   EngineConfig config;
   config.headless = cl.headless;
+  config.contentDir = content.found;
   config.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
   if (cl.seed) config.seed = *cl.seed;
   std::error_code ec;
@@ -85,20 +88,20 @@ int main(int argc, char** argv) {
   if (cl.headless) return RunHeadless(engine, cl);
 
   std::string scene = cl.scene;
-  if (scene.empty()) {
+  if (scene.empty() && cl.sceneFile.empty()) {
     // The main menu starts the game; until a build has one, the sandbox room does.
     const auto names = engine.scenes().SceneNames();
     scene = std::find(names.begin(), names.end(), "MainMenu") != names.end() ? "MainMenu" : "SandboxRoom";
   }
-  const LoadResult loaded = cl.sceneFile.empty() ? engine.scenes().LoadSceneNow(scene)
-                                                 : engine.scenes().LoadSceneFile(cl.sceneFile);
-  if (!loaded.ok) {
-    std::fprintf(stderr, "hush: %s\n", loaded.error.c_str());
-    return 3;
-  }
+  WindowedGame game(engine);
   WindowedOptions wo;
   wo.width = cl.width;
   wo.height = cl.height;
   wo.fullscreen = cl.fullscreen;
-  return RunWindowed(engine, wo);
+  if (const int status = game.Start(wo, scene, cl.sceneFile, error); status != 0) {
+    const bool noDisplay = error.starts_with("no display found");
+    std::fprintf(stderr, "hush: %s%s\n", error.c_str(), noDisplay ? "; run with --headless" : "");
+    return status;
+  }
+  return game.Run();
 }

@@ -380,9 +380,11 @@ void InputSystem::OnFrameBegin() {
         }
         case SDL_MOUSEMOTION:
           if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-          // Relative motion keeps working while the cursor is locked.
           mousePosition_ =
               ToScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+          // A free pointer is on its way to some other window or a button; only a captured
+          // mouse turns the view. Relative motion keeps working while it is captured.
+          if (!cursorLocked_) break;
           e.kind = EventKind::MouseDelta;
           e.v = Vec2(static_cast<float>(ev.motion.xrel), static_cast<float>(-ev.motion.yrel));
           queue_.push_back(e);

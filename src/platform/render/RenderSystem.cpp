@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
@@ -88,7 +89,6 @@ bool RenderSystem::AttachWindow(std::unique_ptr<Window> window, std::string& err
   d.SetResolution(w, h, window_->fullscreen());
   lastW_ = w;
   lastH_ = h;
-  lastFullscreen_ = window_->fullscreen();
   return true;
 }
 
@@ -403,17 +403,19 @@ void RenderSystem::FillPost(PostSettings& p) const {
 
 void RenderSystem::SyncDisplay(int& renderW, int& renderH, int& screenW, int& screenH) {
   DisplaySettings& d = engine().System<DisplaySettings>();
-  if (window_ && !window_->offscreen()) {
-    if (d.fullscreen() != lastFullscreen_) {
-      window_->SetMode(d.width(), d.height(), d.fullscreen());
-      lastFullscreen_ = d.fullscreen();
-    }
+  // The window's mode and size are the player's: the game's resolution only sets how much of
+  // the window's pixels the picture is rendered at, and its full-screen wish is not obeyed.
+  if (window_) {
     int w = 0, h = 0;
     window_->DrawableSize(w, h);
-    if (w != lastW_ || h != lastH_) {
-      // The player resized the window: a windowed game renders at the window's size.
+    if (w > 0 && h > 0 && (w != lastW_ || h != lastH_)) {
+      // The player resized the window: a reduced resolution stays reduced by the same share.
+      auto follow = [](int res, int now, int before) {
+        if (before <= 0) return now;
+        return std::max(1, static_cast<int>(std::lround(static_cast<double>(res) * now / before)));
+      };
+      d.SetResolution(follow(d.width(), w, lastW_), follow(d.height(), h, lastH_), d.fullscreen());
       d.SetNativeSize(w, h);
-      if (!d.fullscreen()) d.SetResolution(w, h, false);
       lastW_ = w;
       lastH_ = h;
     }

@@ -123,8 +123,7 @@ class RenderSystem : public EngineSystem {
   PostSettings post_;
   UiDrawList ui_;
   int drawCalls_ = 0;
-  int lastW_ = 0, lastH_ = 0;
-  bool lastFullscreen_ = false;
+  int lastW_ = 0, lastH_ = 0;  // the window's drawable size at the last frame
   bool stereo_ = false;
   bool prepass_ = false;
   float eyeSeparation_ = 0.064f;
