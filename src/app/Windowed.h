@@ -8,8 +8,8 @@ namespace hush {
 class Engine;
 
 struct WindowedOptions {
-  int width = 1280;   // pixels, limit: >= 64
-  int height = 720;   // pixels, limit: >= 64
+  int width = 1280;  // pixels, limit: >= 64
+  int height = 720;  // pixels, limit: >= 64
   /// The whole screen; the game itself never changes the window's mode.
   bool fullscreen = false;
   /// Draw into SDL's offscreen surface instead of a visible window (tests).
@@ -28,8 +28,8 @@ class WindowedGame {
   /// scene: `sceneFile` when given, else the scene `scene`. Returns 0, or the exit status with
   /// `error` set: 2 when no window opens (`error` begins "no display found" when there is no
   /// screen to show one on), 3 when the scene cannot be loaded.
-  int Start(const WindowedOptions& options, const std::string& scene,
-            const std::string& sceneFile, std::string& error);
+  int Start(const WindowedOptions& options, const std::string& scene, const std::string& sceneFile,
+            std::string& error);
   /// Runs one frame that took `realSeconds` and shows it; false once the game has quit.
   bool Step(float realSeconds);
   /// Runs frames, paced at the display's refresh rate, until the game quits; returns the

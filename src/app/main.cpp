@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
   if (scene.empty() && cl.sceneFile.empty()) {
     // The main menu starts the game; until a build has one, the sandbox room does.
     const auto names = engine.scenes().SceneNames();
-    scene = std::find(names.begin(), names.end(), "MainMenu") != names.end() ? "MainMenu" : "SandboxRoom";
+    scene = std::find(names.begin(), names.end(), "MainMenu") != names.end() ? "MainMenu"
+                                                                             : "SandboxRoom";
   }
   WindowedGame game(engine);
   WindowedOptions wo;

@@ -15,13 +15,14 @@ TEST(FramePacer, WaitsOnlyAfterFramesClearlyShorterThanARefresh) {
   const Case cases[] = {
       {60, 0.001, 1.0 / 60 - 0.001},  // a cheap frame with no vsync: wait out the period
       {60, 0.010, 1.0 / 60 - 0.010},
-      {60, 0.0166, 0},                // vsync already waited: waiting again would miss the next refresh
-      {60, 0.030, 0},                 // a slow frame
+      {60, 0.0166, 0},  // vsync already waited: waiting again would miss the next refresh
+      {60, 0.030, 0},   // a slow frame
       {144, 0.002, 1.0 / 144 - 0.002},
-      {0, 0.001, 1.0 / 60 - 0.001},   // an unknown rate counts as 60 Hz
+      {0, 0.001, 1.0 / 60 - 0.001},  // an unknown rate counts as 60 Hz
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(FramePacer(c.hz).WaitAfter(c.frame), c.wait, 1e-9) << c.hz << " Hz, " << c.frame << " s";
+    EXPECT_NEAR(FramePacer(c.hz).WaitAfter(c.frame), c.wait, 1e-9)
+        << c.hz << " Hz, " << c.frame << " s";
   }
 }
 

@@ -54,7 +54,8 @@ TEST(Launch, TheGameRunsFromAnywhereBesideItsContentOrInstalled) {
     Install(l.exe, l.content);
     const CommandResult r = RunFromRoot(l.exe, "--headless --scene SandboxRoom --frames 3", d);
     EXPECT_EQ(r.status, 0) << l.what << "\n" << r.out;
-    EXPECT_NE(r.out.find("Scene loaded: SandboxRoom"), std::string::npos) << l.what << "\n" << r.out;
+    EXPECT_NE(r.out.find("Scene loaded: SandboxRoom"), std::string::npos) << l.what << "\n"
+                                                                          << r.out;
     EXPECT_EQ(r.out.find("Text: cannot open font"), std::string::npos) << l.what << "\n" << r.out;
   }
 }
@@ -66,17 +67,19 @@ TEST(Launch, AnExplicitContentFolderWinsAndIsTheOnlyOneTried) {
   const fs::path own = d / "own";
   fs::create_directories(own / "scenes");
   fs::copy_file(fs::path(HUSH_CONTENT_DIR) / "project.json", own / "project.json");
-  std::ofstream(own / "scenes" / "OnlyHere.json") << R"({"scene": "OnlyHere", "objects": [{"name": "Marker"}]})";
+  std::ofstream(own / "scenes" / "OnlyHere.json")
+      << R"({"scene": "OnlyHere", "objects": [{"name": "Marker"}]})";
 
-  CommandResult r = RunFromRoot(d / "game" / "hush",
-                                "--headless --scene OnlyHere --frames 2 --content-dir " +
-                                    ShellQuote(own.string()), d);
+  CommandResult r = RunFromRoot(
+      d / "game" / "hush",
+      "--headless --scene OnlyHere --frames 2 --content-dir " + ShellQuote(own.string()), d);
   EXPECT_EQ(r.status, 0) << r.out;
 
   // A wrong folder is an error naming it, not a quiet fall back to the game's own content.
   const fs::path wrong = d / "no-such-content";
-  r = RunFromRoot(d / "game" / "hush",
-                  "--headless --scene SandboxRoom --frames 2 --content-dir " + ShellQuote(wrong.string()), d);
+  r = RunFromRoot(
+      d / "game" / "hush",
+      "--headless --scene SandboxRoom --frames 2 --content-dir " + ShellQuote(wrong.string()), d);
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_NE(r.out.find("no content folder"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(wrong.string()), std::string::npos) << r.out;
@@ -101,8 +104,8 @@ TEST(Launch, ADisplayThatCannotBeOpenedIsNoDisplay) {
   const std::string data = ShellQuote((Scratch() / "data").string());
   for (const char* env : {"env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:193",
                           "env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen DISPLAY=:193"}) {
-    const CommandResult r =
-        RunCommand(std::string(env) + " timeout 20 " + exe + " --scene SandboxRoom --data-dir " + data);
+    const CommandResult r = RunCommand(std::string(env) + " timeout 20 " + exe +
+                                       " --scene SandboxRoom --data-dir " + data);
     EXPECT_EQ(r.status, 2) << env << "\n" << r.out;
     EXPECT_NE(r.out.find("no display found"), std::string::npos) << env << "\n" << r.out;
     EXPECT_EQ(r.out.find("Scene loaded"), std::string::npos) << env << "\n" << r.out;
@@ -111,10 +114,10 @@ TEST(Launch, ADisplayThatCannotBeOpenedIsNoDisplay) {
 
 TEST(Launch, PlayTakesItsHeadlessPathWhenTheDisplayCannotBeOpened) {
   const fs::path checkout = fs::path(HUSH_CONTENT_DIR).parent_path();
-  const CommandResult r = RunCommand(
-      "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:193 PLAY_SECONDS=0.2 BUILD=" +
-      ShellQuote(BuildDir()) + " HOME=" + ShellQuote(Scratch().string()) + " XDG_DATA_HOME= " +
-      ShellQuote((checkout / "scripts" / "play").string()));
+  const CommandResult r =
+      RunCommand("env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:193 PLAY_SECONDS=0.2 BUILD=" +
+                 ShellQuote(BuildDir()) + " HOME=" + ShellQuote(Scratch().string()) +
+                 " XDG_DATA_HOME= " + ShellQuote((checkout / "scripts" / "play").string()));
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("no display found"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("running the SandboxRoom scene headless"), std::string::npos) << r.out;

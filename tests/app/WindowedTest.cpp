@@ -53,7 +53,8 @@ TEST(Windowed, TheMouseTurnsTheViewOnlyOnceCapturedAndEscapeFirstReleasesIt) {
   EXPECT_TRUE(input.cursorLocked()) << "a click in the window captures the mouse";
   WindowedWorld::MouseMotion(60);
   ASSERT_TRUE(w.Frames(1));
-  EXPECT_GT(std::abs(view.eulerAngles().y - yaw), 1.0f) << "the captured mouse did not turn the view";
+  EXPECT_GT(std::abs(view.eulerAngles().y - yaw), 1.0f)
+      << "the captured mouse did not turn the view";
 
   WindowedWorld::Key(SDLK_ESCAPE, true);
   EXPECT_TRUE(w.Frames(1)) << "the first Escape only releases the mouse";
@@ -85,7 +86,8 @@ TEST(Windowed, TheEndScenesShowTheirLineWholeAndCentred) {
     ASSERT_GE(right, 0) << scene << ": no text drawn";
     EXPECT_GT(left, img.width / 20) << scene << ": the line touches the left edge";
     EXPECT_LT(right, img.width - img.width / 20) << scene << ": the line touches the right edge";
-    EXPECT_NEAR(left, img.width - 1 - right, img.width / 20) << scene << ": the line is not centred";
+    EXPECT_NEAR(left, img.width - 1 - right, img.width / 20)
+        << scene << ": the line is not centred";
   }
 }
 
@@ -111,7 +113,8 @@ TEST(Windowed, TheSandboxWalkerStopsAtTheBarrel) {
 // rendered at.
 TEST(Windowed, GraphicsLevelZeroRendersAtSeventyPercentOfTheWindow) {
   WindowedWorld w;
-  const std::string file = ::testing::TempDir() + "/hush-graphics-probe-" + std::to_string(::getpid()) + ".json";
+  const std::string file =
+      ::testing::TempDir() + "/hush-graphics-probe-" + std::to_string(::getpid()) + ".json";
   std::ofstream(file) << SettingsScene(0);
   ASSERT_TRUE(w.Start(Offscreen(640, 360), "", file));
   ASSERT_TRUE(w.Frames(2));

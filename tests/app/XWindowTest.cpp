@@ -31,8 +31,8 @@ class XServer {
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
       const std::string screen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-             "-nolisten", "tcp", "-nolisten", "unix", static_cast<char*>(nullptr));
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+             "tcp", "-nolisten", "unix", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -84,7 +84,8 @@ TEST(XWindow, ALevelChangeKeepsTheDesktopWindowAndFollowsAResize) {
   XServer x;
   REQUIRE_X(x);
   WindowedWorld w;
-  const std::string file = ::testing::TempDir() + "/hush-xgraphics-" + std::to_string(::getpid()) + ".json";
+  const std::string file =
+      ::testing::TempDir() + "/hush-xgraphics-" + std::to_string(::getpid()) + ".json";
   std::ofstream(file) << SettingsScene(0);
   WindowedOptions o;
   o.width = 640;

@@ -14,9 +14,9 @@ namespace hush::test {
 
 CommandResult RunCommand(const std::string& command) {
   static int counter = 0;
-  const std::filesystem::path out = std::filesystem::path(::testing::TempDir()) /
-                                    ("hush-cmd-" + std::to_string(::getpid()) + "-" +
-                                     std::to_string(counter++) + ".txt");
+  const std::filesystem::path out =
+      std::filesystem::path(::testing::TempDir()) /
+      ("hush-cmd-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".txt");
   const std::string line = "(" + command + ") > " + ShellQuote(out.string()) + " 2>&1";
   const int raw = std::system(line.c_str());
   std::ifstream in(out);

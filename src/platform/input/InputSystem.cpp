@@ -94,9 +94,8 @@ KeyCode KeyFromSdl(SDL_Keycode k) {
     case SDLK_PAUSE:
       return KeyCode::Pause;
     case SDLK_ESCAPE:
+    case SDLK_AC_BACK:  // the phone's back key
       return KeyCode::Escape;
-    case SDLK_AC_BACK:
-      return KeyCode::Escape;  // the phone's back key
     case SDLK_SPACE:
       return KeyCode::Space;
     case SDLK_QUOTE:
