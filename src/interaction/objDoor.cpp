@@ -33,6 +33,7 @@ void objDoor::Reflect(TypeBuilder<objDoor>& t) {
       .Field("_OnlyOneWay", &objDoor::OnlyOneWay_)
       .Field("_CloseDoorDistance", &objDoor::CloseDoorDistance_)
       .Field("_modYDirection", &objDoor::modYDirection_)
+      .Field("_SelfClosing", &objDoor::SelfClosing_)
       .Field("doorOpenAngle", &objDoor::doorOpenAngle)
       .Field("doorOpenAngle2", &objDoor::doorOpenAngle2)
       .Field("doorClosedAngle", &objDoor::doorClosedAngle)
@@ -142,7 +143,7 @@ void objDoor::Action(Vec3 fromPosition, bool closeDoorAuto, bool invert) {
 void objDoor::Action() {
   const Vec3 from = GoPlayer_ ? GoPlayer_->transform().position() : transform().position();
   const Interactable* i = interactable_.get();
-  Action(from, i && i->interactOnCollision, false);
+  Action(from, (i && i->interactOnCollision) || SelfClosing_, false);
 }
 
 void objDoor::OpenDoorManual() {

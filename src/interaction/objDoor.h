@@ -37,6 +37,9 @@ class objDoor : public Behaviour, public InteractableActionRole {
   bool OnlyOneWay_ = false;
   /// Horizontal distance of the player beyond which an auto-closing door closes, units.
   float CloseDoorDistance_ = 1.7f;
+  /// The player's action opens it as a contact would: it closes itself once the player has
+  /// walked away, and the action cannot close it.
+  bool SelfClosing_ = false;
   /// Turn of the front direction about the vertical before its facing is classified, degrees.
   float modYDirection_ = 0.0f;
   /// Angles computed at creation, degrees.
