@@ -7,9 +7,11 @@
 #include "menus/ImageFade.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuNavigator.h"
+#include "menus/OculusMainMenu.h"
 #include "menus/ScreenFade.h"
 #include "menus/TouchMenu.h"
 #include "menus/UICompatibility.h"
+#include "menus/VRPauseMenu.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace hush {
@@ -25,6 +27,8 @@ void RegisterMenusTypes(TypeRegistry& r) {
   r.Register<MenuNavigator>();
   r.Register<MainMenu>();
   r.Register<TouchMenu>();
+  r.Register<OculusMainMenu>();
+  r.Register<VRPauseMenu>();
 }
 
 }  // namespace hush
