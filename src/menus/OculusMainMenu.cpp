@@ -77,8 +77,10 @@ void OculusMainMenu::Start() {
   DeleteSavegameMenu_ = gameObject().Find("DeleteSavegameMenu");
   SettingsMenu_ = gameObject().Find("SettingsMenu");
   if (GameObject* s = SettingsMenu_.get()) {
-    if (GameObject* g = s->Find("GraphicsPanel/GraphicsText")) GraphicsText_ = g->GetComponent<Text>();
-    if (GameObject* d = s->Find("DifficultyPanel/DifficultyText")) DifficultyText_ = d->GetComponent<Text>();
+    if (GameObject* g = s->Find("GraphicsPanel/GraphicsText"))
+      GraphicsText_ = g->GetComponent<Text>();
+    if (GameObject* d = s->Find("DifficultyPanel/DifficultyText"))
+      DifficultyText_ = d->GetComponent<Text>();
   }
   SaveGameCheck();
   if (Settings* s = Settings_.get()) s->StopXR();
@@ -170,9 +172,15 @@ void OculusMainMenu::Pick(int slot) {
   Click();
 }
 
-void OculusMainMenu::SavegameMenu_Block_1() { Pick(1); }
-void OculusMainMenu::SavegameMenu_Block_2() { Pick(2); }
-void OculusMainMenu::SavegameMenu_Block_3() { Pick(3); }
+void OculusMainMenu::SavegameMenu_Block_1() {
+  Pick(1);
+}
+void OculusMainMenu::SavegameMenu_Block_2() {
+  Pick(2);
+}
+void OculusMainMenu::SavegameMenu_Block_3() {
+  Pick(3);
+}
 
 void OculusMainMenu::AskDelete(int slot) {
   DeleteBlock = slot;
@@ -181,9 +189,15 @@ void OculusMainMenu::AskDelete(int slot) {
   Click();
 }
 
-void OculusMainMenu::SavegameMenu_DeleteBlock_1() { AskDelete(1); }
-void OculusMainMenu::SavegameMenu_DeleteBlock_2() { AskDelete(2); }
-void OculusMainMenu::SavegameMenu_DeleteBlock_3() { AskDelete(3); }
+void OculusMainMenu::SavegameMenu_DeleteBlock_1() {
+  AskDelete(1);
+}
+void OculusMainMenu::SavegameMenu_DeleteBlock_2() {
+  AskDelete(2);
+}
+void OculusMainMenu::SavegameMenu_DeleteBlock_3() {
+  AskDelete(3);
+}
 
 void OculusMainMenu::SavegameMenu_DeleteYes() {
   DeleteSaveGame(DeleteBlock);
@@ -254,9 +268,9 @@ Routine OculusMainMenu::LoadScene(std::string name) {
   if (Player* p = Player_.get()) p->CloseEyes();
   StartRoutine(FadeListener(false, 1.0f));
   co_await Wait(0.1f);
-  auto op = engine().scenes().LoadSceneAsync(name);
-  co_await WaitUntil([op] { return op->isDone(); });
-  if (op->failed()) {
+  loading_ = engine().scenes().LoadSceneAsync(name);
+  while (!loading_->isDone()) co_await NextFrame();
+  if (loading_->failed()) {
     // Still here: the menu again, and the sound.
     Show(MainMenu_, true);
     if (Player* p = Player_.get()) p->OpenEyes();

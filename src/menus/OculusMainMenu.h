@@ -3,6 +3,7 @@
 // with a start button leading to the three save slots, a settings panel (graphics and
 // difficulty) and an exit button. A slot starts or continues the game at once.
 
+#include <memory>
 #include <string>
 
 #include "platform/audio/AudioClip.h"
@@ -14,6 +15,7 @@ namespace hush {
 
 class AudioSource;
 class Player;
+class SceneOperation;
 class Settings;
 class Text;
 template <typename T>
@@ -69,6 +71,7 @@ class OculusMainMenu : public Behaviour {
   void AskDelete(int slot);
   Routine LoadScene(std::string name);
   Routine FadeListener(bool in, float seconds);
+  std::shared_ptr<SceneOperation> loading_;
 };
 
 }  // namespace hush

@@ -57,14 +57,17 @@ void VRPauseMenu::Start() {
   // The interaction controller among the descendants of the menu's grandparent.
   GameObject* parent = gameObject().parent();
   GameObject* grand = parent ? parent->parent() : nullptr;
-  if (GameObject* base = grand ? grand : parent) Interactions_ = base->GetComponentInChildren<Interactions>(true);
+  if (GameObject* base = grand ? grand : parent)
+    Interactions_ = base->GetComponentInChildren<Interactions>(true);
   VRPauseMenu_ = gameObject().Find("VRPauseMenu");
   PauseMenu_ = gameObject().Find("VRPauseMenu/PauseMenu");
   SettingsMenu_ = gameObject().Find("VRPauseMenu/SettingsMenu");
   PauseBtn_ = gameObject().Find("PauseButton");
   if (GameObject* s = SettingsMenu_.get()) {
-    if (GameObject* g = s->Find("GraphicsPanel/GraphicsText")) GraphicsText_ = g->GetComponent<Text>();
-    if (GameObject* d = s->Find("DifficultyPanel/DifficultyText")) DifficultyText_ = d->GetComponent<Text>();
+    if (GameObject* g = s->Find("GraphicsPanel/GraphicsText"))
+      GraphicsText_ = g->GetComponent<Text>();
+    if (GameObject* d = s->Find("DifficultyPanel/DifficultyText"))
+      DifficultyText_ = d->GetComponent<Text>();
   }
   SfxSource_ = GetComponent<AudioSource>();
   if (GameObject* p = e.FindWithTag("Playr")) {
@@ -97,7 +100,9 @@ void VRPauseMenu::Action() {
     PauseMenu_Continue();
 }
 
-void VRPauseMenu::FaceYaw(float yaw) { transform().SetEulerAngles(Vec3(0, yaw, 0)); }
+void VRPauseMenu::FaceYaw(float yaw) {
+  transform().SetEulerAngles(Vec3(0, yaw, 0));
+}
 
 void VRPauseMenu::LoadPauseMenu() {
   Active_ = true;
@@ -191,8 +196,8 @@ Routine VRPauseMenu::ReturnToHeadsetMenu() {
     co_await NextFrame();
   }
   co_await Wait(0.1f);
-  auto op = engine().scenes().LoadSceneAsync(headsetMenuScene);
-  co_await WaitUntil([op] { return op->isDone(); });
+  loading_ = engine().scenes().LoadSceneAsync(headsetMenuScene);
+  while (!loading_->isDone()) co_await NextFrame();
 }
 
 void VRPauseMenu::LateUpdate() {

@@ -4,6 +4,9 @@
 // time scale of 1e-6 and the focus ray points at the menu's buttons; on the simulated
 // runtime the mouse aims at them.
 
+#include <memory>
+#include <string>
+
 #include "platform/audio/AudioClip.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
@@ -15,6 +18,7 @@ namespace hush {
 class AudioSource;
 class Interactions;
 class Player;
+class SceneOperation;
 class ScreenFade;
 class Settings;
 class Text;
@@ -75,6 +79,7 @@ class VRPauseMenu : public Behaviour {
   Routine ReturnToHeadsetMenu();
   bool backHeld_ = false;
   Ref<GameObject> camera_;
+  std::shared_ptr<SceneOperation> loading_;
 };
 
 }  // namespace hush

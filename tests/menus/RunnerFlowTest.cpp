@@ -40,15 +40,29 @@ TEST(RunnerFlow, ClicksThroughTheMainMenuIntoANewGame) {
   // The menu set to start a small level of the game's own content.
   std::ofstream(dir + "/menu.json") << MainMenuScene({{"newGameScene", "DevLevelSettings"}});
   const std::string b = "/Menu/Canvas/";
-  std::ofstream(dir + "/input.jsonl")
-      << R"({"t": 0.2, "click": "/Settings/Canvas/Box/Agree"})" "\n"
-      << R"({"t": 0.4, "click": ")" << b << R"(StartMenu/Buttons/Start"})" "\n"
-      << R"({"t": 0.6, "click": ")" << b << R"(SavegameMenu/Buttons/GameBlock_2_New"})" "\n"
-      << R"({"t": 0.8, "click": ")" << b << R"(SelectMenu/Buttons/Standard"})" "\n"
-      << R"({"t": 1.0, "click": ")" << b << R"(OptionsMenu/Buttons/DifficultyPanel/Right"})" "\n"
-      << R"({"t": 1.2, "click": ")" << b << R"(OptionsMenu/Buttons/WorldPanel/Right"})" "\n"
-      << R"({"t": 1.4, "click": ")" << b << R"(OptionsMenu/Buttons/GraphicsPanel/Left"})" "\n"
-      << R"({"t": 1.6, "click": ")" << b << R"(OptionsMenu/Buttons/Start"})" "\n";
+  std::ofstream(dir + "/input.jsonl") << R"({"t": 0.2, "click": "/Settings/Canvas/Box/Agree"})"
+                                         "\n"
+                                      << R"({"t": 0.4, "click": ")" << b
+                                      << R"(StartMenu/Buttons/Start"})"
+                                         "\n"
+                                      << R"({"t": 0.6, "click": ")" << b
+                                      << R"(SavegameMenu/Buttons/GameBlock_2_New"})"
+                                         "\n"
+                                      << R"({"t": 0.8, "click": ")" << b
+                                      << R"(SelectMenu/Buttons/Standard"})"
+                                         "\n"
+                                      << R"({"t": 1.0, "click": ")" << b
+                                      << R"(OptionsMenu/Buttons/DifficultyPanel/Right"})"
+                                         "\n"
+                                      << R"({"t": 1.2, "click": ")" << b
+                                      << R"(OptionsMenu/Buttons/WorldPanel/Right"})"
+                                         "\n"
+                                      << R"({"t": 1.4, "click": ")" << b
+                                      << R"(OptionsMenu/Buttons/GraphicsPanel/Left"})"
+                                         "\n"
+                                      << R"({"t": 1.6, "click": ")" << b
+                                      << R"(OptionsMenu/Buttons/Start"})"
+                                         "\n";
   std::string out;
   ASSERT_EQ(Hush("--headless --scene-file " + dir + "/menu.json --seconds 10 --input " + dir +
                      "/input.jsonl --until-log \"Scene loaded: DevLevelSettings\" --dump " + dir +
@@ -72,8 +86,10 @@ TEST(RunnerFlow, ClicksThroughTheMainMenuIntoANewGame) {
 
 TEST(RunnerFlow, EscapeInALevelPausesTheClock) {
   const std::string dir = MakeTempDir("pause");
-  std::ofstream(dir + "/input.jsonl") << R"({"t": 1.0, "key": "Escape", "state": "down"})" "\n"
-                                      << R"({"t": 1.1, "key": "Escape", "state": "up"})" "\n";
+  std::ofstream(dir + "/input.jsonl") << R"({"t": 1.0, "key": "Escape", "state": "down"})"
+                                         "\n"
+                                      << R"({"t": 1.1, "key": "Escape", "state": "up"})"
+                                         "\n";
   std::string out;
   ASSERT_EQ(Hush("--headless --scene MenusRoom --seconds 3 --input " + dir +
                      "/input.jsonl --dump " + dir + "/dump.json",
