@@ -140,7 +140,7 @@ void AdService::CloseInterstitial() {
   InterstitialClosed(std::string(AdNetwork::kNetwork));
 }
 
-void AdService::InterstitialClosed(std::string advertiser) {
+void AdService::InterstitialClosed(const std::string& advertiser) {
   adIsActive = false;
   AdNetwork& network = engine().System<AdNetwork>();
   if (network.debug()) {

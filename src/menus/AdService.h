@@ -47,7 +47,7 @@ class AdService : public Behaviour, public AdvertisingRole {
   /// Request that ignores test mode and VR (the main menu in phone VR).
   void ForceInterstitial();
   /// The package reports that an interstitial closed; `advertiser` names who served it.
-  void InterstitialClosed(std::string advertiser);
+  void InterstitialClosed(const std::string& advertiser);
   /// Adds one second to the counter (called every second of game time).
   void CountSecond();
   /// Closes the card now (its button).

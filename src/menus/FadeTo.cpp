@@ -33,12 +33,12 @@ void FadeTo::Awake() {
 
 float FadeTo::alpha() const {
   const SpriteRenderer* s = spriteRen.get();
-  return s ? s->color.a : origCol.a;
+  return s ? s->color.w : origCol.w;
 }
 
 void FadeTo::SetAlpha(float aValue) {
   if (SpriteRenderer* s = spriteRen.get())
-    s->color = Color(origCol.r, origCol.g, origCol.b, aValue);
+    s->color = Color(origCol.x, origCol.y, origCol.z, aValue);
 }
 
 void FadeTo::StartFade(float target) {

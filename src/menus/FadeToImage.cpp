@@ -34,7 +34,7 @@ void FadeToImage::Start() {
 void FadeToImage::SetAlpha(float aValue) {
   // A fade asked for before Start must not take the colour it is about to change.
   Remember();
-  if (UiImage* i = Image_.get()) i->color = Color(origCol.r, origCol.g, origCol.b, aValue);
+  if (UiImage* i = Image_.get()) i->color = Color(origCol.x, origCol.y, origCol.z, aValue);
 }
 
 void FadeToImage::setMaxAlpha() {
@@ -47,7 +47,7 @@ void FadeToImage::setMinAlpha() {
 Routine FadeToImage::FadeToAlpha(float aValue, float aTime) {
   Remember();
   const UiImage* image = Image_.get();
-  const float start = image ? image->color.a : origCol.a;
+  const float start = image ? image->color.w : origCol.w;
   float t = 0;
   while (t < 1.0f) {
     SetAlpha(start + (aValue - start) * t);

@@ -42,13 +42,13 @@ void ImageFade::FadeOut() {
 }
 
 void ImageFade::SetAlpha(float aValue) {
-  if (UiImage* i = myImage.get()) i->color.a = aValue;
+  if (UiImage* i = myImage.get()) i->color.w = aValue;
 }
 
 Routine ImageFade::FadeToAlpha(float aValue, float aTime) {
   float t = 0;
   while (t < 1.0f) {
-    if (UiImage* i = myImage.get()) i->color.a += (aValue - i->color.a) * t;
+    if (UiImage* i = myImage.get()) i->color.w += (aValue - i->color.w) * t;
     co_await NextFrame();
     t = aTime > 0 ? t + engine().clock().deltaTime() / aTime : 1.0f;
   }

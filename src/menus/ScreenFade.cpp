@@ -18,7 +18,7 @@ void ScreenFade::Reflect(TypeBuilder<ScreenFade>& t) {
 
 void ScreenFade::Awake() {
   image_ = GetComponent<UiImage>();
-  if (UiImage* i = image_.get()) i->color.a = isOpen ? 0.0f : 1.0f;
+  if (UiImage* i = image_.get()) i->color.w = isOpen ? 0.0f : 1.0f;
 }
 
 void ScreenFade::SetFadeTime(float seconds) {
@@ -42,13 +42,13 @@ void ScreenFade::FadeIn() {
 Routine ScreenFade::Fade(float target) {
   UiImage* image = image_.get();
   if (!image) co_return;
-  const float start = image->color.a;
+  const float start = image->color.w;
   for (float t = 0; t < 1.0f;) {
-    if (UiImage* i = image_.get()) i->color.a = start + (target - start) * t;
+    if (UiImage* i = image_.get()) i->color.w = start + (target - start) * t;
     co_await NextFrame();
     t = fadeTime > 0 ? t + engine().clock().deltaTime() / fadeTime : 1.0f;
   }
-  if (UiImage* i = image_.get()) i->color.a = target;
+  if (UiImage* i = image_.get()) i->color.w = target;
 }
 
 }  // namespace hush

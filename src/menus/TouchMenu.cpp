@@ -120,6 +120,7 @@ bool TouchMenu::isOpen() const {
 }
 
 void TouchMenu::Open(const Ref<GameObject>& panel) {
+  openedFrame_ = engine().clock().frameCount();
   engine().clock().SetTimeScale(kPausedTimeScale);
   Show(Canvas_, true);
   Show(panel, true);
@@ -354,7 +355,9 @@ bool TouchMenu::Back() {
 void TouchMenu::Update() {
   if (Settings_ && Settings_->useVR) return;  // the VR pause menu serves those modes
   if (!engine().System<InputSystem>().GetButtonDown("Cancel")) return;
-  if (Back()) {
+  // Opened by this very key press (the touch controls' pause key comes first): it stays open.
+  const bool openedNow = openedFrame_ == engine().clock().frameCount();
+  if (openedNow || Back()) {
     if (Settings* s = Settings_.get()) s->TakeBackKey();
   }
 }

@@ -5,6 +5,7 @@
 // touch controls are hidden. On a desktop Escape (or the gamepad's second button) opens the
 // pause panel and goes back from it.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/audio/AudioClip.h"
@@ -99,6 +100,7 @@ class TouchMenu : public Behaviour, public TouchMenuRole {
   Routine ApplySettings();
   void Leave(const std::string& scene);
   bool applying_ = false;
+  int64_t openedFrame_ = -1;
 };
 
 }  // namespace hush
