@@ -77,6 +77,9 @@ const FormulaCase kCases[] = {
     {"FlickerClampsItsFields", R"("type": "Flicker", "minimumValue": -3, "flickerFrequency": 250)",
      100,
      [] { return Factor([](float, Random& r) { return r.Range(0, 100) > 100 ? 0.0f : 1.0f; }); }},
+    {"FlickerAtZeroDimsUnlessTheDrawIsZero",
+     R"("type": "Flicker", "minimumValue": 0.4, "flickerFrequency": 0)", 100,
+     [] { return Factor([](float, Random& r) { return r.Range(0, 100) > 0 ? 0.4f : 1.0f; }); }},
     {"HorrorFlicker", R"("type": "HorrorFlicker", "minimumValue": 0.3)", 200,
      [] {
        bool change = false;
