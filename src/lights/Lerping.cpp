@@ -1,5 +1,7 @@
 #include "lights/Lerping.h"
 
+#include <limits>
+
 #include "platform/reflect/TypeBuilder.h"
 
 namespace hush {
@@ -18,7 +20,8 @@ void Lerping::StartLerp(float& secondsBetween) {
   movingTowardSecond = true;
   if (secondsBetween < 0) secondsBetween = 0;
   // 0 seconds gives an infinite step: the blend restarts (and flips) every frame.
-  changeInTimer = 1.0f / (secondsBetween * 60.0f);
+  changeInTimer =
+      secondsBetween > 0 ? 1.0f / (secondsBetween * 60.0f) : std::numeric_limits<float>::infinity();
 }
 
 void Lerping::StepTimer() {
