@@ -37,7 +37,7 @@ struct FormulaCase {
   std::function<Expect()> make;
 };
 
-Expect Factor(std::function<float(float, Random&)> f) {
+Expect Factor(const std::function<float(float, Random&)>& f) {
   return [f](float t, Random& r) { return kBase * f(t, r); };
 }
 
