@@ -21,7 +21,8 @@ void ColliderOcclusion::Start() {
 void ColliderOcclusion::Report(Collider& other, bool entered) {
   // Layer 2 carries what must never change visibility (the player's own volumes).
   if (other.gameObject().layer() == 2) return;
-  if (OcclusionObject* o = other.gameObject().GetComponent<OcclusionObject>()) o->UpdateCol(entered);
+  if (OcclusionObject* o = other.gameObject().GetComponent<OcclusionObject>())
+    o->UpdateCol(entered);
 }
 
 void ColliderOcclusion::OnTriggerEnter(Collider& other) {

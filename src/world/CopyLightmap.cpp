@@ -9,7 +9,8 @@ void CopyLightmap::Reflect(TypeBuilder<CopyLightmap>& t) {
   t.Field("_SourceLightmap", &CopyLightmap::SourceLightmap_)
       .Field("_SourceRen", &CopyLightmap::SourceRen_)
       .Field("_ThisRen", &CopyLightmap::ThisRen_);
-  t.Method("CopyLightmaps", &CopyLightmap::CopyLightmaps).Method("SetLightmap", &CopyLightmap::SetLightmap);
+  t.Method("CopyLightmaps", &CopyLightmap::CopyLightmaps)
+      .Method("SetLightmap", &CopyLightmap::SetLightmap);
 }
 
 void CopyLightmap::Awake() {

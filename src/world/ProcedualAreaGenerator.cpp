@@ -102,7 +102,8 @@ void ProcedualAreaGenerator::Awake() {
     }
   }
   NMS_ = GetComponentInParent<NavMeshSurface>(true);
-  if (GameObject* map = engine().FindWithTag("MapSystem")) IntroMap_ = map->GetComponent<IntroMap>();
+  if (GameObject* map = engine().FindWithTag("MapSystem"))
+    IntroMap_ = map->GetComponent<IntroMap>();
   Corridors_ = engine().CreateObject("Corridors", &gameObject());
   Rooms_ = engine().CreateObject("Rooms", &gameObject());
   GameObject* source = ObjectSource_.get();

@@ -33,7 +33,8 @@ void RandomTexture::SetRandomTexture() {
   const std::string& pick =
       TexList_[static_cast<size_t>(engine().random().Range(0, static_cast<int>(TexList_.size())))];
   GameObject* target = TargetMaterial_ ? TargetMaterial_.get() : &gameObject();
-  for (MeshRenderer* r : target->GetComponentsInChildren<MeshRenderer>(true)) r->material.texture = pick;
+  for (MeshRenderer* r : target->GetComponentsInChildren<MeshRenderer>(true))
+    r->material.texture = pick;
 }
 
 }  // namespace hush

@@ -71,14 +71,17 @@ void ReadSaveField(SaveReader& r, T& v) {
 }  // namespace detail
 
 template <typename R>
-concept HasOptionalSaveFields = requires { R::OptionalFields(); };
+concept HasOptionalSaveFields = requires {
+  R::OptionalFields();
+};
 
 /// Writes every field of `record` in order (the optional ones last).
 template <SaveRecord R>
 void WriteRecord(SaveWriter& w, const R& record) {
   std::apply([&](auto... m) { (detail::WriteSaveField(w, record.*m), ...); }, R::Fields());
   if constexpr (HasOptionalSaveFields<R>)
-    std::apply([&](auto... m) { (detail::WriteSaveField(w, record.*m), ...); }, R::OptionalFields());
+    std::apply([&](auto... m) { (detail::WriteSaveField(w, record.*m), ...); },
+               R::OptionalFields());
 }
 
 /// Reads every field of `record` in order; optional fields only while the payload goes on.
@@ -88,9 +91,7 @@ void ReadRecord(SaveReader& r, R& record) {
   std::apply([&](auto... m) { (detail::ReadSaveField(r, record.*m), ...); }, R::Fields());
   if constexpr (HasOptionalSaveFields<R>) {
     std::apply(
-        [&](auto... m) {
-          ((r.atEnd() ? void() : detail::ReadSaveField(r, record.*m)), ...);
-        },
+        [&](auto... m) { ((r.atEnd() ? void() : detail::ReadSaveField(r, record.*m)), ...); },
         R::OptionalFields());
   }
 }
