@@ -3,6 +3,7 @@
 #include "WorldFixture.h"
 #include "core/Management.h"
 #include "core/Stages.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshPath.h"
 #include "platform/nav/NavigationSystem.h"
 #include "world/IntroMap.h"
@@ -79,6 +80,29 @@ TEST_P(GeneratedLevelTest, GrowsWithoutOverlapsAndEveryRoomIsReachable) {
 INSTANTIATE_TEST_SUITE_P(WorldSizes, GeneratedLevelTest,
                          ::testing::Values(SizeCase{0, 4, 6}, SizeCase{1, 6, 8}, SizeCase{2, 9, 11},
                                            SizeCase{3, 12, 14}));
+
+// The scene's scout walks from the start room to the room farthest from it.
+TEST(GeneratedLevel, AnAgentSentAcrossTheLevelReachesTheFarRoom) {
+  GeneratedWorld w;
+  ASSERT_TRUE(w.Load(GeneratedSceneText(7, 3)));
+  ASSERT_TRUE(w.RunUntilStarted());
+  GameObject* far = nullptr;
+  for (GameObject* room : w.generator()->Rooms_->children()) {
+    if (!far ||
+        glm::length(room->transform().position()) > glm::length(far->transform().position()))
+      far = room;
+  }
+  ASSERT_NE(far, nullptr);
+  const Vec3 goal = far->transform().TransformPoint(Vec3(0, 0, 3));
+  NavMeshAgent* scout = w.Get<NavMeshAgent>("/Scout");
+  ASSERT_TRUE(scout->SetDestination(goal));
+  for (int i = 0; i < 2000 && glm::length(w.Find("/Scout")->transform().position() - goal) > 0.8f;
+       ++i)
+    w.Frames(1);
+  const Vec3 at = w.Find("/Scout")->transform().position();
+  EXPECT_LT(glm::length(Vec2(at.x, at.z) - Vec2(goal.x, goal.z)), 0.8f) << glm::length(goal);
+  EXPECT_GT(glm::length(goal), 12.0f);
+}
 
 TEST(GeneratedLevel, DeveloperModeKeepsTheScenesAmounts) {
   GeneratedWorld w;

@@ -39,7 +39,8 @@ TEST(Connector, CountsForeignCollidersButNotItsOwnWall) {
           {"name": "Part", "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]}]}]}]},
     {"name": "Other", "position": [0.5, 0, 0], "components": [{"type": "BoxCollider"}]}]})"));
   w.Frames(2);
-  ProcedualConnector* c = w.Find("/Piece/Wall/Opening/Connector")->GetComponent<ProcedualConnector>();
+  ProcedualConnector* c =
+      w.Find("/Piece/Wall/Opening/Connector")->GetComponent<ProcedualConnector>();
   EXPECT_EQ(c->Collisions_, 1);
   EXPECT_TRUE(c->CollisionCheck());
   w.Find("/Other")->SetActive(false);

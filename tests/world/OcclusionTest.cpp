@@ -62,9 +62,10 @@ TEST(Occlusion, AnObjectStaysVisibleUntilEveryVolumeHasLeft) {
 TEST(Lightmaps, MismatchedHierarchiesCopyNothingAndNameTheTarget) {
   std::string renderers5, renderers6;
   for (int i = 0; i < 6; ++i) {
-    const std::string r = R"({"name": "R)" + std::to_string(i) +
-                          R"(", "components": [{"type": "MeshRenderer", "mesh": "cube", "lightmapIndex": )" +
-                          std::to_string(i) + "}]}";
+    const std::string r =
+        R"({"name": "R)" + std::to_string(i) +
+        R"(", "components": [{"type": "MeshRenderer", "mesh": "cube", "lightmapIndex": )" +
+        std::to_string(i) + "}]}";
     if (i < 5) renderers5 += (i ? "," : "") + r;
     renderers6 += (i ? "," : "") + r;
   }
