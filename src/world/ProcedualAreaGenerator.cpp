@@ -10,6 +10,7 @@
 #include "core/SaveTypePlayer.h"
 #include "core/Settings.h"
 #include "core/Stages.h"
+#include "interaction/Interactable.h"
 #include "platform/base/Log.h"
 #include "platform/mesh/MeshData.h"
 #include "platform/nav/NavMeshSurface.h"
@@ -432,6 +433,8 @@ Routine ProcedualAreaGenerator::Finalise() {
         body->SetVelocity(Vec3(0));
         if (kinds[k].moving) body->SetIsKinematic(false);
       }
+      if (Interactable* interactable = o->GetComponentInChildren<Interactable>(true))
+        interactable->GenerateIcon(true);
       free.erase(free.begin() + static_cast<std::ptrdiff_t>(index));
     }
   }
