@@ -49,6 +49,7 @@ std::unique_ptr<Engine> NewEngine() {
   EngineConfig c;
   c.headless = true;
   c.dataDir = "/tmp/hush-bench-world";
+  c.contentDir = HUSH_CONTENT_DIR;
   auto e = std::make_unique<Engine>(c);
   RegisterAllTypes(e->types());
   return e;
