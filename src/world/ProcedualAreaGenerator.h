@@ -94,9 +94,6 @@ class ProcedualAreaGenerator : public Behaviour {
   /// Free connectors of one kind under the corridors.
   int32_t RemainingConnectors(bool CheckRooms_) const;
 
-  /// The generator's own random sequence (tests draw from it to check the seed).
-  Random& random() { return rng_; }
-
   void Awake() override;
 
  private:
