@@ -66,6 +66,7 @@ class FakeInteractions : public CallLog, public InteractionsRole {
   float interactionDistance() const override { return reach; }
   void SetInteractionDistance(float d) override { reach = d; }
   void SetActionKey(int k) override { actionKey = k; }
+  void Action() override { calls.push_back("Action"); }
 };
 
 class FakePostProcessing : public CallLog, public PostProcessingRole {
@@ -79,6 +80,7 @@ class FakePostProcessing : public CallLog, public PostProcessingRole {
   }
   void BlurOn() override { calls.push_back("BlurOn"); }
   void BlurOff() override { calls.push_back("BlurOff"); }
+  void SetVignette(float p) override { calls.push_back("SetVignette " + std::to_string(p).substr(0, 3)); }
 };
 
 class FakeAds : public CallLog, public AdvertisingRole {
@@ -92,6 +94,7 @@ class FakeTouchMenu : public CallLog, public TouchMenuRole {
   HUSH_COMPONENT(FakeTouchMenu, CallLog)
  public:
   static void Reflect(TypeBuilder<FakeTouchMenu>& t) { t.Plays<TouchMenuRole>(); }
+  void LoadPauseMenu() override { calls.push_back("LoadPauseMenu"); }
   void LoadDeathMenu() override { calls.push_back("LoadDeathMenu"); }
   void LoadGameEndMenu() override { calls.push_back("LoadGameEndMenu"); }
 };
