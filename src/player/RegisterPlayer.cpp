@@ -1,10 +1,14 @@
 #include "player/RegisterPlayer.h"
 
 #include "platform/reflect/TypeRegistry.h"
+#include "player/ControllerMovement.h"
+#include "player/DesktopTouchInput.h"
 #include "player/EditorMouseLook.h"
 #include "player/Player.h"
 #include "player/PushRigidbodys.h"
 #include "player/RBCharacterController.h"
+#include "player/TouchControls.h"
+#include "player/TouchMovement.h"
 
 namespace hush {
 
@@ -13,6 +17,10 @@ void RegisterPlayerTypes(TypeRegistry& r) {
   r.Register<RBCharacterController>();
   r.Register<PushRigidbodys>();
   r.Register<EditorMouseLook>();
+  r.Register<ControllerMovement>();
+  r.Register<TouchMovement>();
+  r.Register<TouchControls>();
+  r.Register<DesktopTouchInput>();
 }
 
 }  // namespace hush
