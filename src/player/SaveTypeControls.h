@@ -32,14 +32,13 @@ struct SaveTypeControls {
   bool InvertY_ = false;
 
   static constexpr auto Fields() {
-    return std::tuple(&SaveTypeControls::Forward_, &SaveTypeControls::ForwardAlt_,
-                      &SaveTypeControls::Back_, &SaveTypeControls::BackAlt_,
-                      &SaveTypeControls::Left_, &SaveTypeControls::LeftAlt_,
-                      &SaveTypeControls::Right_, &SaveTypeControls::RightAlt_,
-                      &SaveTypeControls::Run_, &SaveTypeControls::RunAlt_,
-                      &SaveTypeControls::Act_, &SaveTypeControls::ActAlt_,
-                      &SaveTypeControls::Pause_, &SaveTypeControls::PauseAlt_,
-                      &SaveTypeControls::MouseSensitivity_, &SaveTypeControls::InvertY_);
+    return std::tuple(
+        &SaveTypeControls::Forward_, &SaveTypeControls::ForwardAlt_, &SaveTypeControls::Back_,
+        &SaveTypeControls::BackAlt_, &SaveTypeControls::Left_, &SaveTypeControls::LeftAlt_,
+        &SaveTypeControls::Right_, &SaveTypeControls::RightAlt_, &SaveTypeControls::Run_,
+        &SaveTypeControls::RunAlt_, &SaveTypeControls::Act_, &SaveTypeControls::ActAlt_,
+        &SaveTypeControls::Pause_, &SaveTypeControls::PauseAlt_,
+        &SaveTypeControls::MouseSensitivity_, &SaveTypeControls::InvertY_);
   }
   bool operator==(const SaveTypeControls&) const = default;
 };

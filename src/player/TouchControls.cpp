@@ -46,7 +46,8 @@ void TouchControls::Awake() {
   if (!Fire1_) Fire1_ = Child(2);
   if (!Fire2_) Fire2_ = Child(3);
   if (!Touchpad_) {
-    if (GameObject* pad = gameObject().Find("LookTouchPad")) Touchpad_ = pad->GetComponent<TouchPad>();
+    if (GameObject* pad = gameObject().Find("LookTouchPad"))
+      Touchpad_ = pad->GetComponent<TouchPad>();
   }
   if (GameObject* f = Fire1_.get()) {
     if (!Fire1Btn_) Fire1Btn_ = f->GetComponent<TouchButton>();

@@ -87,8 +87,8 @@ void GamepadDevices::RightStick(float& x, float& y) const {
 
 bool GamepadDevices::AttachVirtual(std::string& error) {
   if (virtualIndex_ >= 0) return true;
-  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                              SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  const int index = SDL_JoystickAttachVirtual(
+      SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
   if (index < 0) {
     error = std::string("SDL virtual gamepad: ") + SDL_GetError();
     return false;

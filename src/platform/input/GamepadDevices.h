@@ -56,7 +56,7 @@ class GamepadDevices {
 
   std::vector<Pad> pads_;
   bool open_ = false;
-  int virtualIndex_ = -1;                 // SDL device index of the virtual pad
+  int virtualIndex_ = -1;             // SDL device index of the virtual pad
   _SDL_Joystick* virtual_ = nullptr;  // opened to set its state
 };
 
