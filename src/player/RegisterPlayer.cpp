@@ -1,9 +1,11 @@
 #include "player/RegisterPlayer.h"
 
 #include "platform/reflect/TypeRegistry.h"
+#include "player/Controller.h"
 #include "player/ControllerMovement.h"
 #include "player/DesktopTouchInput.h"
 #include "player/EditorMouseLook.h"
+#include "player/Gamepad.h"
 #include "player/Player.h"
 #include "player/PushRigidbodys.h"
 #include "player/RBCharacterController.h"
@@ -21,6 +23,8 @@ void RegisterPlayerTypes(TypeRegistry& r) {
   r.Register<TouchMovement>();
   r.Register<TouchControls>();
   r.Register<DesktopTouchInput>();
+  r.Register<Gamepad>();
+  r.Register<Controller>();
 }
 
 }  // namespace hush
