@@ -5,11 +5,17 @@
 #include "player/ControllerMovement.h"
 #include "player/DesktopTouchInput.h"
 #include "player/EditorMouseLook.h"
+#include "player/Eyes.h"
+#include "player/Flashlight.h"
+#include "player/Footsteps.h"
 #include "player/Gamepad.h"
 #include "player/HeadTracking.h"
+#include "player/MainCamera.h"
+#include "player/MobilePostProcessing.h"
 #include "player/OculusGamepadCheck.h"
 #include "player/OculusMovement.h"
 #include "player/Player.h"
+#include "player/PostProcessVolumeSwitch.h"
 #include "player/PushRigidbodys.h"
 #include "player/RBCharacterController.h"
 #include "player/Shoulder.h"
@@ -35,6 +41,12 @@ void RegisterPlayerTypes(TypeRegistry& r) {
   r.Register<OculusGamepadCheck>();
   r.Register<Shoulder>();
   r.Register<HeadTracking>();
+  r.Register<MobilePostProcessing>();
+  r.Register<MainCamera>();
+  r.Register<Eyes>();
+  r.Register<PostProcessVolumeSwitch>();
+  r.Register<Footsteps>();
+  r.Register<Flashlight>();
 }
 
 }  // namespace hush
