@@ -16,7 +16,8 @@ void MobilePostProcessing::Reflect(TypeBuilder<MobilePostProcessing>& t) {
       .Field("_ProfileHigh", &MobilePostProcessing::ProfileHigh_)
       .Field("_ProfileUltra", &MobilePostProcessing::ProfileUltra_)
       .Field("_activeProfile", &MobilePostProcessing::activeProfile_)
-      .Plays<PostProcessingRole>();
+      .Plays<PostProcessingRole>()
+      .Plays<VignetteRole>();
   t.Method("SetProfileNumber", &MobilePostProcessing::SetProfileNumber)
       .Method("BlurOn", &MobilePostProcessing::BlurOn)
       .Method("BlurOff", &MobilePostProcessing::BlurOff)

@@ -8,12 +8,13 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "roles/PostProcessingRole.h"
+#include "roles/VignetteRole.h"
 
 namespace hush {
 
 class PostProcessProfile;
 
-class MobilePostProcessing : public Behaviour, public PostProcessingRole {
+class MobilePostProcessing : public Behaviour, public PostProcessingRole, public VignetteRole {
   HUSH_COMPONENT(MobilePostProcessing, Behaviour)
  public:
   static void Reflect(TypeBuilder<MobilePostProcessing>& t);
@@ -31,6 +32,7 @@ class MobilePostProcessing : public Behaviour, public PostProcessingRole {
   void SetProfileNumber(int _num) override;
   void BlurOn() override;
   void BlurOff() override;
+  // VignetteRole.
   void SetVignette(float _Power) override;
 
  private:

@@ -9,11 +9,11 @@ namespace hush {
 
 void VRMovement::Reflect(TypeBuilder<VRMovement>& t) {
   t.Field("allowMovement", &VRMovement::allowMovement)
-      .Field("moveForward", &VRMovement::moveForward)
+      .Field("moveForward", &VRMovement::moveForward_)
       .Field("UseTouchButton", &VRMovement::UseTouchButton)
       .Field("_Walkmode", &VRMovement::Walkmode_)
       .Plays<MovementRole>()
-      .Plays<GazeWalkingRole>();
+      .Plays<GazeWalkRole>();
   t.Method("SetMove", &VRMovement::SetMove)
       .Method("Action", &VRMovement::Action)
       .Method("AllowMovement", &VRMovement::AllowMovement);
@@ -27,17 +27,17 @@ void VRMovement::Start() {
 }
 
 void VRMovement::SetMove(bool newState) {
-  moveForward = newState;
+  moveForward_ = newState;
   if (!newState) {
     if (RBCharacterController* m = motor_.get()) m->SetSpeed(0);
   }
 }
 
 void VRMovement::Action() {
-  if (moveForward) {
+  if (moveForward_) {
     SetMove(false);
   } else {
-    moveForward = true;
+    moveForward_ = true;
   }
 }
 
@@ -52,9 +52,9 @@ void VRMovement::Update() {
   const Transform& view = cam ? cam->transform() : transform();
   const float p = view.eulerAngles().x;  // 0..360, downward positive
   if (!UseTouchButton) {
-    if (!moveForward && p >= 15 && p <= 70) {
-      moveForward = true;
-    } else if (moveForward && (p <= 15 || p >= 70)) {
+    if (!moveForward_ && p >= 15 && p <= 70) {
+      moveForward_ = true;
+    } else if (moveForward_ && (p <= 15 || p >= 70)) {
       SetMove(false);
     }
   }
@@ -67,7 +67,7 @@ void VRMovement::Update() {
     motor->FadeToSpeed(true, 0.8f);
     log::Info("WalkMode");
   }
-  if (moveForward) {
+  if (moveForward_) {
     const Vec3 f = view.forward();
     motor->Move(Vec3(0, -f.y, f.z));
   } else {

@@ -9,22 +9,22 @@
 
 #include "platform/reflect/TypeOf.h"
 #include "platform/scene/Component.h"
-#include "roles/GazeWalkingRole.h"
+#include "roles/GazeWalkRole.h"
 #include "roles/MovementRole.h"
 
 namespace hush {
 
 class RBCharacterController;
 
-class VRMovement : public Behaviour, public MovementRole, public GazeWalkingRole {
+class VRMovement : public Behaviour, public MovementRole, public GazeWalkRole {
   HUSH_COMPONENT(VRMovement, Behaviour)
  public:
   static void Reflect(TypeBuilder<VRMovement>& t);
 
   /// Gaze walking is allowed (off while an object is in focus).
   bool allowMovement = true;
-  /// Walking forward.
-  bool moveForward = false;
+  /// Walking forward (reflected as "moveForward"; the role reads it through moveForward()).
+  bool moveForward_ = false;
   /// Gaze does not start or stop the walk; only Action() does.
   bool UseTouchButton = false;
   /// Walking (on) or running (off); on after start.
@@ -33,10 +33,11 @@ class VRMovement : public Behaviour, public MovementRole, public GazeWalkingRole
   /// Toggles the walk (a button); starting leaves the speed cap alone.
   void Action();
 
-  // GazeWalkingRole.
-  bool allowMovementOn() const override { return allowMovement; }
-  void AllowMovement(bool status) override { allowMovement = status; }
-  bool movingForward() const override { return moveForward; }
+  void AllowMovement(bool status) { allowMovement = status; }
+
+  // GazeWalkRole.
+  void SetAllowMovement(bool allow) override { allowMovement = allow; }
+  bool moveForward() const override { return moveForward_; }
   void SetMove(bool newState) override;
 
   // MovementRole.

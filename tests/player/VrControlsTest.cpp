@@ -67,11 +67,11 @@ TEST_F(VrControlsTest, GazeWalkingFollowsThePitchAndItsSpeedCap) {
   } rows[] = {{0, false}, {14, false}, {16, true}, {71, false}};
   for (const Row& r : rows) {
     LookDown(r.pitch);
-    EXPECT_EQ(vm->moveForward, r.walking) << r.pitch;
+    EXPECT_EQ(vm->moveForward_, r.walking) << r.pitch;
   }
   // Right after start the cap is 0: looking down 20 degrees walks nowhere.
   LookDown(20);
-  EXPECT_TRUE(vm->moveForward);
+  EXPECT_TRUE(vm->moveForward_);
   EXPECT_NEAR(Speed(), 0.0f, 0.01f);
   // Past 35 it fades to the run speed within 0.8 s and logs once.
   LookDown(36);
@@ -89,10 +89,10 @@ TEST_F(VrControlsTest, GazeWalkingFollowsThePitchAndItsSpeedCap) {
   vm->SetMove(false);
   w.Frames(2);
   EXPECT_NEAR(Speed(0.3f), 0.0f, 0.01f);
-  EXPECT_FALSE(vm->moveForward);
+  EXPECT_FALSE(vm->moveForward_);
   vm->AllowMovement(true);
   w.Frames(1);
-  EXPECT_TRUE(vm->moveForward) << "gaze starts it again";
+  EXPECT_TRUE(vm->moveForward_) << "gaze starts it again";
   EXPECT_EQ(motor->_actMaxSpeed, 0.0f) << "the stop closed the cap";
 }
 

@@ -80,9 +80,6 @@ class FakePostProcessing : public CallLog, public PostProcessingRole {
   }
   void BlurOn() override { calls.push_back("BlurOn"); }
   void BlurOff() override { calls.push_back("BlurOff"); }
-  void SetVignette(float p) override {
-    calls.push_back("SetVignette " + std::to_string(p).substr(0, 3));
-  }
 };
 
 class FakeAds : public CallLog, public AdvertisingRole {
