@@ -22,7 +22,7 @@ void Eyes::Awake() {
 }
 
 void Eyes::SetAlpha(float aValue) {
-  if (UiImage* img = myImage.get()) img->color.a = aValue;
+  if (UiImage* img = myImage.get()) img->color[3] = aValue;
 }
 
 void Eyes::FadeAlpha(float aValue, float nextTime) {
@@ -34,7 +34,7 @@ Routine Eyes::Fade(float alpha, float seconds) {
   if (!img) co_return;
   const Color from = img->color;
   Color to = from;
-  to.a = alpha;
+  to[3] = alpha;
   for (float t = 0; t < 1.0f;) {
     if (UiImage* i = myImage.get()) i->color = from + (to - from) * t;
     co_await NextFrame();

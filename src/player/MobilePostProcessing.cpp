@@ -52,8 +52,8 @@ void MobilePostProcessing::BlurOff() {
   FadeBlurRoutine = StartRoutine(FadeBlur(0.0f, 8.0f));
 }
 
-void MobilePostProcessing::SetVignette(float _Power) {
-  if (PostProcessProfile* live = UseProfile_.get()) live->vignettePower = _Power;
+void MobilePostProcessing::SetVignette(float power) {
+  if (PostProcessProfile* live = UseProfile_.get()) live->vignettePower = power;
 }
 
 Routine MobilePostProcessing::FadeBlur(float target, float timeConstant) {

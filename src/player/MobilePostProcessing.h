@@ -33,7 +33,7 @@ class MobilePostProcessing : public Behaviour, public PostProcessingRole, public
   void BlurOn() override;
   void BlurOff() override;
   // VignetteRole.
-  void SetVignette(float _Power) override;
+  void SetVignette(float power) override;
 
  private:
   Routine FadeBlur(float target, float timeConstant);

@@ -115,8 +115,8 @@ void TouchControls::SetFire1Icon(int _num) {
   if (UiImage* img = Fire1Image_.get()) img->sprite = icon;
 }
 
-void TouchControls::SetTouchPadSpeed(float _NextMultiply) {
-  multiply_ = _NextMultiply;
+void TouchControls::SetTouchPadSpeed(float nextMultiply) {
+  multiply_ = nextMultiply;
   if (TouchPad* pad = Touchpad_.get()) {
     pad->xTouchSensitivity = origXTouchSensitivity_ * multiply_;
     pad->yTouchSensitivity = origYTouchSensitivity_ * multiply_;

@@ -49,7 +49,7 @@ class TouchControls : public Behaviour, public TouchControlsRole {
   void Mode_Interact() override;
   void Mode_Watching() override;
   void SetFire1Icon(int _num) override;
-  void SetTouchPadSpeed(float _NextMultiply) override;
+  void SetTouchPadSpeed(float nextMultiply) override;
 
   /// The action button's press: the interaction controller's action (bound in the template).
   void Action();

@@ -136,13 +136,13 @@ TEST_F(PlayerEffects, EyelidsCloseAndOpen) {
   auto* img = w.Get<UiImage>("/Lids");
   eyes->CloseEyes();
   w.Seconds(0.25f);
-  EXPECT_GT(img->color.a, 0.3f);
-  EXPECT_LT(img->color.a, 0.7f);
+  EXPECT_GT(img->color[3], 0.3f);
+  EXPECT_LT(img->color[3], 0.7f);
   w.Seconds(0.3f);
-  EXPECT_EQ(img->color.a, 1.0f);
+  EXPECT_EQ(img->color[3], 1.0f);
   eyes->OpenEyes();
   w.Seconds(0.6f);
-  EXPECT_EQ(img->color.a, 0.0f);
+  EXPECT_EQ(img->color[3], 0.0f);
 }
 
 TEST_F(PlayerEffects, FootstepsFollowTheDistanceAndNeverRepeatAClip) {
