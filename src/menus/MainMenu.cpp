@@ -9,6 +9,8 @@
 #include "core/SaveTypePlayer.h"
 #include "core/Settings.h"
 #include "menus/AdService.h"
+#include "menus/BrightnessPanel.h"
+#include "menus/ControlsPanel.h"
 #include "menus/FadeTo.h"
 #include "menus/FadeToImage.h"
 #include "menus/MenuTexts.h"
@@ -24,6 +26,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "player/Gamepad.h"
 
 namespace hush {
 
@@ -71,7 +74,10 @@ void MainMenu::Reflect(TypeBuilder<MainMenu>& t) {
       .Field("twitterPage", &MainMenu::twitterPage)
       .Field("facebookPage", &MainMenu::facebookPage)
       .Field("_ProgressBar", &MainMenu::ProgressBar_)
-      .Field("_ProgressText", &MainMenu::ProgressText_);
+      .Field("_ProgressText", &MainMenu::ProgressText_)
+      .Field("_BrightnessMenu", &MainMenu::BrightnessMenu_)
+      .Field("_ControlsMenu", &MainMenu::ControlsMenu_)
+      .Plays<GamepadMenuRole>();
   t.Method("MainMenu_StartGame", &MainMenu::MainMenu_StartGame)
       .Method("MainMenu_Savegames", &MainMenu::MainMenu_Savegames)
       .Method("MainMenu_Settings", &MainMenu::MainMenu_Settings)
@@ -113,6 +119,10 @@ void MainMenu::Reflect(TypeBuilder<MainMenu>& t) {
       .Method("GamepadMenu_Done", &MainMenu::GamepadMenu_Done)
       .Method("GamepadMenu_Back", &MainMenu::GamepadMenu_Back)
       .Method("ShowGDPRDialogue", &MainMenu::ShowGDPRDialogue)
+      .Method("MainMenu_Brightness", &MainMenu::MainMenu_Brightness)
+      .Method("BrightnessMenu_Done", &MainMenu::BrightnessMenu_Done)
+      .Method("MainMenu_Controls", &MainMenu::MainMenu_Controls)
+      .Method("ControlsMenu_Back", &MainMenu::ControlsMenu_Back)
       .Method("SaveGameCheck", &MainMenu::SaveGameCheck)
       .Method("UpdateSaveSlots", &MainMenu::UpdateSaveSlots)
       .Method("DeleteSaveGame", &MainMenu::DeleteSaveGame)
@@ -152,6 +162,8 @@ void MainMenu::Start() {
   SettingsMenu_ = canvas->Find("SettingsMenu");
   GamepadMenu_ = canvas->Find("VRGamepad");
   LoadingScreen2_ = canvas->Find("Loading2");
+  BrightnessMenu_ = canvas->Find("BrightnessMenu");
+  ControlsMenu_ = canvas->Find("ControlsMenu");
   auto text = [](GameObject* panel, const char* path) -> Text* {
     GameObject* o = panel ? panel->Find(path) : nullptr;
     return o ? o->GetComponent<Text>() : nullptr;
@@ -177,6 +189,12 @@ void MainMenu::Start() {
   ProgressText_ = text(LoadingScreen2_.get(), "ProgressText");
 
   SaveGameCheck();
+  // Dark games are unplayable on a dark screen: the first run asks for the brightness.
+  if (!BrightnessPanel::ApplyStored(e) && BrightnessMenu_) {
+    Show(MainMenu_, false);
+    Show(BrightnessMenu_, true);
+    brightnessFrom_ = MainMenu_;
+  }
   if (Settings* s = Settings_.get()) s->StopXR();
   e.System<AudioSystem>().SetListenerVolume(0.0f);
   StartRoutine(FadeAudioListener(true, 1.0f));
@@ -569,6 +587,8 @@ void MainMenu::VRMenu_ButtonInput() {
 void MainMenu::VRMenu_GamepadInput() {
   Show(VRMenu_, false);
   Show(GamepadMenu_, true);
+  if (GameObject* panel = GamepadMenu_.get())
+    if (Gamepad* g = panel->GetComponent<Gamepad>()) g->StartConfig();
   Click();
 }
 
@@ -600,6 +620,31 @@ void MainMenu::ShowGDPRDialogue() {
   Click();
 }
 
+void MainMenu::MainMenu_Brightness() {
+  Show(SettingsMenu_, false);
+  Show(BrightnessMenu_, true);
+  brightnessFrom_ = SettingsMenu_;
+  Click();
+}
+
+void MainMenu::BrightnessMenu_Done() {
+  Show(BrightnessMenu_, false);
+  Show(brightnessFrom_ ? brightnessFrom_ : MainMenu_, true);
+  Click();
+}
+
+void MainMenu::MainMenu_Controls() {
+  Show(SettingsMenu_, false);
+  Show(ControlsMenu_, true);
+  Click();
+}
+
+void MainMenu::ControlsMenu_Back() {
+  Show(ControlsMenu_, false);
+  Show(SettingsMenu_, true);
+  Click();
+}
+
 // --- Going back (Escape, the gamepad's back button) ---
 
 bool MainMenu::Back() {
@@ -609,6 +654,14 @@ bool MainMenu::Back() {
     SavegameMenu_DeleteNo();
   } else if (GameObject* err = Child(SelectMenu_, "Error"); err && err->activeInHierarchy()) {
     SelectMenu_ErrorBack();
+  } else if (Shown(BrightnessMenu_)) {
+    if (BrightnessPanel* b = BrightnessMenu_->GetComponent<BrightnessPanel>())
+      b->Done();
+    else
+      BrightnessMenu_Done();
+  } else if (Shown(ControlsMenu_)) {
+    ControlsPanel* c = ControlsMenu_->GetComponent<ControlsPanel>();
+    if (!c || !c->CancelListen()) ControlsMenu_Back();
   } else if (Shown(SettingsMenu_)) {
     SettingsMenu_Back();
   } else if (Shown(OptionsMenu_)) {

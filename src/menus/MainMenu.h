@@ -13,6 +13,7 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
+#include "roles/GamepadMenuRole.h"
 
 namespace hush {
 
@@ -27,7 +28,7 @@ class UiImage;
 template <typename T>
 class TypeBuilder;
 
-class MainMenu : public Behaviour {
+class MainMenu : public Behaviour, public GamepadMenuRole {
   HUSH_COMPONENT(MainMenu, Behaviour)
  public:
   static void Reflect(TypeBuilder<MainMenu>& t);
@@ -35,6 +36,9 @@ class MainMenu : public Behaviour {
   // Panels, children of "Canvas" (found at start).
   Ref<GameObject> MainMenu_, OptionsMenu_, SavegameMenu_, SelectMenu_, VRMenu_, SettingsMenu_,
       GamepadMenu_, LoadingScreen2_;
+  /// The brightness and subtitles panel ("BrightnessMenu") and the desktop controls panel
+  /// ("ControlsMenu"), children of "Canvas".
+  Ref<GameObject> BrightnessMenu_, ControlsMenu_;
   /// The consent dialogue: the settings object's child "Canvas".
   Ref<GameObject> GDPRConsent_;
   /// Point displays of the settings panel (1) and the options panel (2, world).
@@ -109,7 +113,14 @@ class MainMenu : public Behaviour {
   void VRMenu_ButtonInput();
   void VRMenu_GamepadInput();
   void VRMenu_Back();
-  void GamepadMenu_Done();
+  void GamepadMenu_Done() override;
+  /// Settings panel off, brightness and subtitles panel on.
+  void MainMenu_Brightness();
+  /// The brightness panel closed: back to the panel that opened it.
+  void BrightnessMenu_Done();
+  /// Settings panel off, controls panel on.
+  void MainMenu_Controls();
+  void ControlsMenu_Back();
   void GamepadMenu_Back();
   void ShowGDPRDialogue();
 
@@ -143,6 +154,8 @@ class MainMenu : public Behaviour {
   GameObject* Child(const Ref<GameObject>& panel, const char* path) const;
   void OpenPage(const std::string& page);
   std::shared_ptr<SceneOperation> loading_;
+  // The panel the brightness panel goes back to.
+  Ref<GameObject> brightnessFrom_;
 };
 
 }  // namespace hush

@@ -1,6 +1,8 @@
 #include "menus/RegisterMenus.h"
 
 #include "menus/AdService.h"
+#include "menus/BrightnessPanel.h"
+#include "menus/ControlsPanel.h"
 #include "menus/FadeTo.h"
 #include "menus/FadeToImage.h"
 #include "menus/GDPRDialogue.h"
@@ -29,6 +31,8 @@ void RegisterMenusTypes(TypeRegistry& r) {
   r.Register<TouchMenu>();
   r.Register<OculusMainMenu>();
   r.Register<VRPauseMenu>();
+  r.Register<ControlsPanel>();
+  r.Register<BrightnessPanel>();
 }
 
 }  // namespace hush

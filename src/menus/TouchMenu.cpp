@@ -9,6 +9,8 @@
 #include "core/SaveTypePlayer.h"
 #include "core/Settings.h"
 #include "menus/AdService.h"
+#include "menus/BrightnessPanel.h"
+#include "menus/ControlsPanel.h"
 #include "menus/MenuTexts.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputSystem.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "player/Player.h"
+#include "player/TouchControls.h"
 
 namespace hush {
 namespace {
@@ -72,6 +75,7 @@ void TouchMenu::Reflect(TypeBuilder<TouchMenu>& t) {
       .Field("_DetailsField2Text", &TouchMenu::DetailsField2Text_)
       .Field("_lastClickedOption", &TouchMenu::lastClickedOption_)
       .Field("_Sensitivity", &TouchMenu::Sensitivity_)
+      .Field("_SubMenu", &TouchMenu::SubMenu_)
       .Plays<TouchMenuRole>();
   t.Method("LoadPauseMenu", &TouchMenu::LoadPauseMenu)
       .Method("LoadDeathMenu", &TouchMenu::LoadDeathMenu)
@@ -92,6 +96,8 @@ void TouchMenu::Reflect(TypeBuilder<TouchMenu>& t) {
       .Method("ExitGame", &TouchMenu::ExitGame)
       .Method("RestartGame", &TouchMenu::RestartGame)
       .Method("RetryGame", &TouchMenu::RetryGame)
+      .Method("LoadSubMenu", &TouchMenu::LoadSubMenu)
+      .Method("ExitSubMenu", &TouchMenu::ExitSubMenu)
       .Method("Back", &TouchMenu::Back);
 }
 
@@ -103,6 +109,7 @@ void TouchMenu::Start() {
     GDPRConsent_ = s->gameObject().Find("Canvas");
   }
   ghost_ = FindRole<GhostModeRole>(e.FindWithTag("Ghost"));
+  BrightnessPanel::ApplyStored(e);
   playr_ = GetComponentInParent<Player>(true);
   if (!TouchControls_ && playr_)
     TouchControls_ = playr_->gameObject().Find("Interface/TouchControls");
@@ -240,6 +247,10 @@ void TouchMenu::UpdateSensitivity() {
     Sensitivity_ =
         static_cast<float>(std::nearbyint(static_cast<double>(slider->value) * 100.0) / 100.0);
   }
+  if (Player* p = playr_.get()) {
+    if (TouchControls* tc = p->GetComponentInChildren<TouchControls>(true))
+      tc->SetTouchPadSpeed(Sensitivity_);
+  }
   ShowDescription(kSensitivity);
 }
 
@@ -338,9 +349,32 @@ void TouchMenu::RetryGame() {
   Leave(scene);
 }
 
+void TouchMenu::LoadSubMenu(GameObject* panel) {
+  if (!panel) return;
+  SubMenu_ = panel;
+  Show(ActiveMenu_, false);
+  Show(ActualSettingsMenu_, false);
+  panel->SetActive(true);
+  Click();
+}
+
+void TouchMenu::ExitSubMenu() {
+  Show(SubMenu_, false);
+  SubMenu_ = nullptr;
+  Show(ActiveMenu_, true);
+  Click();
+}
+
 bool TouchMenu::Back() {
   if (applying_ || Shown(LoadingMenu_) || Shown(GDPRConsent_)) return true;
-  if (Shown(ActualSettingsMenu_)) {
+  if (Shown(SubMenu_)) {
+    GameObject* sub = SubMenu_.get();
+    if (ControlsPanel* c = sub->GetComponent<ControlsPanel>(); c && c->CancelListen()) return true;
+    if (BrightnessPanel* b = sub->GetComponent<BrightnessPanel>())
+      b->Done();  // its onDone closes it
+    else
+      ExitSubMenu();
+  } else if (Shown(ActualSettingsMenu_)) {
     ExitSettingsMenu();
   } else if (Shown(PauseMenu_)) {
     ContinueGame();

@@ -58,12 +58,14 @@ class TouchMenu : public Behaviour, public TouchMenuRole {
   Ref<UiImage> GraphicsPoints_, DifficultyPoints_;
   Ref<Slider> ActualSensitivitySlider_;
   Ref<Text> DetailsHeadlineText_, DetailsField1Text_, DetailsField2Text_;
+  /// The panel opened over the active one by LoadSubMenu, or none.
+  Ref<GameObject> SubMenu_;
   /// 0 none, 1 difficulty, 2 sensitivity, 3 graphics.
   int lastClickedOption_ = 0;
   /// Touch sensitivity factor.
   float Sensitivity_ = 1.0f;
 
-  void LoadPauseMenu();
+  void LoadPauseMenu() override;
   void LoadDeathMenu() override;
   void LoadGameEndMenu() override;
   void LoadSettingsMenu(GameObject* SettingsMenuObject_);
@@ -82,6 +84,10 @@ class TouchMenu : public Behaviour, public TouchMenuRole {
   void ExitGame();
   void RestartGame();
   void RetryGame();
+  /// Opens a panel over the active one (the controls panel, the brightness panel).
+  void LoadSubMenu(GameObject* panel);
+  /// Closes it: the active panel again.
+  void ExitSubMenu();
   void UpdateDetailsText();
 
   /// A panel of this menu is open.

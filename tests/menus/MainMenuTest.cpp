@@ -25,11 +25,13 @@ std::string TextAt(GameWorld& w, const std::string& path) {
   return t ? t->text : "<missing " + path + ">";
 }
 
-// Loads the menu and answers the consent question, as a first run does.
+// Loads the menu and answers the consent question and the brightness, as a first run does.
 void OpenMenu(GameWorld& w, const nlohmann::json& fields = nlohmann::json::object()) {
   ASSERT_TRUE(w.Load(MainMenuScene(fields)));
   w.Frames(2);
   if (Active(w, "/Settings/Canvas")) Press(w, "/Settings/Canvas/Box/Agree");
+  if (Active(w, B + "BrightnessMenu")) Press(w, B + "BrightnessMenu/Buttons/Done");
+  ASSERT_TRUE(Active(w, B + "StartMenu"));
 }
 
 void RunUntilScene(GameWorld& w, const std::string& scene) {

@@ -42,6 +42,9 @@ TEST(RunnerFlow, ClicksThroughTheMainMenuIntoANewGame) {
   const std::string b = "/Menu/Canvas/";
   std::ofstream(dir + "/input.jsonl") << R"({"t": 0.2, "click": "/Settings/Canvas/Box/Agree"})"
                                          "\n"
+                                      << R"({"t": 0.3, "click": ")" << b
+                                      << R"(BrightnessMenu/Buttons/Done"})"
+                                         "\n"
                                       << R"({"t": 0.4, "click": ")" << b
                                       << R"(StartMenu/Buttons/Start"})"
                                          "\n"

@@ -7,9 +7,11 @@
 #include "menus/OculusMainMenu.h"
 #include "menus/ScreenFade.h"
 #include "menus/VRPauseMenu.h"
+#include "platform/input/InputSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Text.h"
 #include "platform/vr/VrRuntime.h"
+#include "player/HeadTracking.h"
 
 namespace hush::test {
 namespace {
@@ -72,12 +74,13 @@ class VrPause : public ::testing::Test {
     menu = w.Get<VRPauseMenu>("/VRMenuRoot");
     ASSERT_NE(menu, nullptr) << "the menu stands free of the player";
   }
+  // The simulated headset's Back button is Backspace.
   void Back() {
-    VrRuntime& vr = w->System<VrRuntime>();
-    vr.controller().back = true;
-    w.Frames(1);
-    vr.controller().back = false;
-    w.Frames(1);
+    InputSystem& in = w->System<InputSystem>();
+    in.InjectKey(KeyCode::Backspace, true);
+    w.Frames(2);
+    in.InjectKey(KeyCode::Backspace, false);
+    w.Frames(2);
   }
   GameWorld w;
   VRPauseMenu* menu = nullptr;
@@ -102,6 +105,8 @@ TEST_F(VrPause, PhoneVrIgnoresBackAndTheClosedMenuTurnsWithALevelView) {
   Back();
   EXPECT_FALSE(menu->Active_);
   GameObject* cam = w->FindWithTag("MainCamera");
+  // The view is turned by hand here, not by the simulated head.
+  if (auto* head = cam->GetComponent<HeadTracking>()) head->SetEnabled(false);
   cam->transform().SetEulerAngles(Vec3(30, 90, 0));
   w.Frames(1);
   EXPECT_NEAR(menu->transform().eulerAngles().y, 90.0f, 0.5f);
