@@ -54,6 +54,11 @@ void VRPauseMenu::Start() {
     return;
   }
   Settings_ = Settings::Find(e);
+  if (!Settings_ || !Settings_->useVR) {
+    // The flat modes pause through the touch menu.
+    gameObject().SetActive(false);
+    return;
+  }
   // The interaction controller among the descendants of the menu's grandparent.
   GameObject* parent = gameObject().parent();
   GameObject* grand = parent ? parent->parent() : nullptr;
