@@ -15,7 +15,8 @@ void FadeTo::Reflect(TypeBuilder<FadeTo>& t) {
       .Field("_autoLoop", &FadeTo::autoLoop_)
       .Field("_fadeInOnStart", &FadeTo::fadeInOnStart_)
       .Field("_fadeOutOnStart", &FadeTo::fadeOutOnStart_)
-      .Field("_busy", &FadeTo::busy_);
+      .Field("_busy", &FadeTo::busy_)
+      .Plays<SpriteFadeRole>();
   t.Method("setMaxAlpha", &FadeTo::setMaxAlpha)
       .Method("setMinAlpha", &FadeTo::setMinAlpha)
       .Method("FadeToAlpha", &FadeTo::FadeToAlpha)

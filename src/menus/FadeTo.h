@@ -6,6 +6,7 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
+#include "roles/SpriteFadeRole.h"
 
 namespace hush {
 
@@ -13,7 +14,7 @@ class SpriteRenderer;
 template <typename T>
 class TypeBuilder;
 
-class FadeTo : public Behaviour {
+class FadeTo : public Behaviour, public SpriteFadeRole {
   HUSH_COMPONENT(FadeTo, Behaviour)
  public:
   static void Reflect(TypeBuilder<FadeTo>& t);
@@ -33,7 +34,7 @@ class FadeTo : public Behaviour {
   /// A fade is running.
   bool busy_ = false;
 
-  void setMaxAlpha();
+  void setMaxAlpha() override;
   void setMinAlpha();
   /// Fades from the current alpha to `aValue` over `aTime` seconds; ends exactly on it.
   Routine FadeToAlpha(float aValue, float aTime);
