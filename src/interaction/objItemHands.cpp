@@ -23,6 +23,9 @@ constexpr float kGrabForward = 0.1f;   // the presentation pose sits this much f
 constexpr float kExitGrabWait = 0.9f;  // seconds before a presented item returns
 constexpr float kFadeTime = 0.5f;      // seconds of FadeIn / FadeOut
 constexpr float kLandingWait = 3.0f;   // a drop that touches nothing calls the ghost after this
+// The throw's torque is sized for bodies whose spin the physics caps at 7 rad/s; a light item
+// left uncapped would spin hundreds of turns a second and bounce off the floor.
+constexpr float kMaxSpin = 7.0f;
 }  // namespace
 
 void objItemHands::Reflect(TypeBuilder<objItemHands>& t) {
@@ -157,7 +160,15 @@ void objItemHands::Drop(bool sfx) {
 
 // The noise is made where the item comes down, not where it left the hand.
 Routine objItemHands::LandingRoutine() {
-  float waited = 0;
+  // The torque acts in the first step after the drop; its spin is capped before the second.
+  co_await NextFixedStep();
+  co_await NextFixedStep();
+  if (Rigidbody* rb = Rigidbody_.get()) {
+    const Vec3 w = rb->angularVelocity();
+    const float spin = glm::length(w);
+    if (spin > kMaxSpin) rb->SetAngularVelocity(w * (kMaxSpin / spin));
+  }
+  float waited = 2 * engine().clock().fixedDeltaTime();
   while (awaitingLanding_ && waited < kLandingWait) {
     co_await NextFrame();
     waited += engine().clock().deltaTime();
