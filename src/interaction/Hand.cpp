@@ -90,6 +90,10 @@ bool Hand::DropItem(bool playSound) {
   return true;
 }
 
+objItemHands* Hand::item() const {
+  return itemInHand_.get();
+}
+
 bool Hand::CheckForItem() const {
   return static_cast<bool>(itemInHand_);
 }

@@ -42,7 +42,7 @@ class Hand : public Behaviour, public HandRole {
   /// Attaches `item` to the slot and starts its move in.
   void EquipItem(objItemHands* item);
   /// The held item (null when none).
-  objItemHands* item() const { return itemInHand_.get(); }
+  objItemHands* item() const;
   /// Hides or shows the held item.
   void Hide();
   void Show();
