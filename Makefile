@@ -9,7 +9,7 @@ deps:
 	@scripts/install-deps
 
 configure:
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) --log-level=WARNING
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -36,7 +36,7 @@ bench: deps
 fuzz: deps
 	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DHUSH_FUZZ=ON -DHUSH_TESTS=OFF -DHUSH_BENCH=OFF -DHUSH_ENGINE_ONLY=ON >/dev/null
+	  -DHUSH_FUZZ=ON -DHUSH_TESTS=OFF -DHUSH_BENCH=OFF --log-level=WARNING
 	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	@scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 

@@ -7,6 +7,7 @@
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/TemplateRef.h"
 
 namespace hush {
 namespace {
@@ -122,6 +123,86 @@ void BM_Instantiate200(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Instantiate200)->Unit(benchmark::kMicrosecond);
+
+// Replacing a scene of N root objects (or N children of one root) with an empty one.
+void BM_UnloadObjects(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const bool asChildren = state.range(1) != 0;
+  std::string objects;
+  for (int i = 0; i < n; ++i)
+    objects += (i ? ",{\"name\": \"O" : "{\"name\": \"O") + std::to_string(i) + "\"}";
+  const std::string text =
+      asChildren ? R"({"scene": "S", "objects": [{"name": "P", "children": [)" + objects + "]}]}"
+                 : R"({"scene": "S", "objects": [)" + objects + "]}";
+  Engine engine(Quiet());
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!engine.scenes().LoadSceneText(text, "s.json").ok) {
+      state.SkipWithError("the scene did not load");
+      return;
+    }
+    state.ResumeTiming();
+    engine.scenes().LoadSceneText(R"({"scene": "Empty"})", "e.json");
+  }
+  state.SetItemsProcessed(state.iterations() * n);  // items: objects destroyed
+}
+BENCHMARK(BM_UnloadObjects)->Args({50000, 0})->Args({50000, 1})->Unit(benchmark::kMillisecond);
+
+class Seeker : public Component {
+  HUSH_COMPONENT(Seeker, Component)
+ public:
+  // As a collider looks for its body: one lookup per component of a crowded object.
+  void Awake() override { benchmark::DoNotOptimize(GetComponent<Spinner>()); }
+};
+
+// One object with 10,000 components, each looking for another type on it as it wakes.
+void BM_LoadCrowdedObject10k(benchmark::State& state) {
+  Engine engine(Quiet());
+  engine.types().Register<Spinner>();
+  engine.types().Register<Seeker>();
+  std::string comps;
+  for (int i = 0; i < 10000; ++i) comps += (i ? "," : "") + std::string(R"({"type": "Seeker"})");
+  const std::string text =
+      R"({"scene": "C", "objects": [{"name": "Crowd", "components": [)" + comps + "]}]}";
+  for (auto _ : state) {
+    const LoadResult r = engine.scenes().LoadSceneText(text, "c.json");
+    if (!r.ok) state.SkipWithError(r.error.c_str());
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);  // items: components loaded
+}
+BENCHMARK(BM_LoadCrowdedObject10k)->Unit(benchmark::kMillisecond);
+
+// FindWithTag among 10,000 objects of which 10 carry the tag and the first 5 are switched off.
+void BM_FindWithTag10k(benchmark::State& state) {
+  Engine engine(Quiet());
+  for (int i = 0; i < 10000; ++i) {
+    GameObject* o = engine.CreateObject("O" + std::to_string(i));
+    if (i % 1000 == 999) {
+      o->SetTag("Enemy");
+      if (i < 5000) o->SetActive(false);
+    }
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(engine.FindWithTag("Enemy"));
+}
+BENCHMARK(BM_FindWithTag10k);
+
+// A copy of content/templates/lamp.json (two objects, a "./" reference) built from the file.
+void BM_InstantiateTemplate(benchmark::State& state) {
+  Engine engine(Quiet());
+  const TemplateRef lamp("lamp");
+  for (auto _ : state) {
+    GameObject* copy = engine.Instantiate(lamp);
+    if (!copy) {
+      state.SkipWithError("lamp did not build");
+      return;
+    }
+    state.PauseTiming();
+    engine.Destroy(copy);
+    engine.Frame(0.0f);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hush

@@ -1,6 +1,7 @@
 // Writing and reading a save slot as the game does it: Management::Save() (player record and
-// header, each sealed and atomically replaced) and the two loads of a continued game. The key
-// is derived before timing starts. Goals: save <= 5 ms, load <= 2 ms.
+// header as one generation, each sealed, its previous version kept, atomically replaced) and
+// the slot read of a continued game (both versions of both records). The key is derived before
+// timing starts. Goals: save <= 5 ms, load <= 2 ms.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -10,6 +11,7 @@
 
 #include "core/Management.h"
 #include "core/RegisterCore.h"
+#include "core/SaveSlots.h"
 #include "core/SaveTypeGame.h"
 #include "core/SaveTypePlayer.h"
 #include "platform/base/Log.h"
@@ -66,12 +68,12 @@ BENCHMARK(BM_SaveSlot)->Arg(0)->Arg(1)->ArgName("tmpfs")->Unit(benchmark::kMilli
 
 void BM_LoadSlot(benchmark::State& state) {
   Level level(Folder(state));
-  SaveSerializer& saves = level.engine->System<SaveSerializer>();
+  level.manager->Save();  // so that both records also have a previous version
+  const SaveStore& saves = level.engine->System<SaveSerializer>().store();
   for (auto _ : state) {
     SaveTypeGame header;
     SaveTypePlayer player;
-    benchmark::DoNotOptimize(saves.Load("Savegame_1/SaveGame", header));
-    benchmark::DoNotOptimize(saves.Load("Savegame_1/Player", player));
+    benchmark::DoNotOptimize(SaveSlots::Read(saves, 1, header, player));
   }
 }
 BENCHMARK(BM_LoadSlot)->Arg(0)->Arg(1)->ArgName("tmpfs")->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <string_view>
 #include <utility>
 
@@ -26,6 +27,13 @@ bool ParseInt(std::string_view s, int64_t& out) {
   errno = 0;
   out = std::strtoll(tmp.c_str(), &end, 10);
   return errno == 0 && end && *end == '\0';
+}
+
+// Limits as a person writes them: 0.0001, not 0.000100.
+std::string Readable(double d) {
+  std::ostringstream s;
+  s << d;
+  return s.str();
 }
 
 }  // namespace
@@ -63,15 +71,19 @@ Options:
   --help              this text
 
 Exit status: 0 clean run; 1 the run failed (a screenshot or dump could not be written);
-2 cannot start (bad options, no display, no content folder); 3 the scene could not be loaded.
+2 cannot start (bad options, a bad --input line, no display, no content folder); 3 the scene
+could not be loaded.
 )";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
+    // The next word is the value, unless it is missing, empty or another option (a forgotten
+    // value must not swallow the option after it).
     auto value = [&](std::string_view& v) {
-      if (i + 1 >= argc) {
+      const std::string_view next = i + 1 < argc ? std::string_view(argv[i + 1]) : "";
+      if (next.empty() || next.starts_with("--")) {
         error = std::string(a) + ": needs a value";
         return false;
       }
@@ -82,16 +94,20 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       std::string_view v;
       if (!value(v)) return false;
       if (!ParseDouble(v, d) || d < min) {
-        error = std::string(a) + ": expected a number >= " + std::to_string(min) + ", got \"" + std::string(v) + "\"";
+        error = std::string(a) + ": expected a number >= " + Readable(min) + ", got \"" +
+                std::string(v) + "\"";
         return false;
       }
       return true;
     };
-    auto integer = [&](int64_t& n, int64_t min) {
+    auto integer = [&](int64_t& n, int64_t min, int64_t max = INT64_MAX) {
       std::string_view v;
       if (!value(v)) return false;
-      if (!ParseInt(v, n) || n < min) {
-        error = std::string(a) + ": expected an integer >= " + std::to_string(min) + ", got \"" + std::string(v) + "\"";
+      if (!ParseInt(v, n) || n < min || n > max) {
+        error = std::string(a) + ": expected an integer " +
+                (max < INT64_MAX ? "in " + std::to_string(min) + ".." + std::to_string(max)
+                                 : ">= " + std::to_string(min)) +
+                ", got \"" + std::string(v) + "\"";
         return false;
       }
       return true;
@@ -113,7 +129,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       if (!number(d, 0)) return false;
       out.seconds = d;
     } else if (a == "--frames") {
-      if (!integer(n, 0)) return false;
+      if (!integer(n, 0, kMaxFrames)) return false;
       out.frames = n;
     } else if (a == "--dt") {
       if (!number(d, 1e-4)) return false;
@@ -149,7 +165,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       double t = 0;
       if (colon == std::string_view::npos || !ParseDouble(v.substr(0, colon), t) || t < 0 ||
           colon + 1 >= v.size()) {
-        error = "--screenshot: expected S:FILE (seconds, a colon, a PNG path), got \"" + std::string(v) + "\"";
+        error = "--screenshot: expected S:FILE (seconds, a colon, a PNG path), got \"" +
+                std::string(v) + "\"";
         return false;
       }
       out.screenshots.push_back({t, std::string(v.substr(colon + 1))});
@@ -170,11 +187,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     } else if (a == "--fullscreen") {
       out.fullscreen = true;
     } else if (a == "--width" || a == "--height") {
-      if (!integer(n, 64)) return false;
-      if (n > 16384) {
-        error = std::string(a) + ": expected at most 16384 pixels";
-        return false;
-      }
+      if (!integer(n, 64, 16384)) return false;
       (a == "--width" ? out.width : out.height) = static_cast<int>(n);
     } else {
       error = std::string(a) + ": unknown option (see hush --help)";
@@ -196,9 +209,9 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
   }
   if (!out.headless) {
     const std::pair<const char*, bool> headlessOnly[] = {
-        {"--input", !out.inputFile.empty()},      {"--dump", !out.dumpFile.empty()},
-        {"--dump-at", !out.dumpAt.empty()},       {"--screenshot", !out.screenshots.empty()},
-        {"--until-log", !out.untilLog.empty()},   {"--seconds", out.seconds.has_value()},
+        {"--input", !out.inputFile.empty()},    {"--dump", !out.dumpFile.empty()},
+        {"--dump-at", !out.dumpAt.empty()},     {"--screenshot", !out.screenshots.empty()},
+        {"--until-log", !out.untilLog.empty()}, {"--seconds", out.seconds.has_value()},
         {"--frames", out.frames.has_value()}};
     for (const auto& [opt, used] : headlessOnly) {
       if (used) {
@@ -211,7 +224,39 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     error = "--dump-at: needs --dump FILE";
     return false;
   }
+  if (!out.headless) return true;
+  if (!out.frames &&
+      out.seconds.value_or(kDefaultSeconds) / out.dt > static_cast<double>(kMaxFrames)) {
+    error = "--seconds: " + Readable(out.seconds.value_or(kDefaultSeconds)) + " s at --dt " +
+            Readable(out.dt) + " is more than " + std::to_string(kMaxFrames) + " frames";
+    return false;
+  }
+  // A time after the last frame would silently never happen.
+  const double end = out.RunSeconds();
+  for (const double t : out.dumpAt) {
+    if (t > end + kTimeSlack) {
+      error =
+          "--dump-at: " + Readable(t) + " s is after the end of the run (" + Readable(end) + " s)";
+      return false;
+    }
+  }
+  for (const TimedScreenshot& s : out.screenshots) {
+    if (s.time > end + kTimeSlack) {
+      error = "--screenshot: " + Readable(s.time) + " s is after the end of the run (" +
+              Readable(end) + " s)";
+      return false;
+    }
+  }
   return true;
+}
+
+int64_t CommandLine::FrameCount() const {
+  if (frames) return *frames;
+  return static_cast<int64_t>(std::ceil(seconds.value_or(kDefaultSeconds) / dt - 1e-6));
+}
+
+double CommandLine::RunSeconds() const {
+  return static_cast<double>(FrameCount()) * dt;
 }
 
 }  // namespace hush

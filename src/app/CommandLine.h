@@ -13,11 +13,18 @@ struct TimedScreenshot {
   std::string file;
 };
 
+/// Most frames one headless run may step (about 19 days at 60 frames a second).
+inline constexpr int64_t kMaxFrames = 100'000'000;
+/// Headless run time without --seconds or --frames, seconds.
+inline constexpr double kDefaultSeconds = 5.0;
+/// Slack when comparing a requested time with a frame's end time, seconds.
+inline constexpr double kTimeSlack = 1e-9;
+
 struct CommandLine {
   bool help = false;
   bool headless = false;
-  std::string scene;       // --scene NAME
-  std::string sceneFile;   // --scene-file PATH
+  std::string scene;      // --scene NAME
+  std::string sceneFile;  // --scene-file PATH
   std::optional<double> seconds;
   std::optional<int64_t> frames;
   double dt = 1.0 / 60.0;  // seconds per headless frame
@@ -30,10 +37,15 @@ struct CommandLine {
   std::vector<double> dumpAt;
   std::vector<TimedScreenshot> screenshots;
   std::string logLevel = "info";
-  std::string vr;          // openxr | simulated | none; empty: the mode's default
+  std::string vr;  // openxr | simulated | none; empty: the mode's default
   bool fullscreen = false;
   int width = 1280;
   int height = 720;
+
+  /// Frames a headless run steps unless stopped earlier: --frames, or --seconds / --dt rounded up.
+  int64_t FrameCount() const;
+  /// Run time at the end of the last frame, seconds.
+  double RunSeconds() const;
 };
 
 /// Parses argv; false with `error` set to one line naming the option.

@@ -1,16 +1,21 @@
 #include "app/HeadlessRunner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iostream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "app/LeakCheck.h"
 #include "app/ScriptedInput.h"
 #include "app/Windowed.h"
+#include "platform/base/JsonParse.h"
 #include "platform/base/Log.h"
+#include "platform/base/TextFile.h"
 #include "platform/reflect/Codec.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneDump.h"
 #include "platform/scene/SceneManager.h"
@@ -19,98 +24,143 @@ namespace hush {
 
 using json = nlohmann::json;
 
-struct ScriptedAction {
-  double t = 0;
-  int line = 0;
-  json body;
-};
-
 namespace {
 
 constexpr int kExitOk = 0;
+constexpr int kExitWriteFailed = 1;
 constexpr int kExitBadOptions = 2;
 constexpr int kExitSceneFailed = 3;
 
-bool ReadInputFile(const std::string& path, std::vector<ScriptedAction>& out, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "--input: cannot read " + path;
+// One timed line of an --input file, checked when the file is read.
+struct ScriptedAction {
+  double t = 0;
+  int line = 0;
+  bool isCall = false;
+  InputAction input;
+  json binding;  // a call, in the form scene files bind methods
+};
+
+// A call line as a binding; false with `error` when it is malformed or names no method or
+// arguments of the right kind. The target object is looked up when the call is made.
+bool ParseCall(Engine& engine, const json& j, json& binding, std::string& error) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& k = it.key();
+    if (k != "t" && k != "call" && k != "method" && k != "args") {
+      error = "unknown field \"" + k + "\" (a call line has t, call, method, args)";
+      return false;
+    }
+  }
+  if (!j["call"].is_string() || !j.contains("method") || !j["method"].is_string()) {
+    error = "a call needs \"call\": object path and \"method\": \"Type.Method\"";
     return false;
   }
-  std::string text;
+  if (j.contains("args") && !j["args"].is_array()) {
+    error = "\"args\" must be a list";
+    return false;
+  }
+  binding = {{"target", {{"ref", j["call"]}}},
+             {"call", j["method"]},
+             {"args", j.value("args", json::array())}};
+  ReadContext ctx;
+  ctx.engine = &engine;
+  Binding b;
+  if (!ReadBinding(binding, b, ctx)) {
+    error = ctx.error;
+    return false;
+  }
+  return true;
+}
+
+bool ReadInputFile(Engine& engine, const std::string& path, std::vector<ScriptedAction>& out,
+                   std::string& error) {
+  std::string text, why;
+  if (!ReadTextFile(path, text, why)) {
+    error = "--input: cannot read " + path + ": " + why;
+    return false;
+  }
   int lineNo = 0;
-  while (std::getline(in, text)) {
+  for (size_t begin = 0; begin < text.size();) {
+    size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + begin, end - begin);
+    begin = end + 1;
     ++lineNo;
-    if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
-    const json j = json::parse(text, nullptr, false);
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
     const std::string where = "--input: " + path + " line " + std::to_string(lineNo) + ": ";
-    if (j.is_discarded() || !j.is_object()) {
+    json j;
+    if (!ParseJsonLimited(line, j, why)) {
+      error = where + why;
+      return false;
+    }
+    if (!j.is_object()) {
       error = where + "expected one JSON object";
       return false;
     }
     auto t = j.find("t");
-    if (t == j.end() || !t->is_number() || t->get<double>() < 0) {
+    if (t == j.end() || !t->is_number() || !(t->get<double>() >= 0) ||
+        !std::isfinite(t->get<double>())) {
       error = where + "needs a time \"t\" in seconds (>= 0)";
       return false;
     }
     int kinds = 0;
-    for (const char* k : {"key", "mouse", "axis", "touch", "click", "call"}) kinds += j.contains(k) ? 1 : 0;
+    for (const char* k : {"key", "mouse", "axis", "touch", "click", "call"}) kinds += j.contains(k);
     if (kinds != 1) {
       error = where + "needs exactly one of key, mouse, axis, touch, click, call";
       return false;
     }
-    if (j.contains("call")) {
-      if (!j["call"].is_string() || !j.contains("method") || !j["method"].is_string()) {
-        error = where + "a call needs \"call\": object path and \"method\": \"Type.Method\"";
-        return false;
-      }
-      if (j.contains("args") && !j["args"].is_array()) {
-        error = where + "\"args\" must be a list";
-        return false;
-      }
-    } else if (!ScriptedInputAvailable()) {
-      error = where + "input kind not supported yet (only \"call\")";
+    ScriptedAction a;
+    a.t = t->get<double>();
+    a.line = lineNo;
+    a.isCall = j.contains("call");
+    if (a.isCall ? !ParseCall(engine, j, a.binding, why) : !ParseScriptedInput(j, a.input, why)) {
+      error = where + why;
       return false;
     }
-    out.push_back({t->get<double>(), lineNo, j});
+    out.push_back(std::move(a));
   }
   std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.t < b.t; });
   return true;
 }
 
 // A bound call from the script: the same binding rules as scene files, resolved now.
-void RunCall(Engine& engine, const ScriptedAction& a) {
-  const std::string where = "input line " + std::to_string(a.line) + ": ";
-  json binding = {{"target", {{"ref", a.body["call"]}}},
-                  {"call", a.body["method"]},
-                  {"args", a.body.value("args", json::array())}};
+bool RunCall(Engine& engine, const ScriptedAction& a, std::string& error) {
   ReadContext ctx;
   ctx.engine = &engine;
   Binding b;
-  if (!ReadBinding(binding, b, ctx)) {
-    log::Error("{}{}", where, ctx.error);
-    return;
+  if (!ReadBinding(a.binding, b, ctx)) {
+    error = ctx.error;
+    return false;
   }
   for (auto& f : ctx.fixups) {
     GameObject* o = engine.FindPath(f.path);
     if (!o) {
-      log::Error("{}object \"{}\" does not exist", where, f.path);
-      return;
+      error = "object \"" + f.path + "\" does not exist";
+      return false;
     }
     f.assign(o);
   }
   if (b.type->isComponent && !b.target->GetComponent(*b.type)) {
-    log::Error("{}{} has no component {}", where, b.target->path(), b.type->name);
-    return;
+    error = b.target->path() + " has no component " + b.type->name;
+    return false;
   }
   b.Invoke();
+  return true;
+}
+
+bool HasCamera(Engine& engine) {
+  for (const Camera* c : engine.FindObjectsOfType<Camera>()) {
+    if (c->isActiveAndEnabled()) return true;
+  }
+  return false;
 }
 
 bool WriteJson(const std::string& path, const json& j) {
   std::ofstream out(path);
   if (!out) return false;
   out << j.dump(1) << '\n';
-  return static_cast<bool>(out);
+  // A full disk shows only when the buffer reaches the file.
+  out.close();
+  return !out.fail();
 }
 
 }  // namespace
@@ -119,7 +169,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
   std::vector<ScriptedAction> actions;
   if (!cl.inputFile.empty()) {
     std::string error;
-    if (!ReadInputFile(cl.inputFile, actions, error)) {
+    if (!ReadInputFile(engine, cl.inputFile, actions, error)) {
       std::fprintf(stderr, "hush: %s\n", error.c_str());
       return kExitBadOptions;
     }
@@ -130,23 +180,22 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
       std::fprintf(stderr, "hush: --screenshot: %s\n", error.c_str());
       return kExitBadOptions;
     }
+    KeepLibrariesLoadedForLeakCheck();
   }
 
   LogCapture capture;
   const LoadResult loaded = cl.sceneFile.empty() ? engine.scenes().LoadSceneNow(cl.scene)
                                                  : engine.scenes().LoadSceneFile(cl.sceneFile);
-  if (!loaded.ok) {
-    std::fprintf(stderr, "hush: %s\n", loaded.error.c_str());
-    return kExitSceneFailed;
-  }
+  // The loader has logged the one line that says why.
+  if (!loaded.ok) return kExitSceneFailed;
 
   const float dt = static_cast<float>(cl.dt);
-  const int64_t maxFrames = cl.frames ? *cl.frames
-                                      : static_cast<int64_t>(std::ceil(cl.seconds.value_or(5.0) / cl.dt - 1e-6));
+  const int64_t maxFrames = cl.FrameCount();
   std::vector<double> dumpTimes = cl.dumpAt;
   std::sort(dumpTimes.begin(), dumpTimes.end());
   std::vector<TimedScreenshot> shots = cl.screenshots;
-  std::sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+  std::sort(shots.begin(), shots.end(),
+            [](const auto& a, const auto& b) { return a.time < b.time; });
   json dumps = json::array();
   size_t nextAction = 0, nextDump = 0, nextShot = 0, seenLines = 0;
   bool stoppedByLog = false;
@@ -156,27 +205,29 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
   for (; frame < maxFrames && !engine.quitRequested(); ++frame) {
     // Run time counts real frames, so input still arrives while a menu pauses the game.
     const double runTime = static_cast<double>(frame) * cl.dt;
-    while (nextAction < actions.size() && actions[nextAction].t <= runTime + 1e-9) {
+    while (nextAction < actions.size() && actions[nextAction].t <= runTime + kTimeSlack) {
       const ScriptedAction& a = actions[nextAction++];
-      if (a.body.contains("call")) {
-        RunCall(engine, a);
-      } else {
-        std::string error;
-        if (!ApplyScriptedInput(engine, a.body, error)) {
-          log::Error("input line {}: {}", a.line, error);
-        }
+      std::string error;
+      if (a.isCall ? !RunCall(engine, a, error) : !ApplyScriptedInput(engine, a.input, error)) {
+        // A broken script fails the run: what follows would test something else.
+        std::fprintf(stderr, "hush: --input: %s line %d: %s\n", cl.inputFile.c_str(), a.line,
+                     error.c_str());
+        return kExitBadOptions;
       }
     }
     engine.Frame(dt);
     const double after = static_cast<double>(frame + 1) * cl.dt;
-    while (nextDump < dumpTimes.size() && dumpTimes[nextDump] <= after + 1e-9) {
+    while (nextDump < dumpTimes.size() && dumpTimes[nextDump] <= after + kTimeSlack) {
       dumps.push_back(DumpWorld(engine));
       ++nextDump;
     }
-    while (nextShot < shots.size() && shots[nextShot].time <= after + 1e-9) {
-      if (!TakeScreenshot(engine, shots[nextShot].file)) {
-        log::Error("Screenshot failed: {}", shots[nextShot].file);
-        exitCode = 1;
+    while (nextShot < shots.size() && shots[nextShot].time <= after + kTimeSlack) {
+      const std::string& file = shots[nextShot].file;
+      if (!HasCamera(engine))
+        log::Warning("Screenshot {}: no camera is on; the picture is black", file);
+      if (!TakeScreenshot(engine, file)) {
+        log::Error("Screenshot failed: {}", file);
+        exitCode = kExitWriteFailed;
       }
       ++nextShot;
     }
@@ -196,7 +247,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
     const json out = cl.dumpAt.empty() ? DumpWorld(engine) : dumps;
     if (!WriteJson(cl.dumpFile, out)) {
       std::fprintf(stderr, "hush: --dump: cannot write %s\n", cl.dumpFile.c_str());
-      exitCode = 1;
+      exitCode = kExitWriteFailed;
     }
   }
 
@@ -207,10 +258,11 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
     warnings += l.level == LogLevel::Warning;
     errors += l.level == LogLevel::Error;
   }
-  std::printf("hush: scene %s, %lld frames, %.2f s game time, %zu objects, %d warnings, %d errors%s\n",
-              engine.scenes().activeSceneName().c_str(), static_cast<long long>(frame),
-              engine.clock().time(), objects, warnings, errors,
-              stoppedByLog ? " (stopped at the log line)" : "");
+  std::printf(
+      "hush: scene %s, %lld frames, %.2f s game time, %zu objects, %d warnings, %d errors%s\n",
+      engine.scenes().activeSceneName().c_str(), static_cast<long long>(frame),
+      engine.clock().time(), objects, warnings, errors,
+      stoppedByLog ? " (stopped at the log line)" : "");
   if (!cl.untilLog.empty() && !stoppedByLog) {
     std::printf("hush: the log line \"%s\" did not appear\n", cl.untilLog.c_str());
   }

@@ -8,10 +8,8 @@ namespace hush {
 
 class Engine;
 
-/// Runs the headless session the command line describes; returns the exit status.
+/// Runs the headless session the command line describes; returns the exit status (0 clean, 1 a
+/// screenshot or dump not written, 2 a bad --input file or line, 3 the scene not loaded).
 int RunHeadless(Engine& engine, const CommandLine& cl);
-
-/// One timed action of an --input file.
-struct ScriptedAction;
 
 }  // namespace hush

@@ -1,5 +1,8 @@
 #include "app/ScriptedInput.h"
 
+#include <cmath>
+#include <initializer_list>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/input/InputSystem.h"
@@ -16,44 +19,72 @@ namespace {
 
 using json = nlohmann::json;
 
-// A normalised screen point [x, y] (0..1 from the bottom-left) in pixels.
-bool ReadPoint(Engine& engine, const json& action, Vec2& out, std::string& error) {
-  auto pos = action.find("pos");
-  if (pos == action.end()) return false;
+std::string List(std::initializer_list<const char*> names) {
+  std::string list;
+  for (const char* n : names) list += std::string(list.empty() ? "" : ", ") + n;
+  return list;
+}
+
+// Every field of the line is "t", the kind's own field or one of `allowed`.
+bool OnlyFields(const json& line, const char* kind, std::initializer_list<const char*> allowed,
+                std::string& error) {
+  for (auto it = line.begin(); it != line.end(); ++it) {
+    const std::string& k = it.key();
+    bool ok = k == "t" || k == kind;
+    for (const char* a : allowed) ok = ok || k == a;
+    if (!ok) {
+      error = "unknown field \"" + k + "\" (a " + kind + " line has t, " + kind +
+              (allowed.size() ? ", " + List(allowed) : "") + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
+// A whole number in min..max; floats and out-of-range values are refused, never truncated.
+bool ReadIndex(const json& v, int min, int max, int& out) {
+  if (!v.is_number_integer()) return false;
+  if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(max)) return false;
+  const int64_t i = v.get<int64_t>();
+  if (i < min || i > max) return false;
+  out = static_cast<int>(i);
+  return true;
+}
+
+bool ReadPoint(const json& line, InputAction& out, std::string& error) {
+  auto pos = line.find("pos");
+  if (pos == line.end()) return true;
   if (!pos->is_array() || pos->size() != 2 || !(*pos)[0].is_number() || !(*pos)[1].is_number()) {
     error = "\"pos\" must be [x, y] in 0..1 from the bottom-left";
     return false;
   }
-  const float x = (*pos)[0].get<float>(), y = (*pos)[1].get<float>();
-  if (x < 0 || x > 1 || y < 0 || y > 1) {
+  const double x = (*pos)[0].get<double>(), y = (*pos)[1].get<double>();
+  if (!(x >= 0 && x <= 1 && y >= 0 && y <= 1)) {
     error = "\"pos\" must lie in 0..1";
     return false;
   }
-  const DisplaySettings& d = engine.System<DisplaySettings>();
-  out = Vec2(x * static_cast<float>(d.width()), y * static_cast<float>(d.height()));
+  out.hasPos = true;
+  out.pos = Vec2(static_cast<float>(x), static_cast<float>(y));
   return true;
 }
 
-bool ReadState(const json& action, std::initializer_list<const char*> allowed, std::string& state,
+bool ReadState(const json& line, std::initializer_list<const char*> allowed, std::string& state,
                std::string& error) {
-  auto s = action.find("state");
-  if (s == action.end() || !s->is_string()) {
-    error = "needs a \"state\"";
+  auto s = line.find("state");
+  if (s == line.end() || !s->is_string()) {
+    error = "needs a \"state\": one of " + List(allowed);
     return false;
   }
   state = s->get<std::string>();
   for (const char* a : allowed) {
     if (state == a) return true;
   }
-  std::string list;
-  for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
-  error = "\"state\" must be one of " + list + ", got \"" + state + "\"";
+  error = "\"state\" must be one of " + List(allowed) + ", got \"" + state + "\"";
   return false;
 }
 
 bool MouseButton(const json& v, int& out) {
-  if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 6)
-    return out = v.get<int>(), true;
+  if (v.is_number()) return ReadIndex(v, 0, 6, out);
   if (!v.is_string()) return false;
   const std::string s = v.get<std::string>();
   if (s == "left") return out = 0, true;
@@ -62,103 +93,142 @@ bool MouseButton(const json& v, int& out) {
   return false;
 }
 
-}  // namespace
-
-bool ScriptedInputAvailable() {
-  return true;
+Vec2 Pixels(Engine& engine, Vec2 normalised) {
+  const DisplaySettings& d = engine.System<DisplaySettings>();
+  return Vec2(normalised.x * static_cast<float>(d.width()),
+              normalised.y * static_cast<float>(d.height()));
 }
 
-bool ApplyScriptedInput(Engine& engine, const json& a, std::string& error) {
-  InputSystem& in = engine.System<InputSystem>();
-  std::string state;
+}  // namespace
+
+bool IsScriptedInput(const json& line) {
+  for (const char* k : {"key", "mouse", "axis", "touch", "click"}) {
+    if (line.contains(k)) return true;
+  }
+  return false;
+}
+
+bool ParseScriptedInput(const json& a, InputAction& out, std::string& error) {
+  using Kind = InputAction::Kind;
   if (auto k = a.find("key"); k != a.end()) {
-    KeyCode code = KeyCode::None;
-    if (!k->is_string() || !KeyCodeFromName(k->get<std::string>(), code) || code == KeyCode::None) {
-      error = "unknown key " + k->dump() +
+    out.kind = Kind::Key;
+    if (!OnlyFields(a, "key", {"state"}, error)) return false;
+    if (!k->is_string() || !KeyCodeFromName(k->get<std::string>(), out.key) ||
+        out.key == KeyCode::None) {
+      // The name is quoted only when it is a string: the rest may be any value at all.
+      error = "unknown key " + (k->is_string() ? "\"" + k->get<std::string>() + "\"" : "") +
               " (names as in \"W\", \"Space\", \"LeftShift\", \"JoystickButton0\")";
       return false;
     }
-    if (!ReadState(a, {"down", "up", "press"}, state, error)) return false;
-    if (state == "press") {
-      in.InjectKey(code, true);
-      in.InjectKey(code, false);  // released next frame: the press is seen for one frame
-    } else {
-      in.InjectKey(code, state == "down");
-    }
-    return true;
+    return ReadState(a, {"down", "up", "press"}, out.state, error);
   }
   if (auto m = a.find("mouse"); m != a.end()) {
-    int button = 0;
-    if (!MouseButton(*m, button)) {
+    out.kind = Kind::Mouse;
+    if (!OnlyFields(a, "mouse", {"state", "pos"}, error)) return false;
+    if (!MouseButton(*m, out.index)) {
       error = "\"mouse\" must be \"left\", \"right\", \"middle\" or 0..6";
       return false;
     }
-    if (!ReadState(a, {"down", "up", "click"}, state, error)) return false;
-    Vec2 p;
-    if (ReadPoint(engine, a, p, error)) {
-      in.InjectMousePosition(p);
-    } else if (!error.empty()) {
-      return false;
-    }
-    if (state == "click") {
-      in.InjectMouseButton(button, true);
-      in.InjectMouseButton(button, false, 1);
-    } else {
-      in.InjectMouseButton(button, state == "down");
-    }
-    return true;
+    return ReadState(a, {"down", "up", "click"}, out.state, error) && ReadPoint(a, out, error);
   }
   if (auto ax = a.find("axis"); ax != a.end()) {
+    out.kind = Kind::Axis;
+    if (!OnlyFields(a, "axis", {"value"}, error)) return false;
     auto v = a.find("value");
     if (!ax->is_string() || v == a.end() || !v->is_number()) {
-      error = "an axis action needs \"axis\": name and \"value\": number";
+      error = "an axis line needs \"axis\": name and \"value\": number";
       return false;
     }
-    if (!in.InjectAxis(ax->get<std::string>(), v->get<float>())) {
-      error = "unknown axis \"" + ax->get<std::string>() + "\"";
+    out.name = ax->get<std::string>();
+    if (!InputSystem::IsAxisName(out.name)) {
+      error = "unknown axis \"" + out.name + "\"";
       return false;
     }
+    const double value = v->get<double>();
+    if (!(std::fabs(value) <= 1e6)) {
+      error = "\"value\" must lie within -1000000..1000000";
+      return false;
+    }
+    out.value = static_cast<float>(value);
     return true;
   }
   if (auto t = a.find("touch"); t != a.end()) {
-    if (!t->is_number_integer() || t->get<int>() < 0 || t->get<int>() > 9) {
+    out.kind = Kind::Touch;
+    if (!OnlyFields(a, "touch", {"state", "pos"}, error)) return false;
+    if (!ReadIndex(*t, 0, 9, out.index)) {
       error = "\"touch\" must be a finger number 0..9";
       return false;
     }
-    if (!ReadState(a, {"down", "move", "up"}, state, error)) return false;
-    Vec2 p;
-    if (!ReadPoint(engine, a, p, error)) {
-      if (error.empty()) error = "a touch needs \"pos\": [x, y]";
+    if (!ReadState(a, {"down", "move", "up"}, out.state, error) || !ReadPoint(a, out, error))
+      return false;
+    if (!out.hasPos) {
+      error = "a touch needs \"pos\": [x, y]";
       return false;
     }
-    const TouchPhase phase = state == "down" ? TouchPhase::Began
-                             : state == "up" ? TouchPhase::Ended
-                                             : TouchPhase::Moved;
-    in.InjectTouch(t->get<int>(), phase, p);
     return true;
   }
   if (auto c = a.find("click"); c != a.end()) {
-    if (!c->is_string()) {
+    out.kind = Kind::Click;
+    if (!OnlyFields(a, "click", {}, error)) return false;
+    if (!c->is_string() || c->get<std::string>().empty()) {
       error = "\"click\" must be an object path";
       return false;
     }
-    GameObject* target = engine.FindPath(c->get<std::string>());
-    if (!target) {
-      error = "click: no active object at " + c->get<std::string>();
-      return false;
-    }
-    Vec2 p;
-    if (!engine.System<UiSystem>().ScreenPointOf(*target, p)) {
-      error = "click: " + c->get<std::string>() + " is not on a canvas on screen";
-      return false;
-    }
-    // Pressed where it is on screen: whatever lies on top there gets the click, as for a person.
-    in.InjectMousePosition(p);
-    in.InjectMouseButton(0, true);
-    in.InjectMouseButton(0, false, 1);
+    out.name = c->get<std::string>();
     return true;
   }
-  error = "unknown input action";
+  error = "needs exactly one of key, mouse, axis, touch, click, call";
+  return false;
+}
+
+bool ApplyScriptedInput(Engine& engine, const InputAction& a, std::string& error) {
+  InputSystem& in = engine.System<InputSystem>();
+  switch (a.kind) {
+    case InputAction::Kind::Key:
+      if (a.state == "press") {
+        in.InjectKey(a.key, true);
+        in.InjectKey(a.key, false);  // released next frame: the press is seen for one frame
+      } else {
+        in.InjectKey(a.key, a.state == "down");
+      }
+      return true;
+    case InputAction::Kind::Mouse:
+      if (a.hasPos) in.InjectMousePosition(Pixels(engine, a.pos));
+      if (a.state == "click") {
+        in.InjectMouseButton(a.index, true);
+        in.InjectMouseButton(a.index, false, 1);
+      } else {
+        in.InjectMouseButton(a.index, a.state == "down");
+      }
+      return true;
+    case InputAction::Kind::Axis:
+      in.InjectAxis(a.name, a.value);
+      return true;
+    case InputAction::Kind::Touch:
+      in.InjectTouch(a.index,
+                     a.state == "down" ? TouchPhase::Began
+                     : a.state == "up" ? TouchPhase::Ended
+                                       : TouchPhase::Moved,
+                     Pixels(engine, a.pos));
+      return true;
+    case InputAction::Kind::Click: {
+      GameObject* target = engine.FindPath(a.name);
+      if (!target) {
+        error = "click: no active object at " + a.name;
+        return false;
+      }
+      Vec2 p;
+      if (!engine.System<UiSystem>().ScreenPointOf(*target, p)) {
+        error = "click: " + a.name + " is not on a canvas on screen";
+        return false;
+      }
+      // Pressed where it is on screen: whatever lies on top there gets the click, as for a person.
+      in.InjectMousePosition(p);
+      in.InjectMouseButton(0, true);
+      in.InjectMouseButton(0, false, 1);
+      return true;
+    }
+  }
   return false;
 }
 

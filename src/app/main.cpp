@@ -9,17 +9,13 @@
 #include "app/HeadlessRunner.h"
 #include "app/Modules.h"
 #include "app/Windowed.h"
+#include "core/Settings.h"
 #include "platform/base/ContentDir.h"
 #include "platform/base/DataDir.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
-#if HUSH_WITH_VR
 #include "platform/vr/VrRuntime.h"
-#endif
-#if HUSH_WITH_CORE
-#include "core/Settings.h"
-#endif
 
 int main(int argc, char** argv) {
   using namespace hush;
@@ -55,7 +51,10 @@ int main(int argc, char** argv) {
   config.headless = cl.headless;
   config.contentDir = content.found;
   config.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
-  if (cl.seed) config.seed = *cl.seed;
+  if (cl.seed) {
+    config.seed = *cl.seed;
+    config.seedChosen = true;
+  }
   std::error_code ec;
   std::filesystem::create_directories(config.dataDir, ec);
   if (ec) {
@@ -67,18 +66,14 @@ int main(int argc, char** argv) {
 
   Engine engine(config);
   RegisterAllTypes(engine.types());
-#if HUSH_WITH_VR
   if (!cl.vr.empty()) {
     VrBackend backend = VrBackend::None;
     ParseVrBackend(cl.vr, backend);
     engine.System<VrRuntime>().SetBackend(backend);
   }
-#endif
 
-#if HUSH_WITH_CORE
   // Analytics off and the save store set up before any scene exists.
   Settings::OnRuntimeMethodBeforeSceneLoad(engine);
-#endif
   // Components persist what they must (the settings record) when the application quits.
   struct QuitOnExit {
     Engine& e;
@@ -100,6 +95,7 @@ int main(int argc, char** argv) {
   wo.height = cl.height;
   wo.fullscreen = cl.fullscreen;
   if (const int status = game.Start(wo, scene, cl.sceneFile, error); status != 0) {
+    if (status == 3) return status;  // the loader has logged why, once
     const bool noDisplay = error.starts_with("no display found");
     std::fprintf(stderr, "hush: %s%s\n", error.c_str(), noDisplay ? "; run with --headless" : "");
     return status;

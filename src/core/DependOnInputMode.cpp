@@ -1,8 +1,8 @@
 #include "core/DependOnInputMode.h"
 
-#include "core/InteractionHooks.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Engine.h"
+#include "roles/InteractionsRole.h"
 
 namespace hush {
 
@@ -13,12 +13,8 @@ void DependOnInputMode::Reflect(TypeBuilder<DependOnInputMode>& t) {
 void DependOnInputMode::Update() {
   if (decided_) return;
   decided_ = true;
-  InteractionHooks* interactions = nullptr;
-  if (GameObject* player = engine().FindWithTag("Playr")) {
-    for (Component* c : player->GetComponentsInChildren<Component>(true)) {
-      if ((interactions = dynamic_cast<InteractionHooks*>(c))) break;
-    }
-  }
+  const RoleRef<InteractionsRole> interactions =
+      FindRoleBelow<InteractionsRole>(engine().FindWithTag("Playr"));
   if (interactions && interactions->inputMode() == InputMode_) return;
   gameObject().SetActive(false);
 }

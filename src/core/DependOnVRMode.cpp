@@ -13,8 +13,7 @@ void DependOnVRMode::Reflect(TypeBuilder<DependOnVRMode>& t) {
 void DependOnVRMode::Update() {
   if (decided_) return;
   decided_ = true;
-  GameObject* s = engine().FindWithTag("Settings");
-  Settings* settings = s ? s->GetComponent<Settings>() : nullptr;
+  Settings* settings = Settings::Find(engine());
   if (settings && settings->useVR == VRMode_) return;
   gameObject().SetActive(false);
 }

@@ -1,7 +1,10 @@
 #include "core/Management.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "core/ControlMode.h"
-#include "core/PlayerHooks.h"
 #include "core/SaveSlots.h"
 #include "core/SaveTypeGame.h"
 #include "core/SaveTypePlayer.h"
@@ -14,6 +17,12 @@
 #include "platform/scene/SceneManager.h"
 
 namespace hush {
+namespace {
+
+// Stage numbers from here on are exits that leave the level (continue, menus, next level).
+constexpr int kFirstExitStage = 101;
+
+}  // namespace
 
 void Management::Reflect(TypeBuilder<Management>& t) {
   t.Field("Stage", &Management::Stage)
@@ -21,36 +30,36 @@ void Management::Reflect(TypeBuilder<Management>& t) {
       .Field("_Player", &Management::Player_)
       .Field("_Stages", &Management::Stages_)
       .Field("_Settings", &Management::Settings_)
-      .Field("_DevMode", &Management::DevMode_);
+      .Field("_DevMode", &Management::DevMode_)
+      .Field("_LevelSeed", &Management::LevelSeed_);
   t.Method("GoToStage", &Management::GoToStage)
       .Method("GoToNextStage", &Management::GoToNextStage)
       .Method("Save", &Management::Save)
       .Method("Load", &Management::Load);
 }
 
-PlayerHooks* Management::player() const {
-  GameObject* p = Player_.get();
-  return p ? p->GetComponent<PlayerHooks>() : nullptr;
+// Again at Start: a player later in the scene file was not active yet at Awake.
+void Management::FindPlayer() {
+  if (!Player_) Player_ = engine().FindWithTag("Playr");
+  player_ = FindRole<PlayerRole>(Player_.get());
 }
 
 void Management::Awake() {
   engine().clock().SetTimeScale(1.0f);
   Player_ = engine().FindWithTag("Playr");
+  FindPlayer();
   Stages_ = GetComponent<Stages>();
-  if (GameObject* s = engine().FindWithTag("Settings")) Settings_ = s->GetComponent<Settings>();
+  Settings_ = Settings::Find(engine());
   log::Info("Data path : {}", engine().System<SaveSerializer>().directory());
 }
 
 void Management::Start() {
   // Objects later in the scene file were not active yet when this one woke.
-  if (!Player_) Player_ = engine().FindWithTag("Playr");
-  if (!Settings_) {
-    if (GameObject* s = engine().FindWithTag("Settings")) Settings_ = s->GetComponent<Settings>();
-  }
+  FindPlayer();
   if (!Settings_) {
     log::Info("DevMode");
     DevMode_ = true;
-    if (PlayerHooks* p = player()) p->InitControlsDeveloper();
+    if (PlayerRole* p = player()) p->InitControlsDeveloper();
     if (Stages_) Stages_->NextStage(Stage);
     return;
   }
@@ -61,7 +70,7 @@ void Management::Start() {
 void Management::InitializeGame() {
   if (!Player_) log::Error("Management: no object tagged \"Playr\" in the scene");
   Settings& s = *Settings_;
-  PlayerHooks* p = player();
+  PlayerRole* p = player();
   const ControlMode mode = ControlModeFor({s.OculusVR, s.useVR, s.useController, s.useVRTouch});
   if (StartsVr(mode)) {
     s.StartXR();
@@ -99,7 +108,8 @@ void Management::InitializeGame() {
     // than leave it without a stage.
     log::Warning("Savegame could not be read; starting the level fresh");
   }
-  if (s.actStage > 0 && loadableStage) Stage = s.actStage + 1;
+  // Exits (101 and above) leave a level; the next one starts at its own first stage.
+  if (s.actStage > 0 && s.actStage < kFirstExitStage && loadableStage) Stage = s.actStage + 1;
   GoToStage(Stage);
 }
 
@@ -110,6 +120,10 @@ void Management::GoToStage(int nextStage) {
 }
 
 void Management::GoToNextStage() {
+  if (Stage == std::numeric_limits<int>::max()) {
+    log::Warning("Management: stage {} is the last there can be; no next stage", Stage);
+    return;
+  }
   GoToStage(Stage + 1);
 }
 
@@ -117,50 +131,58 @@ void Management::Save() {
   if (!loadableStage || DevMode_ || !Settings_) return;
   const int slot = Settings_->SavegameSlot_;
   GameObject* root = Player_.get();
-  PlayerHooks* p = player();
+  PlayerRole* p = player();
   SaveTypePlayer pr;
+  // The reader refuses non-finite values; the stored pose is never applied, so 0 loses nothing.
+  const auto finite = [](Vec3 v) {
+    for (int i = 0; i < 3; ++i)
+      if (!std::isfinite(v[i])) v[i] = 0;
+    return v;
+  };
   if (root) {
-    pr.PlayerPosition_ = root->transform().position();
+    pr.PlayerPosition_ = finite(root->transform().position());
     if (GameObject* body = root->Find("Body")) {
-      pr.BodyRotation_ = body->transform().eulerAngles();
-      if (GameObject* head = body->Find("Head")) pr.HeadRotation_ = head->transform().eulerAngles();
+      pr.BodyRotation_ = finite(body->transform().eulerAngles());
+      if (GameObject* head = body->Find("Head"))
+        pr.HeadRotation_ = finite(head->transform().eulerAngles());
     }
   }
-  pr.HP = p ? p->hitPoints() : 4;
+  // The record holds 1..4 and the reader refuses anything else: a save taken at the moment
+  // of death keeps the last hit point rather than write what can never be read back.
+  pr.HP = std::clamp(p ? p->hitPoints() : 4, 1, 4);
   pr.Ammunition = 0;
 
   SaveTypeGame header;
   header.Scene_ = engine().scenes().activeSceneName();
   header.Stage_ = Stage;
+  header.Seed_ = LevelSeed_;
   const std::tm now = SaveSlots::Now();
   header.Date_ = SaveSlots::FormatDate(now);
   header.Time_ = SaveSlots::FormatTime(now);
 
-  SaveSerializer& saves = engine().System<SaveSerializer>();
-  const bool ok = saves.Store(SaveSlots::Identifier(slot, SaveSlots::kPlayer), pr) &&
-                  saves.Store(SaveSlots::Identifier(slot, SaveSlots::kHeader), header);
   // The store logged what failed; claiming "Saved!" then would be a lie.
-  if (ok) log::Info("Saved!");
+  if (SaveSlots::Write(engine().System<SaveSerializer>().store(), slot, header, pr))
+    log::Info("Saved!");
 }
 
 bool Management::Load() {
   if (!loadableStage || DevMode_ || !Settings_) return true;
   const int slot = Settings_->SavegameSlot_;
-  SaveSerializer& saves = engine().System<SaveSerializer>();
   SaveTypeGame header;
-  if (!saves.Load(SaveSlots::Identifier(slot, SaveSlots::kHeader), header)) return false;
+  SaveTypePlayer pr;
+  // A slot that cannot be read is reported by Read, and Write will not touch it either.
+  if (SaveSlots::Read(engine().System<SaveSerializer>().store(), slot, header, pr) !=
+      SaveSlots::Found::Loaded)
+    return false;
   if (header.Scene_ != engine().scenes().activeSceneName()) {
     log::Info("Cant load Savegame, wrong scene. Savegame is Scene:{}", header.Scene_);
     return true;
   }
-  SaveTypePlayer pr;
-  if (saves.Load(SaveSlots::Identifier(slot, SaveSlots::kPlayer), pr)) {
-    if (pr.HP < 1 || pr.HP > 4) {
-      log::Warning("Savegame player record: hit points {} out of range 1..4; keeping {}", pr.HP,
-                   player() ? player()->hitPoints() : 4);
-    } else if (PlayerHooks* p = player()) {
-      p->SetHitPoints(pr.HP);
-    }
+  if (pr.HP < 1 || pr.HP > 4) {
+    log::Warning("Savegame player record: hit points {} out of range 1..4; keeping {}", pr.HP,
+                 player() ? player()->hitPoints() : 4);
+  } else if (PlayerRole* p = player()) {
+    p->SetHitPoints(pr.HP);
   }
   GoToStage(header.Stage_);
   log::Info("Loaded!");

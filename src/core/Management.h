@@ -6,10 +6,10 @@
 
 #include "platform/reflect/TypeOf.h"
 #include "platform/scene/Component.h"
+#include "roles/PlayerRole.h"
 
 namespace hush {
 
-class PlayerHooks;
 class Settings;
 class Stages;
 
@@ -30,6 +30,8 @@ class Management : public Behaviour {
   Ref<Settings> Settings_;
   /// No settings object was found: saving and loading are off.
   bool DevMode_ = false;
+  /// Seed the level's generated area grew from, written into the save header; -1: none.
+  int LevelSeed_ = -1;
 
   /// Makes `nextStage` current and runs it.
   void GoToStage(int nextStage);
@@ -47,7 +49,10 @@ class Management : public Behaviour {
   void OnApplicationPause(bool paused) override;
 
  private:
-  PlayerHooks* player() const;
+  PlayerRole* player() const { return player_.get(); }
+  void FindPlayer();
+
+  RoleRef<PlayerRole> player_;
 };
 
 }  // namespace hush

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/PostProcessingHooks.h"
 #include "core/SaveTypeSettings.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/base/Log.h"
@@ -12,9 +11,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/vr/VrRuntime.h"
 
-#if HUSH_HAS_INPUT
 #include "platform/input/InputSystem.h"
-#endif
 
 namespace hush {
 namespace {
@@ -73,6 +70,16 @@ Settings* Settings::Instance(Engine& engine) {
   return s ? s->live.get() : nullptr;
 }
 
+Settings* Settings::Find(Engine& engine) {
+  if (Settings* live = Instance(engine)) return live;
+  GameObject* o = engine.FindWithTag("Settings");
+  Settings* s = o ? o->GetComponent<Settings>() : nullptr;
+  if (!s) return nullptr;
+  // Not created yet: it comes later in the scene file than the one asking.
+  s->Create();
+  return Instance(engine);
+}
+
 void Settings::OnRuntimeMethodBeforeSceneLoad(Engine& engine) {
   Analytics& a = engine.System<Analytics>();
   a.SetEnabled(false);
@@ -83,17 +90,31 @@ void Settings::OnRuntimeMethodBeforeSceneLoad(Engine& engine) {
 }
 
 void Settings::Awake() {
-  if (!gameObject().parent()) engine().DontDestroyOnLoad(&gameObject());
+  Create();
+}
+
+// Runs once, at Awake or earlier when Find() needs the object before its turn.
+void Settings::Create() {
+  if (created_) return;
+  created_ = true;
   SettingsInstance& inst = engine().System<SettingsInstance>();
   if (inst.live && inst.live.get() != this) {
     // A scene that carries its own settings object was loaded again. The copy goes at the
     // end of the frame and does nothing else: re-running the start-up steps would capture
-    // the reduced resolution as the initial one.
+    // the reduced resolution as the initial one. Switched off, it is hidden from every
+    // search (and its sibling components never wake).
     doomed_ = true;
+    gameObject().SetActive(false);
     Destroy(&gameObject());
     return;
   }
   inst.live = this;
+  if (!gameObject().parent()) {
+    engine().DontDestroyOnLoad(&gameObject());
+  } else {
+    log::Warning("Settings: {} is not a scene root, so it is not kept across scene loads",
+                 gameObject().path());
+  }
   if (OculusVR || SmartphoneVR) useVR = true;
   const DisplaySettings& display = engine().System<DisplaySettings>();
   InitialResolution_.width = display.width();
@@ -101,6 +122,7 @@ void Settings::Awake() {
   InitialResolutionActive = true;
   engine().System<DisplaySettings>().SetSleepTimeout(-1);
   engine().System<SaveSerializer>().Configure(SaveKey::BuildPassword());
+  postProcessing_ = FindRole<PostProcessingRole>(&gameObject());
   LoadSettings();
   log::Info("Path : {}", engine().System<SaveSerializer>().directory());
 }
@@ -137,8 +159,7 @@ void Settings::SaveSettings() {
 void Settings::UpdateGraphics() {
   DisplaySettings& display = engine().System<DisplaySettings>();
   if (display.qualityLevel() != graphics) display.SetQualityLevel(graphics);
-  if (auto* pp = gameObject().GetComponent<PostProcessingHooks>())
-    pp->SetProfileNumber(useVR ? 0 : graphics);
+  if (PostProcessingRole* pp = postProcessing_.get()) pp->SetProfileNumber(useVR ? 0 : graphics);
 
   const int currentWidth = display.width();
   if (useVR || graphics != 0) {
@@ -182,10 +203,8 @@ void Settings::StopXR() {
 }
 
 void Settings::Update() {
-#if HUSH_HAS_INPUT
   if (!doomed_ && !OculusVR && engine().System<InputSystem>().GetKeyDown(KeyCode::Escape))
     engine().Quit();
-#endif
 }
 
 void Settings::OnApplicationPause(bool paused) {

@@ -9,6 +9,7 @@
 #include "platform/reflect/TypeOf.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
+#include "roles/PostProcessingRole.h"
 
 namespace hush {
 
@@ -61,6 +62,11 @@ class Settings : public Behaviour {
 
   /// The single live instance in this engine, or null.
   static Settings* Instance(Engine& engine);
+  /// How every component finds the settings object: the live instance, never a scene's own
+  /// copy, whatever the order of objects in the file. When none has been created yet, the
+  /// first settings object of the scene being loaded is created now, so whoever reads it
+  /// sees its creation steps done. Null when there is none (developer mode).
+  static Settings* Find(Engine& engine);
   /// Runs once before the first scene: switches analytics and performance reporting off.
   static void OnRuntimeMethodBeforeSceneLoad(Engine& engine);
 
@@ -83,7 +89,10 @@ class Settings : public Behaviour {
   void OnApplicationQuit() override;
 
  private:
+  void Create();
+  bool created_ = false;
   bool doomed_ = false;
+  RoleRef<PostProcessingRole> postProcessing_;
 };
 
 }  // namespace hush

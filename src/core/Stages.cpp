@@ -1,48 +1,26 @@
 #include "core/Stages.h"
 
-#include "core/AdvertisingHooks.h"
-#include "core/GhostHooks.h"
-#include "core/LevelMapHooks.h"
+#include <limits>
+
 #include "core/Management.h"
-#include "core/OcclusionColliderHooks.h"
-#include "core/PlayerHooks.h"
-#include "core/PostProcessingHooks.h"
 #include "core/SaveSlots.h"
 #include "core/SaveTypeGame.h"
-#include "core/SceneAudio.h"
+#include "core/SaveTypePlayer.h"
 #include "core/Settings.h"
-#include "core/TouchMenuHooks.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/save/SaveSerializer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "roles/OcclusionColliderRole.h"
 
 namespace hush {
 namespace {
 
 constexpr const char* kLevel1 = "Level_1";
-
-template <typename I>
-I* As(const Ref<Component>& r) {
-  return dynamic_cast<I*>(r.get());
-}
-
-// The first component of `root` or below (inactive ones too) that implements I.
-template <typename I>
-Component* FindHook(GameObject& root) {
-  for (Component* c : root.GetComponentsInChildren<Component>(true)) {
-    if (dynamic_cast<I*>(c)) return c;
-  }
-  return nullptr;
-}
-
-template <typename I>
-I* GhostHook(Engine& e) {
-  GameObject* g = e.FindWithTag("Ghost");
-  return g ? g->GetComponent<I>() : nullptr;
-}
 
 bool InLevel1(Engine& e) {
   return e.scenes().activeSceneName() == kLevel1;
@@ -72,39 +50,29 @@ void Stages::Reflect(TypeBuilder<Stages>& t) {
       .Method("LoadLevel", &Stages::LoadLevel);
 }
 
-PlayerHooks* Stages::player() const {
-  GameObject* p = GoPlayer_.get();
-  return p ? p->GetComponent<PlayerHooks>() : nullptr;
-}
-
 void Stages::Awake() {
   Management_ = GetComponent<Management>();
   FindSettings();
 }
 
 void Stages::FindSettings() {
-  GameObject* s = engine().FindWithTag("Settings");
-  if (Settings* settings = s ? s->GetComponent<Settings>() : nullptr) {
+  if (Settings* settings = Settings::Find(engine())) {
+    GameObject* s = &settings->gameObject();
     Settings_ = settings;
     VRMode_ = settings->useVR;
-    AdService_ = dynamic_cast<Component*>(s->GetComponent<AdvertisingHooks>());
-    PP_ = dynamic_cast<Component*>(s->GetComponent<PostProcessingHooks>());
+    AdService_ = FindRole<AdvertisingRole>(s);
+    PP_ = FindRole<PostProcessingRole>(s);
   }
 }
 
 void Stages::Start() {
-  // A settings object later in the scene file was not active yet at Awake.
-  if (!Settings_) FindSettings();
-  GoPlayer_ = engine().FindWithTag("Playr");
-  if (GameObject* p = GoPlayer_.get()) TouchMenu_ = FindHook<TouchMenuHooks>(*p);
+  FindRoles();
   if (!InLevel1(engine())) {
     Startup();
     return;
   }
-  if (GameObject* map = engine().FindWithTag("MapSystem"))
-    IntroMap_ = dynamic_cast<Component*>(map->GetComponent<LevelMapHooks>());
   if (VRMode_) {
-    if (PlayerHooks* p = player()) {
+    if (PlayerRole* p = player()) {
       p->ResetCamera();
       p->SetNewPosition(Vec3(-66.17f, -0.5f, 88.93f));
       p->SetCameraYRotation(90.0f);
@@ -113,8 +81,20 @@ void Stages::Start() {
   // In Level_1 the procedural generator calls Startup() once the area is built.
 }
 
+void Stages::FindRoles() {
+  rolesFound_ = true;
+  GoPlayer_ = engine().FindWithTag("Playr");
+  player_ = FindRole<PlayerRole>(GoPlayer_.get());
+  TouchMenu_ = FindRoleBelow<TouchMenuRole>(GoPlayer_.get());
+  ghost_ = FindRole<GhostRole>(engine().FindWithTag("Ghost"));
+  IntroMap_ = InLevel1(engine()) ? FindRole<LevelMapRole>(engine().FindWithTag("MapSystem"))
+                                 : RoleRef<LevelMapRole>();
+}
+
 void Stages::Startup() {
   if (InLevel1(engine())) {
+    // Again here: the generated area exists only now.
+    FindRoles();
     GhostPositionsArea2_.clear();
     if (GameObject* area = engine().Find("ProcedualArea_2")) {
       std::vector<GameObject*> found;
@@ -136,33 +116,29 @@ void Stages::Startup() {
 Routine Stages::StartupRoutine() {
   if (Settings* s = Settings_.get()) s->UpdateGraphics();
   if (!VRMode_) {
-    if (PlayerHooks* p = player()) p->ResetCamera();
+    if (PlayerRole* p = player()) p->ResetCamera();
   }
-  if (GameObject* p = GoPlayer_.get()) {
-    if (Component* occ = FindHook<OcclusionColliderHooks>(*p)) occ->gameObject().SetActive(true);
-  }
-  SceneAudio::SetListenerVolume(engine(), 0.0f);
+  if (Component* occ = FindRoleBelow<OcclusionColliderRole>(GoPlayer_.get()).component())
+    occ->gameObject().SetActive(true);
+  engine().System<AudioSystem>().SetListenerVolume(0.0f);
   StartRoutine(FadeAudioListener(true, 0.2f));
   co_await Wait(0.2f);
 
-  SceneAudio::SetListenerVolume(engine(), 1.0f);
-  LevelMapHooks* map = As<LevelMapHooks>(IntroMap_);
-  if (InLevel1(engine()) && map) {
-    map->CreateMap();
-    Ref<Component> mapRef = IntroMap_;
-    co_await WaitUntil([mapRef] {
-      auto* m = As<LevelMapHooks>(mapRef);
-      return !m || m->done();
-    });
+  engine().System<AudioSystem>().SetListenerVolume(1.0f);
+  if (InLevel1(engine()) && IntroMap_) {
+    IntroMap_->CreateMap();
+    co_await WaitUntil([map = IntroMap_] { return !map || map->done(); });
   }
   co_await Wait(0.5f);
 
-  if (PlayerHooks* p = player()) p->Startup(true);
+  if (PlayerRole* p = player()) p->Startup(true);
   co_await NextFrame();
 }
 
 void Stages::NextStage(int stage) {
   if (stage <= 0) return;
+  // The game manager's Start may run the first stage before this component's Start.
+  if (!rolesFound_) FindRoles();
   Routine r;
   switch (stage) {
     case 1:
@@ -203,7 +179,7 @@ void Stages::StartSound(const char* name, float time) {
 Routine Stages::Stage1() {
   if (Management* m = Management_.get()) m->Save();
   engine().System<Analytics>().CustomEvent("Level_1_1");
-  if (auto* ads = As<AdvertisingHooks>(AdService_)) {
+  if (AdvertisingRole* ads = AdService_.get()) {
     ads->showInterstitial();
     co_await Wait(0.5f);
   }
@@ -220,7 +196,7 @@ Routine Stages::Stage3() {
   for (const Ref<GameObject>& o : GhostPositionsArea2_) {
     if (o) o->SetActive(true);
   }
-  if (auto* ghost = GhostHook<GhostHooks>(engine())) {
+  if (GhostRole* ghost = ghost_.get()) {
     ghost->GetFollowPositions();
     ghost->CalcUsePositions();
   }
@@ -230,23 +206,23 @@ Routine Stages::Stage3() {
 Routine Stages::Stage4() {
   engine().System<Analytics>().CustomEvent("Level_FullGameEnd");
   co_await Wait(1.0f);
-  if (auto* ghost = GhostHook<GhostHooks>(engine())) ghost->End();
+  if (GhostRole* ghost = ghost_.get()) ghost->End();
   co_await Wait(4.0f);
   StartSound("Win", 0.5f);
-  if (PlayerHooks* p = player()) {
+  if (PlayerRole* p = player()) {
     p->CloseEyes();
     p->DisableControls(true);
   }
   StartRoutine(StopAudio("Music1", 1.0f));
   co_await Wait(2.0f);
   const bool vr = Settings_ && Settings_->useVR;
-  auto* menu = As<TouchMenuHooks>(TouchMenu_);
+  TouchMenuRole* menu = TouchMenu_.get();
   if (vr || !menu) {
-    // Without the touch menu (developer mode, or a build without menus) the headset's end
+    // Without a touch menu (developer mode, or a player without one) the headset's end
     // scene is the only ending there is.
     StartRoutine(LoadLevel("Level_End_FullGame"));
   } else {
-    if (PlayerHooks* p = player()) p->EnableControls();
+    if (PlayerRole* p = player()) p->EnableControls();
     menu->LoadGameEndMenu();
   }
   co_await NextFrame();
@@ -255,9 +231,11 @@ Routine Stages::Stage4() {
 Routine Stages::Stage101() {
   std::string scene = kLevel1;
   if (Settings* s = Settings_.get()) {
+    // The same save that Management::Load will continue, so its scene is the one loaded.
     SaveTypeGame header;
-    if (engine().System<SaveSerializer>().Load(
-            SaveSlots::Identifier(s->SavegameSlot_, SaveSlots::kHeader), header)) {
+    SaveTypePlayer player;
+    if (SaveSlots::Read(engine().System<SaveSerializer>().store(), s->SavegameSlot_, header,
+                        player) == SaveSlots::Found::Loaded) {
       s->loadNextStage = true;
       scene = header.Scene_;
     }
@@ -283,13 +261,13 @@ Routine Stages::Stage104() {
 }
 
 void Stages::InitGhost() {
-  if (auto* ghost = GhostHook<GhostHooks>(engine()))
-    ghost->InitGhost(Settings_ ? Settings_->difficulty : 2);
+  if (!rolesFound_) FindRoles();
+  if (GhostRole* ghost = ghost_.get()) ghost->InitGhost(Settings_ ? Settings_->difficulty : 2);
 }
 
 void Stages::FinishDeath() {
-  if (PlayerHooks* p = player()) p->EnableControls();
-  auto* menu = As<TouchMenuHooks>(TouchMenu_);
+  if (PlayerRole* p = player()) p->EnableControls();
+  TouchMenuRole* menu = TouchMenu_.get();
   if (!Settings_ || Settings_->useVR || !menu) {
     engine().scenes().LoadScene("Level_End_Death");
   } else {
@@ -299,10 +277,10 @@ void Stages::FinishDeath() {
 
 Routine Stages::Death() {
   co_await Wait(0.6f);
-  if (auto* pp = As<PostProcessingHooks>(PP_)) pp->BlurOn();
+  if (PostProcessingRole* pp = PP_.get()) pp->BlurOn();
   co_await Wait(0.4f);
   StartSound("Losing", 0.0f);
-  if (PlayerHooks* p = player()) p->CloseEyes();
+  if (PlayerRole* p = player()) p->CloseEyes();
   StartRoutine(FadeAudioListener(false, 1.0f));
   co_await Wait(2.0f);
   FinishDeath();
@@ -310,18 +288,18 @@ Routine Stages::Death() {
 }
 
 Routine Stages::Respawn() {
-  ++Attempt_;
+  if (Attempt_ < std::numeric_limits<int>::max()) ++Attempt_;
   Ref<GameObject> objects = engine().FindWithTag("Objects");
   Ref<GameObject> respawn = engine().FindWithTag("RespawnPosition");
   co_await Wait(0.6f);
-  if (auto* pp = As<PostProcessingHooks>(PP_)) pp->BlurOn();
+  if (PostProcessingRole* pp = PP_.get()) pp->BlurOn();
   co_await Wait(0.4f);
-  if (PlayerHooks* p = player()) p->CloseEyes();
+  if (PlayerRole* p = player()) p->CloseEyes();
   StartRoutine(FadeAudioListener(false, 1.0f));
   co_await Wait(1.0f);
 
-  SceneAudio::SetListenerVolume(engine(), 0.0f);
-  if (auto* ghost = GhostHook<GhostHooks>(engine())) ghost->ResetPosition();
+  engine().System<AudioSystem>().SetListenerVolume(0.0f);
+  if (GhostRole* ghost = ghost_.get()) ghost->ResetPosition();
   if (Attempt_ > 3) {
     StartSound("Lose", 0.0f);
     co_await Wait(1.0f);
@@ -341,7 +319,7 @@ Routine Stages::Respawn() {
       break;
     }
   }
-  PlayerHooks* p = player();
+  PlayerRole* p = player();
   if (GameObject* r = respawn.get(); r && r->childCount() > pointIndex) {
     if (p) p->SetNewPosition(r->child(pointIndex)->transform().position());
   } else {
@@ -356,22 +334,27 @@ Routine Stages::Respawn() {
   }
   co_await Wait(0.5f);
 
-  if (PlayerHooks* pl = player()) pl->Startup(false);
-  if (auto* pp = As<PostProcessingHooks>(PP_)) pp->BlurOff();
+  if (PlayerRole* pl = player()) pl->Startup(false);
+  if (PostProcessingRole* pp = PP_.get()) pp->BlurOff();
   StartRoutine(FadeAudioListener(true, 1.0f));
   co_await Wait(1.0f);
 
-  SceneAudio::SetListenerVolume(engine(), 1.0f);
+  engine().System<AudioSystem>().SetListenerVolume(1.0f);
   StartSound(first ? "WakeUp1" : "WakeUp2", 0.2f);
   co_await NextFrame();
 }
 
 Routine Stages::LoadLevel(std::string Name_) {
-  if (PlayerHooks* p = player()) p->CloseEyes();
+  if (PlayerRole* p = player()) p->CloseEyes();
   StartRoutine(FadeAudioListener(false, 0.1f));
   co_await Wait(1.0f);
   engine().scenes().LoadScene(Name_);
   co_await NextFrame();
+  // Still running: the scene is still this one, so the load failed (its error is logged).
+  // The player must not be left blind and deaf in it.
+  log::Warning("LoadLevel: \"{}\" could not be loaded; the level goes on", Name_);
+  engine().System<AudioSystem>().SetListenerVolume(1.0f);
+  if (PlayerRole* p = player()) p->OpenEyes();
 }
 
 Routine Stages::StartAudio(std::string name, float Time_) {
@@ -380,19 +363,20 @@ Routine Stages::StartAudio(std::string name, float Time_) {
     log::Warning("StartAudio: sound object \"{}\" not found", name);
     co_return;
   }
-  if (!SceneAudio::HasSource(*o)) {
+  AudioSource* source = o->GetComponent<AudioSource>();
+  if (!source) {
     log::Warning("StartAudio: \"{}\" has no audio source", name);
     co_return;
   }
-  if (SceneAudio::IsPlaying(*o)) co_return;
-  SceneAudio::Stop(*o);
-  const float volume = SceneAudio::Volume(*o);
-  SceneAudio::SetVolume(*o, 0.0f);
-  SceneAudio::Play(*o);
+  if (source->isPlaying()) co_return;
+  source->Stop();
+  const float volume = source->volume;
+  source->volume = 0.0f;
+  source->Play();
   if (Time_ > 0) {
     StartRoutine(FadeAudio(o, volume, Time_));
   } else {
-    SceneAudio::SetVolume(*o, volume);
+    source->volume = volume;
   }
 }
 
@@ -402,37 +386,41 @@ Routine Stages::StopAudio(std::string name, float Time_) {
     log::Warning("StopAudio: sound object \"{}\" not found", name);
     co_return;
   }
-  if (!SceneAudio::HasSource(*found)) {
+  Ref<AudioSource> source = found->GetComponent<AudioSource>();
+  if (!source) {
     log::Warning("StopAudio: \"{}\" has no audio source", name);
     co_return;
   }
-  Ref<GameObject> o = found;
-  const float volume = SceneAudio::Volume(*found);
+  const float volume = source->volume;
   if (Time_ > 0) {
-    StartRoutine(FadeAudio(o, 0.0f, Time_));
+    RoutineHandle fade = StartRoutine(FadeAudio(found, 0.0f, Time_));
     co_await Wait(2.0f);
+    // A fade longer than the wait would go on lowering the restored volume.
+    fade.Stop();
   }
-  if (!o) co_return;
-  SceneAudio::Stop(*o);
-  SceneAudio::SetVolume(*o, volume);
+  if (!source) co_return;
+  source->Stop();
+  source->volume = volume;
 }
 
 Routine Stages::FadeAudio(Ref<GameObject> volSource, float myValue, float myTime) {
-  if (!volSource) co_return;
-  const float start = SceneAudio::Volume(*volSource);
+  Ref<AudioSource> source = volSource ? volSource->GetComponent<AudioSource>() : nullptr;
+  if (!source) co_return;
+  const float start = source->volume;
   for (float t = 0; t < 1.0f;) {
-    if (!volSource) co_return;
-    SceneAudio::SetVolume(*volSource, start + (myValue - start) * t);
+    if (!source) co_return;
+    source->volume = start + (myValue - start) * t;
     co_await NextFrame();
     t += engine().clock().deltaTime() / myTime;
   }
 }
 
 Routine Stages::FadeAudioListener(bool enable, float myTime) {
-  const float start = SceneAudio::ListenerVolume(engine());
+  AudioSystem& audio = engine().System<AudioSystem>();
+  const float start = audio.listenerVolume();
   const float target = enable ? 1.0f : 0.0f;
   for (float t = 0; t < 1.0f;) {
-    SceneAudio::SetListenerVolume(engine(), start + (target - start) * t);
+    audio.SetListenerVolume(start + (target - start) * t);
     co_await NextFrame();
     t += engine().clock().deltaTime() / myTime;
   }

@@ -9,11 +9,16 @@
 #include "platform/reflect/TypeOf.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
+#include "roles/AdvertisingRole.h"
+#include "roles/GhostRole.h"
+#include "roles/LevelMapRole.h"
+#include "roles/PlayerRole.h"
+#include "roles/PostProcessingRole.h"
+#include "roles/TouchMenuRole.h"
 
 namespace hush {
 
 class Management;
-class PlayerHooks;
 class Settings;
 
 class Stages : public Behaviour {
@@ -29,13 +34,14 @@ class Stages : public Behaviour {
   bool VRMode_ = false;
   /// The settings object's post-processing selector and advertising service (either may be
   /// missing).
-  Ref<Component> PP_, AdService_;
+  RoleRef<PostProcessingRole> PP_;
+  RoleRef<AdvertisingRole> AdService_;
   /// The object tagged "Playr".
   Ref<GameObject> GoPlayer_;
   /// The in-game touch menu among the player's children, or null.
-  Ref<Component> TouchMenu_;
+  RoleRef<TouchMenuRole> TouchMenu_;
   /// The level map of "MapSystem" (Level_1 only), or null.
-  Ref<Component> IntroMap_;
+  RoleRef<LevelMapRole> IntroMap_;
   /// Ghost positions of the generated area, hidden until stage 3.
   std::vector<Ref<GameObject>> GhostPositionsArea2_;
   /// Respawns in this visit of the level, starting at 1.
@@ -78,10 +84,16 @@ class Stages : public Behaviour {
  private:
   Routine StartupRoutine();
   void FindSettings();
-  PlayerHooks* player() const;
+  /// The player, its touch menu, the ghost and the intro map of the scene as it stands.
+  void FindRoles();
+  PlayerRole* player() const { return player_.get(); }
   /// Step 4 of the death sequence: the end scene, or the touch menu's death menu.
   void FinishDeath();
   void StartSound(const char* name, float time);
+
+  RoleRef<PlayerRole> player_;
+  RoleRef<GhostRole> ghost_;
+  bool rolesFound_ = false;
 };
 
 }  // namespace hush

@@ -1,58 +1,46 @@
 #include "player/Player.h"
 
 #include <algorithm>
+#include <limits>
 
-#include "core/InteractionHooks.h"
-#include "core/SceneAudio.h"
 #include "core/Settings.h"
 #include "core/Stages.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipField.h"
 #include "platform/base/Log.h"
+#include "platform/input/KeyCode.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "player/EditorMouseLook.h"
-#include "player/HandItemHooks.h"
-#include "player/ImageFadeHooks.h"
-#include "player/MainCameraHooks.h"
-#include "player/MovementHooks.h"
 #include "player/RBCharacterController.h"
-#include "player/ReticleHooks.h"
-#include "player/ReticleSpriteHooks.h"
-#include "player/ScreenFadeHooks.h"
-
-#if HUSH_HAS_AUDIO
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/ClipField.h"
-#endif
-#if HUSH_HAS_INPUT
-#include "platform/input/KeyCode.h"
-#endif
+#include "roles/HandItemRole.h"
 
 namespace hush {
 namespace {
 
 constexpr float kVrReachBonus = 0.45f;
 // The action key of the developer mode.
-#if HUSH_HAS_INPUT
 constexpr int kKeyE = static_cast<int>(KeyCode::E);
-#else
-constexpr int kKeyE = 'e';
-#endif
 // How long a wake-up waits for its camera animation before giving control anyway: a
 // controller without the state must not leave the player frozen.
 constexpr float kStateWaitLimit = 5.0f;
+// Longest cross-fade of the walking animations (to "Idle"), seconds.
+constexpr float kHandOverFade = 0.3f;
 
-template <typename I>
-I* As(const Ref<Component>& r) {
-  return dynamic_cast<I*>(r.get());
+Animator* AnimatorOn(GameObject* o) {
+  return o ? o->GetComponent<Animator>() : nullptr;
 }
 
-template <typename I>
-Component* FirstBelow(GameObject& root) {
-  for (Component* c : root.GetComponentsInChildren<Component>(true)) {
-    if (dynamic_cast<I*>(c)) return c;
-  }
-  return nullptr;
+void SetSpeed(const Ref<Animator>& a, float speed) {
+  if (a) a->speed = speed;
+}
+
+void CrossFade(const Ref<Animator>& a, std::string_view state, float seconds) {
+  if (a) a->CrossFadeInFixedTime(state, seconds);
 }
 
 GameObject* FindTagged(GameObject& root, std::string_view tag) {
@@ -61,6 +49,34 @@ GameObject* FindTagged(GameObject& root, std::string_view tag) {
     if (GameObject* f = FindTagged(*c, tag)) return f;
   }
   return nullptr;
+}
+
+// The nearest collider straight down from `from`, passing through `self` and its children.
+bool RaycastDownPast(Engine& e, const Vec3& from, float maxDistance, const GameObject& self,
+                     RaycastHit& out) {
+  std::vector<RaycastHit> hits;
+  e.System<PhysicsWorld>().RaycastAll(from, Vec3(0, -1, 0), hits, maxDistance);
+  for (const RaycastHit& hit : hits) {
+    const GameObject* o = hit.gameObject;
+    if (o && (o == &self || o->IsChildOf(self))) continue;
+    out = hit;
+    return true;
+  }
+  return false;
+}
+
+// a + b, held at the ends of int instead of overflowing.
+int SaturatingAdd(int a, int b) {
+  int sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
+// Damage below 0 would heal (and INT_MIN cannot even be negated): refused.
+bool ValidStrength(const char* what, int strength) {
+  if (strength >= 0) return true;
+  log::Warning("Player.{}: strength {} is below 0; ignored", what, strength);
+  return false;
 }
 
 void SetLocalYaw(GameObject& o, float yaw) {
@@ -79,12 +95,10 @@ void Player::Reflect(TypeBuilder<Player>& t) {
       .Field("isMoving", &Player::isMoving)
       .Field("_IsStanding", &Player::IsStanding_)
       .Field("useVR", &Player::useVR)
-#if HUSH_HAS_AUDIO
       .Field("DeathSound", &Player::DeathSound)
       .Field("HitSound1", &Player::HitSound1)
       .Field("HitSound2", &Player::HitSound2)
       .Field("HitSound3", &Player::HitSound3)
-#endif
       .Field("_Voice", &Player::Voice_)
       .Field("_Heartbeat", &Player::Heartbeat_)
       .Field("_DmgFX1", &Player::DmgFX1_)
@@ -135,6 +149,7 @@ void Player::Reflect(TypeBuilder<Player>& t) {
       .Method("StartCamFX", &Player::StartCamFX)
       .Method("StopCamFX", &Player::StopCamFX)
       .Method("WakeEnd", &Player::WakeEnd);
+  t.Plays<PlayerRole>();
 }
 
 // --- creation and frame -------------------------------------------------------------------
@@ -145,7 +160,7 @@ void Player::Awake() {
   if (!camera) log::Error("Player: no camera tagged \"MainCamera\" below {}", root.path());
   camera_ = camera;
   if (camera) {
-    if (Component* mc = FirstBelow<MainCameraHooks>(*camera)) _mc = mc;
+    _mc = FindRoleBelow<CameraEffectsRole>(camera);
     EyesTransform_ = camera->parent();
     HeadTransform_ = EyesTransform_ ? EyesTransform_->parent() : nullptr;
     BodyTransform_ = HeadTransform_ ? HeadTransform_->parent() : nullptr;
@@ -153,74 +168,64 @@ void Player::Awake() {
   if (!HeadTransform_) HeadTransform_ = root.Find("Body/Head");
   if (!BodyTransform_) BodyTransform_ = root.Find("Body");
   if (HeadTransform_) InitialYHeadPosition_ = HeadTransform_->transform().localPosition().y;
-  cc_ = CapsuleHandle::On(&root);
-  InitialCCHeight_ = cc_.height();
+  cc_ = root.GetComponent<CharacterController>();
+  InitialCCHeight_ = cc_ ? cc_->height() : 0.0f;
   RBCC_ = GetComponent<RBCharacterController>();
-  if (Component* i = FirstBelow<InteractionHooks>(root)) Interactions_ = i;
+  Interactions_ = FindRoleBelow<InteractionsRole>(&root);
+  movements_ = FindRoles<MovementRole>(&root);
   if (BodyTransform_) Shoulder_ = BodyTransform_->Find("Shoulder");
   Interface_ = root.Find("Interface");
 
   // The overlays are sized by their canvas in the renderer; here they are only found.
   if (camera) {
     const char* names[] = {"FXCanvas/Damage1", "FXCanvas/Damage2", "FXCanvas/Damage3"};
-    Ref<Component>* slots[] = {&DmgFX1_, &DmgFX2_, &DmgFX3_};
+    RoleRef<ImageFadeRole>* slots[] = {&DmgFX1_, &DmgFX2_, &DmgFX3_};
     for (int i = 0; i < 3; ++i) {
-      if (GameObject* d = camera->Find(names[i])) {
-        for (Component* c : d->GetComponents<Component>()) {
-          if (dynamic_cast<ImageFadeHooks*>(c)) *slots[i] = c;
-        }
-      }
+      if (GameObject* d = camera->Find(names[i])) *slots[i] = FindRole<ImageFadeRole>(d);
     }
   }
-  ScreenFades_.clear();
-  for (Component* c : root.GetComponentsInChildren<Component>(true)) {
-    if (dynamic_cast<ScreenFadeHooks*>(c)) ScreenFades_.emplace_back(c);
-  }
-  if (Component* r = FirstBelow<ReticleHooks>(root)) Reticle_ = r;
-  if (Component* r = FirstBelow<ReticleSpriteHooks>(root)) ReticleSprite_ = r;
+  ScreenFades_ = FindRoles<ScreenFadeRole>(&root, true);
+  Reticle_ = FindRoleBelow<ReticleRole>(&root);
+  ReticleSprite_ = FindRoleBelow<ReticleSpriteRole>(&root);
 
   FindSettings();
   if (!useVR) {
-    playrAnimator_ = AnimatorHandle::On(BodyTransform_.get());
-    camAnimator_ = AnimatorHandle::On(EyesTransform_.get());
+    playrAnimator_ = AnimatorOn(BodyTransform_.get());
+    camAnimator_ = AnimatorOn(EyesTransform_.get());
     if (Interface_) TouchControls_ = Interface_->Find("TouchControls");
   }
   if (GameObject* arm = Shoulder_ ? Shoulder_->Find("Arm") : nullptr)
-    HandAnimator_ = AnimatorHandle::On(arm);
+    HandAnimator_ = AnimatorOn(arm);
 
+  if (AudioSource* s = Heartbeat_ ? Heartbeat_->GetComponent<AudioSource>() : nullptr)
+    heartbeatVolume_ = s->volume;
   if (AutomaticHPRegain_) StartRoutine(HealingRoutine());
-  cc_.SetEnabled(false);
+  if (cc_) cc_->SetEnabled(false);
   DisableControls(true);
   if (engine().scenes().activeSceneName() == "Level_1") PlayAnimation("MapIdle", false);
 }
 
 void Player::FindSettings() {
-  if (GameObject* s = engine().FindWithTag("Settings")) {
-    if (Settings* settings = s->GetComponent<Settings>()) {
-      Settings_ = settings;
-      useVR = settings->useVR;
-    }
+  if (Settings* settings = Settings::Find(engine())) {
+    Settings_ = settings;
+    useVR = settings->useVR;
   }
-}
-
-void Player::Start() {
-  // A settings object later in the scene file was not active yet at Awake.
-  if (!Settings_) FindSettings();
 }
 
 void Player::Update() {
   if (!alive || !isMoving) return;
-  const float speed = glm::length(cc_.velocity()) * HeadBobSpeed_;
-  playrAnimator_.SetSpeed(speed);
-  camAnimator_.SetSpeed(speed);
-  HandAnimator_.SetSpeed(speed);
+  if (engine().clock().time() < wakeUpEnds_) return;
+  const float speed = cc_ ? glm::length(cc_->velocity()) * HeadBobSpeed_ : 0.0f;
+  SetSpeed(playrAnimator_, speed);
+  SetSpeed(camAnimator_, speed);
+  SetSpeed(HandAnimator_, speed);
 }
 
 // --- controls -----------------------------------------------------------------------------
 
 void Player::SetUpMovement(MovementKind kind) {
-  for (Component* c : gameObject().GetComponents<Component>()) {
-    if (auto* m = dynamic_cast<MovementHooks*>(c)) c->SetEnabled(m->movementKind() == kind);
+  for (const RoleRef<MovementRole>& m : movements_) {
+    if (m) m.component()->SetEnabled(m->movementKind() == kind);
   }
 }
 
@@ -230,16 +235,16 @@ void Player::ActivateInterfaceChild(const char* name) {
 }
 
 void Player::SetUpVrCommon() {
-  if (auto* i = As<InteractionHooks>(Interactions_))
+  if (InteractionsRole* i = Interactions_.get())
     i->SetInteractionDistance(i->interactionDistance() + kVrReachBonus);
   // No animation may move the head-tracked camera.
-  AnimatorHandle::On(EyesTransform_.get()).DestroyAnimator();
-  camAnimator_ = AnimatorHandle();
+  if (Animator* a = AnimatorOn(EyesTransform_.get())) Destroy(a);
+  camAnimator_ = nullptr;
   ActivateInterfaceChild("VRMenu");
 }
 
 void Player::InitControlsDeveloper() {
-  if (auto* i = As<InteractionHooks>(Interactions_)) {
+  if (InteractionsRole* i = Interactions_.get()) {
     i->SetInputMode(0);
     i->SetActionKey(kKeyE);
   }
@@ -249,34 +254,32 @@ void Player::InitControlsDeveloper() {
 }
 
 void Player::InitControlsTouchscreen() {
-  if (auto* i = As<InteractionHooks>(Interactions_)) i->SetInputMode(1);
+  if (InteractionsRole* i = Interactions_.get()) i->SetInputMode(1);
   SetUpMovement(MovementKind::Touch);
   ActivateInterfaceChild("TouchControls");
 }
 
 void Player::InitControlsVR() {
-  if (auto* i = As<InteractionHooks>(Interactions_)) i->SetInputMode(2);
+  if (InteractionsRole* i = Interactions_.get()) i->SetInputMode(2);
   SetUpVrCommon();
   SetUpMovement(MovementKind::VR);
-  for (Component* c : gameObject().GetComponents<Component>()) {
-    if (auto* m = dynamic_cast<MovementHooks*>(c); m && m->movementKind() == MovementKind::VR)
-      m->SetUseTouchButton(false);
+  for (const RoleRef<MovementRole>& m : movements_) {
+    if (m && m->movementKind() == MovementKind::VR) m->SetUseTouchButton(false);
   }
-  if (auto* s = As<ReticleSpriteHooks>(ReticleSprite_)) s->SetSpeed(s->speed() / 3.5f);
+  if (ReticleSpriteRole* s = ReticleSprite_.get()) s->SetSpeed(s->speed() / 3.5f);
 }
 
 void Player::InitControlsVRTouch() {
-  if (auto* i = As<InteractionHooks>(Interactions_)) i->SetInputMode(3);
+  if (InteractionsRole* i = Interactions_.get()) i->SetInputMode(3);
   SetUpVrCommon();
   SetUpMovement(MovementKind::VR);
-  for (Component* c : gameObject().GetComponents<Component>()) {
-    if (auto* m = dynamic_cast<MovementHooks*>(c); m && m->movementKind() == MovementKind::VR)
-      m->SetUseTouchButton(false);
+  for (const RoleRef<MovementRole>& m : movements_) {
+    if (m && m->movementKind() == MovementKind::VR) m->SetUseTouchButton(false);
   }
 }
 
 void Player::InitControlsVRGamepad() {
-  if (auto* i = As<InteractionHooks>(Interactions_)) i->SetInputMode(4);
+  if (InteractionsRole* i = Interactions_.get()) i->SetInputMode(4);
   SetUpVrCommon();
   SetUpMovement(MovementKind::Controller);
   ControllerBindings b;
@@ -296,16 +299,14 @@ void Player::InitControlsVRGamepad() {
     b.btnFire1 = s->btnFire1;
     b.btnFire2 = s->btnFire2;
   }
-  for (Component* c : gameObject().GetComponents<Component>()) {
-    if (auto* m = dynamic_cast<MovementHooks*>(c);
-        m && m->movementKind() == MovementKind::Controller)
-      m->SetBindings(b);
+  for (const RoleRef<MovementRole>& m : movements_) {
+    if (m && m->movementKind() == MovementKind::Controller) m->SetBindings(b);
   }
   if (RBCC_) RBCC_->_dampXMovement = true;
 }
 
 void Player::InitControlsOculusVR() {
-  if (auto* i = As<InteractionHooks>(Interactions_)) i->SetInputMode(5);
+  if (InteractionsRole* i = Interactions_.get()) i->SetInputMode(5);
   SetUpVrCommon();
   SetUpMovement(MovementKind::Oculus);
   if (RBCC_) RBCC_->_dampXMovement = true;
@@ -313,7 +314,7 @@ void Player::InitControlsOculusVR() {
 
 void Player::EnableControls() {
   if (Interface_ && !Interface_->activeSelf()) Interface_->SetActive(true);
-  if (auto* r = As<ReticleHooks>(Reticle_)) r->SetReticleActive(true);
+  if (ReticleRole* r = Reticle_.get()) r->SetReticleActive(true);
   if (RBCC_) RBCC_->active = true;
   isMoving = true;
 }
@@ -321,7 +322,7 @@ void Player::EnableControls() {
 void Player::DisableControls(bool _disableInterface) {
   if (_disableInterface) {
     if (Interface_) Interface_->SetActive(false);
-    if (auto* r = As<ReticleHooks>(Reticle_)) r->HideReticle();
+    if (ReticleRole* r = Reticle_.get()) r->HideReticle();
   }
   if (RBCC_) RBCC_->active = false;
   StopMoving();
@@ -331,27 +332,27 @@ void Player::DisableControls(bool _disableInterface) {
 void Player::StartMoving() {
   isMoving = true;
   if (playrAnimator_) {
-    playrAnimator_.CrossFade("Motion", 0.2f);
-    camAnimator_.CrossFade("Motion", 0.2f);
+    CrossFade(playrAnimator_, "Motion", 0.2f);
+    CrossFade(camAnimator_, "Motion", 0.2f);
   }
-  HandAnimator_.CrossFade("Motion", 0.2f);
+  CrossFade(HandAnimator_, "Motion", 0.2f);
 }
 
 void Player::StopMoving() {
   isMoving = false;
   if (playrAnimator_) {
-    playrAnimator_.CrossFade("Idle", 0.3f);
-    camAnimator_.CrossFade("Idle", 0.3f);
+    CrossFade(playrAnimator_, "Idle", 0.3f);
+    CrossFade(camAnimator_, "Idle", 0.3f);
   }
-  HandAnimator_.CrossFade("Idle", 0.3f);
+  CrossFade(HandAnimator_, "Idle", 0.3f);
 }
 
 void Player::PlayAnimation(std::string_view _animName, bool fade) {
-  for (AnimatorHandle* a : {&playrAnimator_, &camAnimator_}) {
-    if (!*a) continue;
-    a->SetSpeed(1.0f);
+  for (Animator* a : {playrAnimator_.get(), camAnimator_.get()}) {
+    if (!a) continue;
+    a->speed = 1.0f;
     if (fade) {
-      a->CrossFade(_animName, 0.3f);
+      a->CrossFadeInFixedTime(_animName, 0.3f);
     } else {
       a->Play(_animName);
     }
@@ -361,8 +362,8 @@ void Player::PlayAnimation(std::string_view _animName, bool fade) {
 // --- eyes ---------------------------------------------------------------------------------
 
 void Player::FadeEyes(float seconds, bool close) {
-  for (const Ref<Component>& f : ScreenFades_) {
-    auto* fade = As<ScreenFadeHooks>(f);
+  for (const RoleRef<ScreenFadeRole>& f : ScreenFades_) {
+    ScreenFadeRole* fade = f.get();
     if (!fade) continue;
     fade->SetFadeTime(seconds);
     if (close) {
@@ -371,7 +372,7 @@ void Player::FadeEyes(float seconds, bool close) {
       fade->FadeIn();
     }
   }
-  if (auto* r = As<ReticleHooks>(Reticle_)) {
+  if (ReticleRole* r = Reticle_.get()) {
     if (close) {
       r->HideReticle();
     } else {
@@ -396,54 +397,57 @@ void Player::OpenEyesFast() {
 // --- health -------------------------------------------------------------------------------
 
 void Player::HeartbeatPlay() {
-  if (Heartbeat_) SceneAudio::Play(*Heartbeat_);
+  if (AudioSource* s = Heartbeat_ ? Heartbeat_->GetComponent<AudioSource>() : nullptr) s->Play();
 }
 void Player::HeartbeatStop() {
-  if (Heartbeat_) SceneAudio::Stop(*Heartbeat_);
+  if (AudioSource* s = Heartbeat_ ? Heartbeat_->GetComponent<AudioSource>() : nullptr) s->Stop();
 }
-void Player::HeartbeatAddVolume(float delta) {
-  if (Heartbeat_)
-    SceneAudio::SetVolume(*Heartbeat_,
-                          std::clamp(SceneAudio::Volume(*Heartbeat_) + delta, 0.f, 1.f));
+// The heartbeat follows the hit points, whichever values a hit or a heal skipped: silent at
+// full health, from 3 down at the authored volume plus 0.2 for each further point lost.
+void Player::HeartbeatFollow(int hp) {
+  AudioSource* s = Heartbeat_ ? Heartbeat_->GetComponent<AudioSource>() : nullptr;
+  if (!s) return;
+  if (hp >= 4) {
+    s->Stop();
+    s->volume = heartbeatVolume_;
+    return;
+  }
+  const float lost = static_cast<float>(3 - std::max(hp, 1));
+  s->volume = std::clamp(heartbeatVolume_ + 0.2f * lost, 0.f, 1.f);
+  if (!s->isPlaying()) s->Play();
 }
 
 void Player::PlayRandomHitSound() {
   const int pick = engine().random().Range(0, 3);
-#if HUSH_HAS_AUDIO
   const ClipRef* clips[] = {&HitSound1, &HitSound2, &HitSound3};
   if (AudioSource* voice = Voice_ ? Voice_->GetComponent<AudioSource>() : nullptr)
     voice->PlayOneShot(*clips[pick]);
-#else
-  (void)pick;
-#endif
 }
 
 void Player::PlayDeathSound() {
-#if HUSH_HAS_AUDIO
   if (AudioSource* voice = Voice_ ? Voice_->GetComponent<AudioSource>() : nullptr)
     voice->PlayOneShot(DeathSound);
-#endif
 }
 
 void Player::SetOverlaysOpaque() {
-  for (const Ref<Component>* o : {&DmgFX1_, &DmgFX2_, &DmgFX3_}) {
-    if (auto* f = As<ImageFadeHooks>(*o)) f->SetAlpha(1.0f);
+  for (const RoleRef<ImageFadeRole>* o : {&DmgFX1_, &DmgFX2_, &DmgFX3_}) {
+    if (ImageFadeRole* f = o->get()) f->SetAlpha(1.0f);
   }
 }
 
 void Player::DamageEffect(int hp) {
   switch (hp) {
     case 3:
-      if (auto* f = As<ImageFadeHooks>(DmgFX1_)) f->FadeIn();
-      HeartbeatPlay();
+      if (ImageFadeRole* f = DmgFX1_.get()) f->FadeIn();
+      HeartbeatFollow(hp);
       break;
     case 2:
-      if (auto* f = As<ImageFadeHooks>(DmgFX2_)) f->FadeIn();
-      HeartbeatAddVolume(0.2f);
+      if (ImageFadeRole* f = DmgFX2_.get()) f->FadeIn();
+      HeartbeatFollow(hp);
       break;
     case 1:
-      if (auto* f = As<ImageFadeHooks>(DmgFX3_)) f->FadeIn();
-      HeartbeatAddVolume(0.2f);
+      if (ImageFadeRole* f = DmgFX3_.get()) f->FadeIn();
+      HeartbeatFollow(hp);
       break;
     default:
       break;
@@ -453,16 +457,16 @@ void Player::DamageEffect(int hp) {
 void Player::HealingEffect(int hp) {
   switch (hp) {
     case 2:
-      HeartbeatAddVolume(-0.2f);
-      if (auto* f = As<ImageFadeHooks>(DmgFX3_)) f->FadeOut();
+      HeartbeatFollow(hp);
+      if (ImageFadeRole* f = DmgFX3_.get()) f->FadeOut();
       break;
     case 3:
-      HeartbeatAddVolume(-0.2f);
-      if (auto* f = As<ImageFadeHooks>(DmgFX2_)) f->FadeOut();
+      HeartbeatFollow(hp);
+      if (ImageFadeRole* f = DmgFX2_.get()) f->FadeOut();
       break;
     case 4:
-      HeartbeatStop();
-      if (auto* f = As<ImageFadeHooks>(DmgFX1_)) f->FadeOut();
+      HeartbeatFollow(hp);
+      if (ImageFadeRole* f = DmgFX1_.get()) f->FadeOut();
       break;
     default:
       break;
@@ -481,15 +485,15 @@ void Player::StartStageSequence(bool death) {
 }
 
 void Player::GetHit(int Strength_) {
-  if (!alive) return;
+  if (!alive || !ValidStrength("GetHit", Strength_)) return;
   if (Settings* s = Settings_.get()) {
     if (s->difficulty == 3) {
-      Strength_ += 1;
+      Strength_ = SaturatingAdd(Strength_, 1);
     } else if (s->difficulty == 1 && Strength_ > 1) {
       Strength_ -= 1;
     }
   }
-  HP -= Strength_;
+  HP = SaturatingAdd(HP, -Strength_);
   if (HP <= 0) {
     alive = false;
     DisableControls(false);
@@ -506,19 +510,21 @@ void Player::GetHit(int Strength_) {
 }
 
 void Player::GetHitSlendra() {
+  // A catch after death would hand the controls back to a dead player.
+  if (!alive) return;
   PlayRandomHitSound();
   DisableControls(true);
   PlayAnimation("CamHit", true);
-  if (auto* f = As<ImageFadeHooks>(DmgFX1_)) f->FadeIn();
-  HeartbeatPlay();
+  if (ImageFadeRole* f = DmgFX1_.get()) f->FadeIn();
   HP = 3;
+  HeartbeatFollow(HP);
   StartStageSequence(false);
 }
 
 void Player::GetHitGhost(int Strength_) {
   log::Info("GetHitGhost");
-  if (!alive) return;
-  HP -= Strength_;
+  if (!alive || !ValidStrength("GetHitGhost", Strength_)) return;
+  HP = SaturatingAdd(HP, -Strength_);
   if (HP <= 0) {
     alive = false;
     DisableControls(true);
@@ -538,7 +544,7 @@ void Player::GetHitGhost(int Strength_) {
 
 void Player::RegainHealth(int _addHP) {
   if (_addHP <= 0 || !alive) return;
-  HP = std::min(HP + _addHP, 4);
+  HP = std::min(SaturatingAdd(HP, _addHP), 4);
   HealingEffect(HP);
 }
 
@@ -559,7 +565,7 @@ Routine Player::HealingRoutine() {
 // --- start-up and respawn -----------------------------------------------------------------
 
 void Player::ControllersOn() {
-  cc_.SetEnabled(true);
+  if (cc_) cc_->SetEnabled(true);
   EnableControls();
 }
 
@@ -568,12 +574,14 @@ void Player::Startup(bool init) {
     StartRoutine(init ? WakeUpRoutine() : RespawnRoutine());
     return;
   }
+  // The respawn closed the eyes, in every scene.
+  if (!init) OpenEyes();
   ControllersOn();
 }
 
 Routine Player::WaitForCameraState(const char* state, float lengthFactor) {
   float waited = 0;
-  while (camAnimator_ && !camAnimator_.IsInState(state)) {
+  while (camAnimator_ && !camAnimator_->GetCurrentAnimatorStateInfo(0).IsName(state)) {
     if (waited > kStateWaitLimit) {
       log::Warning("Player: the camera animator never reached \"{}\"; giving control anyway",
                    state);
@@ -582,7 +590,13 @@ Routine Player::WaitForCameraState(const char* state, float lengthFactor) {
     co_await NextFrame();
     waited += engine().clock().deltaTime();
   }
-  if (camAnimator_) co_await Wait(lengthFactor * camAnimator_.currentStateLength());
+  if (!camAnimator_) co_return;
+  const float length = camAnimator_->GetCurrentAnimatorStateInfo(0).length;
+  // Control may come before the end (at 20% of "MapWakeUp"); the clip still plays to its end
+  // at its own speed rather than at the (zero) walking speed, which would freeze the view, and
+  // so does the cross-fade its closing StartMoving event begins.
+  wakeUpEnds_ = engine().clock().time() + length + kHandOverFade;
+  co_await Wait(lengthFactor * length);
 }
 
 Routine Player::WakeUpRoutine() {
@@ -594,7 +608,7 @@ Routine Player::WakeUpRoutine() {
 
 Routine Player::RespawnRoutine() {
   if (!useVR) {
-    if (auto* f = As<ImageFadeHooks>(DmgFX1_)) f->FadeIn();
+    if (ImageFadeRole* f = DmgFX1_.get()) f->FadeIn();
   }
   HeartbeatPlay();
   PlayAnimation("WakeUp", false);
@@ -607,20 +621,20 @@ Routine Player::RespawnRoutine() {
 
 void Player::SetNewPosition(const Vec3& NextPosition_) {
   Vec3 p = NextPosition_;
-  Vec3 hit;
-  std::string name;
-  if (CapsuleHandle::RaycastDown(engine(), NextPosition_, 100.0f, hit, name)) {
-    log::Info("{}", name);
-    p.y = hit.y + 0.5f * cc_.height() + cc_.skinWidth();
+  RaycastHit hit;
+  if (RaycastDownPast(engine(), NextPosition_, 100.0f, gameObject(), hit)) {
+    log::Info("{}", hit.gameObject ? hit.gameObject->name() : std::string());
+    if (cc_) p.y = hit.point.y + 0.5f * cc_->height() + cc_->skinWidth();
   }
   transform().SetPosition(p);
 }
 
 void Player::SetCameraYRotation(float TargetYEuler_) {
   if (useVR) {
-    // Head tracking keeps the camera's own yaw, so the root turns by the difference.
+    // Head tracking keeps the camera's own yaw, so the root turns by the difference and the
+    // view faces the target, as in the flat modes.
     const float cameraYaw = camera_ ? camera_->transform().eulerAngles().y : 0.0f;
-    transform().Rotate(Vec3(0, (TargetYEuler_ - cameraYaw) + 180.0f, 0), Space::World);
+    transform().Rotate(Vec3(0, TargetYEuler_ - cameraYaw, 0), Space::World);
     return;
   }
   if (HeadTransform_) SetLocalYaw(*HeadTransform_, TargetYEuler_);
@@ -669,16 +683,28 @@ void Player::Crouch(float _crouchHeight) {
   const float bodyY = BodyTransform_ ? BodyTransform_->transform().localPosition().y : 0.0f;
   if (HeadTransform_)
     HeadTransform_->transform().SetLocalPosition(Vec3(0, _crouchHeight - bodyY, 0));
-  cc_.SetHeight(_crouchHeight);
+  if (cc_) cc_->SetHeight(_crouchHeight);
   IsStanding_ = false;
 }
 
 void Player::Stand() {
   if (IsStanding_) return;
+  // The pin takes the height it starts at (the motor does that this frame). A crouch on the
+  // ground sank the body, the pull holding the short capsule on the floor: standing up keeps
+  // the feet where they are, or the tall capsule would start half in the floor.
   if (RBCC_) RBCC_->StaticY_ = true;
+  const float radius = cc_ ? cc_->radius() : 0.0f;
+  const float crouched = std::max(cc_ ? cc_->height() : 0.0f, 2 * radius);
+  const float standing = std::max(InitialCCHeight_, 2 * radius);
+  RaycastHit ground;
+  if (standing > crouched &&
+      RaycastDownPast(engine(), transform().position(),
+                      0.5f * crouched + (cc_ ? cc_->skinWidth() : 0.0f) + 0.05f, gameObject(),
+                      ground))
+    transform().Translate(Vec3(0, 0.5f * (standing - crouched), 0), Space::World);
   if (HeadTransform_)
     HeadTransform_->transform().SetLocalPosition(Vec3(0, InitialYHeadPosition_, 0));
-  cc_.SetHeight(InitialCCHeight_);
+  if (cc_) cc_->SetHeight(InitialCCHeight_);
   IsStanding_ = true;
 }
 
@@ -692,23 +718,19 @@ void Player::SwitchStanding() {
 
 void Player::ShowHands() {
   if (!Shoulder_) return;
-  for (Component* c : Shoulder_->GetComponentsInChildren<Component>(true)) {
-    if (auto* h = dynamic_cast<HandItemHooks*>(c)) h->Show();
-  }
+  ForEachRoleBelow<HandItemRole>(Shoulder_.get(), [](HandItemRole& h) { h.Show(); });
 }
 
 void Player::HideHands() {
   if (!Shoulder_) return;
-  for (Component* c : Shoulder_->GetComponentsInChildren<Component>(true)) {
-    if (auto* h = dynamic_cast<HandItemHooks*>(c)) h->Hide();
-  }
+  ForEachRoleBelow<HandItemRole>(Shoulder_.get(), [](HandItemRole& h) { h.Hide(); });
 }
 
 void Player::StartCamFX() {
-  if (auto* mc = As<MainCameraHooks>(_mc)) mc->StartCamFX();
+  if (CameraEffectsRole* mc = _mc.get()) mc->StartCamFX();
 }
 void Player::StopCamFX() {
-  if (auto* mc = As<MainCameraHooks>(_mc)) mc->StopCamFX();
+  if (CameraEffectsRole* mc = _mc.get()) mc->StopCamFX();
 }
 
 void Player::WakeEnd() {

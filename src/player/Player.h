@@ -9,24 +9,27 @@
 
 #include <vector>
 
-#include "core/PlayerHooks.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/reflect/TypeOf.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
-#include "player/AnimatorHandle.h"
-#include "player/CapsuleHandle.h"
-
-#if HUSH_HAS_AUDIO
-#include "platform/audio/AudioClip.h"
-#endif
+#include "roles/CameraEffectsRole.h"
+#include "roles/ImageFadeRole.h"
+#include "roles/InteractionsRole.h"
+#include "roles/MovementRole.h"
+#include "roles/PlayerRole.h"
+#include "roles/ReticleRole.h"
+#include "roles/ReticleSpriteRole.h"
+#include "roles/ScreenFadeRole.h"
 
 namespace hush {
 
+class Animator;
+class CharacterController;
 class RBCharacterController;
 class Settings;
-enum class MovementKind;
 
-class Player : public Behaviour, public PlayerHooks {
+class Player : public Behaviour, public PlayerRole {
   HUSH_COMPONENT(Player, Behaviour)
  public:
   static void Reflect(TypeBuilder<Player>& t);
@@ -45,18 +48,17 @@ class Player : public Behaviour, public PlayerHooks {
   bool IsStanding_ = true;
   /// The settings' useVR, copied at creation.
   bool useVR = false;
-#if HUSH_HAS_AUDIO
   /// Voice clips.
   ClipRef DeathSound, HitSound1, HitSound2, HitSound3;
-#endif
   /// Objects carrying the voice (one-shots) and the looping heartbeat audio sources.
   Ref<GameObject> Voice_, Heartbeat_;
   /// The three damage overlays (image fades), found at creation.
-  Ref<Component> DmgFX1_, DmgFX2_, DmgFX3_;
+  RoleRef<ImageFadeRole> DmgFX1_, DmgFX2_, DmgFX3_;
   /// Every screen fade below the root (the eyelids).
-  std::vector<Ref<Component>> ScreenFades_;
+  std::vector<RoleRef<ScreenFadeRole>> ScreenFades_;
   /// The reticle and its sprite.
-  Ref<Component> Reticle_, ReticleSprite_;
+  RoleRef<ReticleRole> Reticle_;
+  RoleRef<ReticleSpriteRole> ReticleSprite_;
   /// The child "Interface" and its "TouchControls" (non-VR only).
   Ref<GameObject> Interface_, TouchControls_;
   /// The camera's parent, its parent and that one's parent.
@@ -68,17 +70,17 @@ class Player : public Behaviour, public PlayerHooks {
   /// The capsule's height when standing.
   float InitialCCHeight_ = 0.0f;
   /// The camera's MainCamera effects component, or null.
-  Ref<Component> _mc;
+  RoleRef<CameraEffectsRole> _mc;
   /// The motor on this object.
   Ref<RBCharacterController> RBCC_;
   /// The interaction controller among the children, or null.
-  Ref<Component> Interactions_;
+  RoleRef<InteractionsRole> Interactions_;
   /// The settings object, or null.
   Ref<Settings> Settings_;
   /// The running teleport.
   RoutineHandle TeleportCoroutine;
 
-  // Controls (PlayerHooks).
+  // Controls (PlayerRole).
   void InitControlsDeveloper() override;
   void InitControlsTouchscreen() override;
   void InitControlsVR() override;
@@ -99,17 +101,13 @@ class Player : public Behaviour, public PlayerHooks {
   void GetHitGhost(int Strength_);
   /// Heals up to 4.
   void RegainHealth(int _addHP);
-  int hitPoints() const override {
-    return HP;
-  }
-  void SetHitPoints(int hp) override {
-    HP = hp;
-  }
+  int hitPoints() const override { return HP; }
+  void SetHitPoints(int hp) override { HP = hp; }
 
   // Body and view.
   void Startup(bool init) override;
   void CloseEyes() override;
-  void OpenEyes();
+  void OpenEyes() override;
   void CloseEyesFast();
   void OpenEyesFast();
   void SetNewPosition(const Vec3& NextPosition_) override;
@@ -129,7 +127,6 @@ class Player : public Behaviour, public PlayerHooks {
   void WakeEnd();
 
   void Awake() override;
-  void Start() override;
   void Update() override;
 
  private:
@@ -151,13 +148,17 @@ class Player : public Behaviour, public PlayerHooks {
   void SetOverlaysOpaque();
   void HeartbeatPlay();
   void HeartbeatStop();
-  void HeartbeatAddVolume(float delta);
+  void HeartbeatFollow(int hp);
   void ControllersOn();
   void StartStageSequence(bool death);
 
-  AnimatorHandle playrAnimator_, camAnimator_, HandAnimator_;
-  CapsuleHandle cc_;
+  Ref<Animator> playrAnimator_, camAnimator_, HandAnimator_;
+  Ref<CharacterController> cc_;
   Ref<GameObject> camera_;
+  /// The movement components on the root, one per control mode.
+  std::vector<RoleRef<MovementRole>> movements_;
+  float heartbeatVolume_ = 1.0f;  // the heartbeat's authored volume
+  double wakeUpEnds_ = 0;         // game time the wake-up animation ends
 };
 
 }  // namespace hush

@@ -1,16 +1,12 @@
 #include "player/PushRigidbodys.h"
 
-#include "platform/reflect/TypeBuilder.h"
-#include "platform/scene/Engine.h"
-#include "player/CapsuleHandle.h"
-#include "player/GhostHearingHooks.h"
-#include "player/GlitchCheckHooks.h"
-#include "player/MovingHooks.h"
-
-#if HUSH_HAS_PHYSICS
 #include "platform/physics/ControllerColliderHit.h"
 #include "platform/physics/Rigidbody.h"
-#endif
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/scene/Engine.h"
+#include "player/RBCharacterController.h"
+#include "roles/PushExemptRole.h"
+#include "roles/PushSoundRole.h"
 
 namespace hush {
 
@@ -23,6 +19,7 @@ void PushRigidbodys::Reflect(TypeBuilder<PushRigidbodys>& t) {
 }
 
 void PushRigidbodys::Awake() {
+  motor_ = GetComponent<RBCharacterController>();
   FindGhost();
 }
 
@@ -33,36 +30,46 @@ void PushRigidbodys::Start() {
 
 void PushRigidbodys::FindGhost() {
   GameObject* g = engine().FindWithTag("Ghost");
-  if (g && g->GetComponent<GhostHearingHooks>()) _ghost = g;
+  hearing_ = FindRole<GhostHearingRole>(g);
+  if (hearing_) _ghost = g;
 }
 
 void PushRigidbodys::OnControllerColliderHit(const ControllerColliderHit& hit) {
-#if HUSH_HAS_PHYSICS
   Rigidbody* body = hit.rigidbody;
   if (!body || body->isKinematic()) return;
   GameObject& touched = body->gameObject();
-  if (touched.GetComponent<GlitchCheckHooks>()) return;
+  if (RoleOn<PushExemptRole>(&touched)) return;
   if (hit.moveDirection.y >= -0.3f) {
-    Vec3 force = CapsuleHandle::On(&gameObject()).velocity() * pushPower;
+    // The speed the motor asked for: the capsule's own is near zero once a body blocks it.
+    const RBCharacterController* motor = motor_.get();
+    Vec3 force = (motor ? motor->wantedVelocity() : Vec3(0)) * pushPower;
     force.y = 0;
     body->AddForceAtPosition(force, hit.point);
   }
   if (_wait) return;
   _wait = true;
-  if (auto* moving = touched.GetComponent<MovingHooks>()) moving->MakeSound();
-  if (GameObject* g = _ghost.get()) {
-    if (auto* hearing = g->GetComponent<GhostHearingHooks>())
-      hearing->SetFollowPosition(touched.transform().position());
-  }
+  if (PushSoundRole* sound = RoleOn<PushSoundRole>(&touched)) sound->MakeSound();
+  if (GhostHearingRole* hearing = hearing_.get())
+    hearing->SetFollowPosition(touched.transform().position());
   _lastHitObject = &touched;
-  StartRoutine(EndWait());
-#else
-  (void)hit;
-#endif
+  waitEnds_ = engine().clock().time() + 2.0;
+  StartRoutine(EndWait(2.0f));
 }
 
-Routine PushRigidbodys::EndWait() {
-  co_await Wait(2.0f);
+// Switching the player off ends the pause's routine: the pause picks up where it was, so it
+// neither sticks on for good (the ghost would never hear another push) nor restarts.
+void PushRigidbodys::OnEnable() {
+  if (!_wait) return;
+  const double left = waitEnds_ - engine().clock().time();
+  if (left <= 0) {
+    _wait = false;
+  } else {
+    StartRoutine(EndWait(static_cast<float>(left)));
+  }
+}
+
+Routine PushRigidbodys::EndWait(float seconds) {
+  co_await Wait(seconds);
   _wait = false;
 }
 

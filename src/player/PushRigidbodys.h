@@ -5,15 +5,18 @@
 #include "platform/reflect/TypeOf.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
+#include "roles/GhostHearingRole.h"
 
 namespace hush {
+
+class RBCharacterController;
 
 class PushRigidbodys : public Behaviour {
   HUSH_COMPONENT(PushRigidbodys, Behaviour)
  public:
   static void Reflect(TypeBuilder<PushRigidbodys>& t);
 
-  /// Factor from the capsule's velocity to the push force.
+  /// Factor from the velocity the motor asks for to the push force.
   float pushPower = 2.0f;
   /// The player's weight for pushes from above (no force results).
   float weight = 6.0f;
@@ -26,11 +29,16 @@ class PushRigidbodys : public Behaviour {
 
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
   void OnControllerColliderHit(const ControllerColliderHit& hit) override;
 
  private:
   void FindGhost();
-  Routine EndWait();
+  Routine EndWait(float seconds);
+
+  RoleRef<GhostHearingRole> hearing_;
+  Ref<RBCharacterController> motor_;
+  double waitEnds_ = 0;  // game time at which the notification pause ends
 };
 
 }  // namespace hush

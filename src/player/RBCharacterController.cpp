@@ -1,12 +1,11 @@
 #include "player/RBCharacterController.h"
 
 #include "platform/base/Log.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Engine.h"
-
-#if HUSH_HAS_PHYSICS
-#include "platform/physics/Collider.h"
-#endif
 
 namespace hush {
 
@@ -38,15 +37,16 @@ void RBCharacterController::Reflect(TypeBuilder<RBCharacterController>& t) {
 }
 
 void RBCharacterController::Awake() {
-  cc_ = CapsuleHandle::On(&gameObject());
+  cc_ = GetComponent<CharacterController>();
   const Vec3 p = transform().position();
-  GroundCheckPosition_ = p - Vec3(0, cc_.height() * 0.5f - 0.1f, 0);
+  GroundCheckPosition_ = p - Vec3(0, (cc_ ? cc_->height() : 0.0f) * 0.5f - 0.1f, 0);
   _walkSpeed = _maxSpeed;
   _runSpeed = _maxSpeed + _addMaxSpeedRun;
   WalkSpeed();
   if (StaticY_) {
     Gravity_ = 0.0f;
     OrigY_ = p.y;
+    pinned_ = true;
   }
   probe_.reserve(16);
 }
@@ -71,13 +71,28 @@ Routine RBCharacterController::FadeSpeed(float target, float aTime) {
 }
 
 void RBCharacterController::Update() {
-  if (!cc_ || !cc_.enabled()) return;
+  if (!cc_ || !cc_->enabled()) return;
   if (!active) {
-    cc_.Move(Vec3(0));
+    wantedVelocity_ = Vec3(0);
+    cc_->Move(Vec3(0));
     return;
   }
-  _isGrounded = CapsuleHandle::OverlapsSphere(engine(), GroundCheckPosition_, GroundDistance,
-                                              static_cast<uint32_t>(Ground), probe_);
+  // The probe goes with the player (measured only where it spawned, it would miss every
+  // fall) and does not count the player's own capsule, which it starts inside. `probe_` is
+  // kept so that a warm probe allocates nothing.
+  GroundCheckPosition_ = transform().position() - Vec3(0, cc_->height() * 0.5f - 0.1f, 0);
+  probe_.clear();
+  engine().System<PhysicsWorld>().OverlapSphere(GroundCheckPosition_, GroundDistance, probe_,
+                                                static_cast<uint32_t>(Ground),
+                                                QueryTriggers::Ignore);
+  _isGrounded = false;
+  for (const Collider* c : probe_) {
+    const GameObject& o = c->gameObject();
+    if (&o != &gameObject() && !o.IsChildOf(gameObject())) {
+      _isGrounded = true;
+      break;
+    }
+  }
   Vec3 v = Vec3(MoveInput_.x, 0, MoveInput_.y) * _acceleration;
   const float len = glm::length(v);
   if (len > _actMaxSpeed) v *= _actMaxSpeed / len;
@@ -98,35 +113,37 @@ void RBCharacterController::Update() {
   right.y = 0;
   forward = glm::length(forward) > 1e-6f ? glm::normalize(forward) : Vec3(0);
   right = glm::length(right) > 1e-6f ? glm::normalize(right) : Vec3(0);
-  cc_.Move((forward * v.z + right * v.x + Vec3(0, Gravity_, 0)) * engine().clock().deltaTime());
+  wantedVelocity_ = forward * v.z + right * v.x;
+  cc_->Move((wantedVelocity_ + Vec3(0, Gravity_, 0)) * engine().clock().deltaTime());
 }
 
 void RBCharacterController::LateUpdate() {
-  if (!StaticY_) return;
+  if (!StaticY_) {
+    pinned_ = false;
+    return;
+  }
   const Vec3 p = transform().position();
+  // A pin that starts after creation (standing up) holds the height it starts at; one taken
+  // only at creation would not exist in a level that started unpinned.
+  if (!pinned_) {
+    OrigY_ = p.y;
+    pinned_ = true;
+  }
   if (p.y != OrigY_) transform().SetPosition(Vec3(p.x, OrigY_, p.z));
 }
 
 void RBCharacterController::OnTriggerEnter(Collider& other) {
-#if HUSH_HAS_PHYSICS
   if (!other.CompareTag("PlayerPlatform") || _onPlatform) return;
   _onPlatform = true;
   gameObject().SetParent(&other.gameObject());
   log::Info("OnPlatform");
-#else
-  (void)other;
-#endif
 }
 
 void RBCharacterController::OnTriggerExit(Collider& other) {
-#if HUSH_HAS_PHYSICS
   if (!other.CompareTag("PlayerPlatform") || !_onPlatform) return;
   _onPlatform = false;
   gameObject().SetParent(nullptr);
   log::Info("LeavePlatform");
-#else
-  (void)other;
-#endif
 }
 
 }  // namespace hush

@@ -9,9 +9,10 @@
 #include "platform/reflect/TypeOf.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
-#include "player/CapsuleHandle.h"
 
 namespace hush {
+
+class CharacterController;
 
 class RBCharacterController : public Behaviour {
   HUSH_COMPONENT(RBCharacterController, Behaviour)
@@ -38,7 +39,7 @@ class RBCharacterController : public Behaviour {
   Vec3 MoveInput_{0, 0, 0};
   /// Result of the ground probe.
   bool _isGrounded = true;
-  /// World point of the ground probe (set once, at creation).
+  /// World point of the ground probe, 0.1 above the capsule's bottom (follows the player).
   Vec3 GroundCheckPosition_{0, 0, 0};
   /// Vertical speed added every frame, units per second (0 when the height is pinned).
   float Gravity_ = -200.0f;
@@ -48,7 +49,7 @@ class RBCharacterController : public Behaviour {
   bool _dampXMovement = false;
   /// Pin the height to _OrigY.
   bool StaticY_ = false;
-  /// The pinned height.
+  /// The pinned height: taken at creation when pinned then, else when the pin starts.
   float OrigY_ = 0.0f;
   /// The running speed fade.
   RoutineHandle FadeSpeedRoutine;
@@ -63,6 +64,9 @@ class RBCharacterController : public Behaviour {
   void FadeToSpeed(bool walkSpeed, float aTime);
   void Enable() { active = true; }
   void Disable() { active = false; }
+  /// The horizontal velocity the last move asked for, units per second (zero while inactive);
+  /// what the capsule got may be far less when something blocks it.
+  const Vec3& wantedVelocity() const { return wantedVelocity_; }
 
   void Awake() override;
   void Update() override;
@@ -72,7 +76,9 @@ class RBCharacterController : public Behaviour {
 
  private:
   Routine FadeSpeed(float target, float aTime);
-  CapsuleHandle cc_;
+  Ref<CharacterController> cc_;
+  Vec3 wantedVelocity_{0, 0, 0};
+  bool pinned_ = false;  // OrigY_ holds the height of the pin in force
   std::vector<Collider*> probe_;
   Ref<GameObject> camera_;
   int64_t nextCameraSearch_ = 0;

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -42,6 +46,12 @@ RunResult Hush(const std::string& args) {
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ss.str()};
 }
 
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 fs::path Write(const std::string& name, const std::string& text) {
   const fs::path p = Temp() / name;
   std::ofstream(p) << text;
@@ -50,7 +60,9 @@ fs::path Write(const std::string& name, const std::string& text) {
 
 TEST(Runner, ExitStatusTable) {
   const fs::path good = Write("good.json", R"({"scene": "Good", "objects": [{"name": "A"}]})");
-  const fs::path bad = Write("bad.json", R"({"scene": "Bad", "objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+  const fs::path bad =
+      Write("bad.json",
+            R"({"scene": "Bad", "objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
   const fs::path input = Write("bad-input.jsonl", "{\"t\": 1}\n");
   struct Case {
     std::string args;
@@ -65,15 +77,185 @@ TEST(Runner, ExitStatusTable) {
       {"--headless --scene-file " + good.string() + " --log-level loud", 2, "--log-level"},
       {"--headless --scene-file " + good.string() + " --screenshot nope", 2, "--screenshot"},
       {"--headless --scene-file " + good.string() + " --input " + input.string(), 2, "line 1"},
-      {"--headless --scene-file " + bad.string(), 3, "bad.json: object /A: unknown component type \"Nope\""},
-      {"--headless --scene-file " + (Temp() / "missing.json").string(), 3, "missing.json"},
+      {"--headless --scene-file " + bad.string(), 3,
+       "bad.json: object /A: unknown component type \"Nope\""},
+      {"--headless --scene-file " + (Temp() / "missing.json").string(), 3,
+       "missing.json: cannot be read"},
       {"--headless --scene ../etc/passwd", 3, "not a scene name"},
   };
   for (const Case& c : cases) {
     const RunResult r = Hush(c.args);
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
-    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    EXPECT_EQ(Count(r.out, c.says), 1) << "said once: " << c.args << "\n" << r.out;
   }
+}
+
+// A 42-byte FLAC header that announces ten minutes of 8 channels at 655,350 Hz (12.6 GB).
+std::string HugeFlacHeader() {
+  std::string h = "fLaC";
+  h += std::string("\x80\x00\x00\x22\x10\x00\x10\x00", 8);
+  h += std::string(6, '\0');
+  const uint64_t packed =
+      (uint64_t{655350} << 44) | (uint64_t{7} << 41) | (uint64_t{15} << 36) | (600ull * 655350);
+  for (int i = 7; i >= 0; --i) h.push_back(static_cast<char>((packed >> (8 * i)) & 0xff));
+  return h + std::string(16, '\0');
+}
+
+// A run and what it must end in: the exit status and one line saying what was wrong.
+struct Case {
+  std::string args;
+  int status;
+  std::string says;
+};
+
+// Each case ends at once in its status, saying so in one line (not twice).
+void RunTable(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    const RunResult r = Hush(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args.substr(0, 300) << "\n" << r.out.substr(0, 2000);
+    EXPECT_EQ(Count(r.out, c.says), 1) << c.args.substr(0, 300) << "\n" << r.out.substr(0, 2000);
+  }
+}
+
+// A headless run of a small scene with a timer at /A.
+std::string GoodRun() {
+  return "--headless --scene-file " +
+         Write("good.json", R"({"scene": "Good", "objects": [{"name": "A", "components": [
+           {"type": "TimedEvent", "delay": 100}]}]})")
+             .string() +
+         " ";
+}
+
+// A named pipe in the test's folder: opening it for reading blocks until someone writes.
+fs::path Fifo() {
+  const fs::path fifo = Temp() / "pipe";
+  if (!fs::exists(fifo)) EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  return fifo;
+}
+
+// Options and files as an attacker or an unlucky author would give them.
+TEST(Runner, HostileOptionsAndFilesAreRefusedAtOnce) {
+  const std::string run = GoodRun(), fifo = Fifo().string();
+  const std::string big = Write("big.json", R"({"scene": "Big", "objects": [], "pad": ")" +
+                                                std::string(17 << 20, ' ') + "\"}")
+                              .string();
+  const std::string shot = (Temp() / "shot.png").string();
+  RunTable({
+      {run + "--seconds 1.6e17", 2,
+       "--seconds: 1.6e+17 s at --dt 0.0166667 is more than 100000000 frames"},
+      {run + "--frames 100000001", 2, "--frames: expected an integer in 0..100000000"},
+      {run + "--dt 0.00001", 2, "--dt: expected a number >= 0.0001, got"},
+      {run + "--screenshot 5.5:" + shot, 2,
+       "--screenshot: 5.5 s is after the end of the run (5 s)"},
+      {run + "--frames 60 --dump d.json --dump-at 2", 2,
+       "--dump-at: 2 s is after the end of the run (1 s)"},
+      {run + "--input --frames 3", 2, "--input: needs a value"},
+      {run + "--data-dir ''", 2, "--data-dir: needs a value"},
+      {run + "--input " + Temp().string(), 2, "a directory, not a file"},
+      {run + "--input /dev/zero", 2, "--input: cannot read /dev/zero: not a regular file"},
+      {run + "--input " + fifo, 2, "pipe: not a regular file"},
+      {"--headless --scene-file /dev/zero", 3,
+       "zero: cannot be read (/dev/zero): not a regular file"},
+      {"--headless --scene-file " + fifo, 3, "pipe: cannot be read"},
+      {"--headless --scene-file " + big, 3,
+       "big.json: cannot be read (" + big + "): larger than 16 MiB"},
+  });
+}
+
+// A broken automation script fails the run, naming the line, whether the fault shows when the
+// file is read or when the line's time comes.
+TEST(Runner, BadInputLinesFailTheRunNamingTheLine) {
+  const std::string run = GoodRun();
+  // The bad line is the fourth, after two good ones and a blank.
+  auto script = [](const std::string& name, const std::string& bad) {
+    return "--input " + Write(name,
+                              "{\"t\": 0, \"key\": \"W\", \"state\": \"down\"}\n\n"
+                              "{\"t\": 0.1, \"call\": \"/A\", \"method\": \"TimedEvent.Fire\"}\n" +
+                                  bad + "\n")
+                            .string();
+  };
+  RunTable({
+      {run + script("key.jsonl", R"({"t": 0, "key": "Nope", "state": "down"})"), 2,
+       "line 4: unknown key \"Nope\""},
+      {run + script("field.jsonl", R"({"t": 0, "key": "W", "state": "down", "when": 1})"), 2,
+       "line 4: unknown field \"when\""},
+      {run + script("method.jsonl", R"({"t": 0, "call": "/A", "method": "TimedEvent.Nope"})"), 2,
+       "line 4: \"TimedEvent.Nope\": TimedEvent has no bindable method Nope"},
+      {run + script("arg.jsonl",
+                    R"({"t": 0, "call": "/A", "method": "GameObject.SetActive", "args": ["yes"]})"),
+       2, "line 4: \"GameObject.SetActive\" argument 1"},
+      {run + script("int.jsonl",
+                    R"({"t": 0, "call": "/A", "method": "Player.GetHit", "args": [4294967297]})"),
+       2, "line 4: \"Player.GetHit\" argument 1 (int): 4294967297 is out of range for an int"},
+      {run + script("finger.jsonl",
+                    R"({"t": 0, "touch": 4294967296, "state": "down", "pos": [0.5, 0.5]})"),
+       2, "line 4: \"touch\" must be a finger number 0..9"},
+      {run + script("deep.jsonl", std::string(100000, '[') + std::string(100000, ']')), 2,
+       "line 4: JSON nested deeper than 1024 levels"},
+      {run + script("gone.jsonl", R"({"t": 0.5, "call": "/Nowhere", "method": "TimedEvent.Fire"})"),
+       2, "line 4: object \"/Nowhere\" does not exist"},
+      {run + script("click.jsonl", R"({"t": 0.5, "click": "/Nowhere"})"), 2,
+       "line 4: click: no active object at /Nowhere"},
+  });
+}
+
+// Screenshots that cannot be written fail the run; content that asked for gigabytes or an
+// endless loop ends in a warning, or in a scene error naming the field.
+TEST(Runner, HostileContentEndsInAWarningOrAnError) {
+  const std::string run = GoodRun(), fifo = Fifo().string();
+  const std::string flac = Write("huge.flac", HugeFlacHeader()).string();
+  const std::string noisy = Write("noisy.json", R"({"scene": "Noisy", "objects": [
+      {"name": "Speaker", "components": [{"type": "AudioSource", "clip": ")" +
+                                                    flac + R"("}]},
+      {"name": "Dancer", "components": [{"type": "Animator", "speed": 1e30, "controller": {
+        "states": {"a": {"clip": {"length": 0.01, "loop": true,
+          "events": [{"time": 0, "function": "Nobody"}]}}}}}]}]})")
+                                .string();
+  const std::string tiny = Write("tiny.json", R"({"scene": "Tiny", "objects": [
+      {"name": "Dancer", "components": [{"type": "Animator", "controller": {
+        "states": {"a": {"clip": {"length": 1e-30, "loop": true}}}}}]}]})")
+                               .string();
+  std::string words;
+  for (int i = 0; i < 16000; ++i) words += "word ";
+  const std::string wordy = Write("wordy.json", R"({"scene": "Wordy", "objects": [
+      {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Label", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+          "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Text", "text": ")" +
+                                                    words + R"("}]}]}]})")
+                                .string();
+  const std::string piped = Write("piped.json", R"({"scene": "Piped", "objects": [
+      {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": "cube",
+        "material": {"texture": ")" + fifo + R"("}}]}]})")
+                                .string();
+  const std::string shot = " --screenshot 0:" + (Temp() / "shot.png").string();
+  RunTable({
+      {run + "--frames 3 --screenshot 0:/dev/full", 1, "Screenshot failed: /dev/full"},
+      {run + "--frames 3" + shot, 0, "no camera is on; the picture is black"},
+      {"--headless --frames 30 --scene-file " + noisy, 0, "sample rate 655350 Hz is above 192000"},
+      {"--headless --frames 30 --scene-file " + noisy, 0, "speed 1e+30 is outside 0..100"},
+      {"--headless --scene-file " + tiny, 3,
+       "\"length\" must be a number of seconds in 0.001..3600"},
+      {"--headless --frames 2 --scene-file " + wordy + shot, 0, "80000 bytes, drawn up to 8192"},
+      {"--headless --frames 2 --scene-file " + piped + shot, 0, "pipe\" is not a file"},
+  });
+}
+
+TEST(Runner, TheLogFileKeepsEveryLineWhenTheGameIsKilled) {
+  const fs::path scene = Write("long.json", R"({"scene": "Long", "objects": [{"name": "A"}]})");
+  const fs::path data = Temp() / "killed";
+  fs::remove_all(data);
+  const char* build = std::getenv("HUSH_BUILD_DIR");
+  const std::string cmd = "timeout -s KILL 1 " + std::string(build ? build : ".") +
+                          "/hush --headless --scene-file " + scene.string() +
+                          " --frames 100000000 --data-dir " + data.string() + " > /dev/null 2>&1";
+  const int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 128 + SIGKILL) << raw;
+  std::ifstream in(data / "hush.log");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_NE(ss.str().find("Scene loaded: Long"), std::string::npos) << ss.str();
 }
 
 TEST(Runner, DumpsStateCallsMethodsAndStopsAtALogLine) {
@@ -82,14 +264,13 @@ TEST(Runner, DumpsStateCallsMethodsAndStopsAtALogLine) {
     {"name": "Lamp", "position": [1, 2, 3], "euler": [0, 90, 0],
      "components": [{"type": "TimedEvent", "delay": 0.5,
        "onTime": [{"target": {"ref": "/Lamp"}, "call": "GameObject.SetActive", "args": [false]}]}]}]})");
-  const fs::path input = Write("calls.jsonl",
-                               "{\"t\": 0.2, \"call\": \"/Clock\", \"method\": \"TimedEvent.Fire\"}\n"
-                               "{\"t\": 0.3, \"call\": \"/Nowhere\", \"method\": \"TimedEvent.Fire\"}\n");
+  const fs::path input =
+      Write("calls.jsonl", "{\"t\": 0.2, \"call\": \"/Clock\", \"method\": \"TimedEvent.Fire\"}\n");
   const fs::path dump = Temp() / "dump.json";
-  const RunResult r = Hush("--headless --scene-file " + scene.string() + " --seconds 1 --input " + input.string() +
-                     " --dump " + dump.string() + " --dump-at 0.25 --dump-at 1");
+  const RunResult r =
+      Hush("--headless --scene-file " + scene.string() + " --seconds 1 --input " + input.string() +
+           " --dump " + dump.string() + " --dump-at 0.25 --dump-at 1");
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("object \"/Nowhere\" does not exist"), std::string::npos) << r.out;
   std::ifstream in(dump);
   const nlohmann::json d = nlohmann::json::parse(in);
   ASSERT_TRUE(d.is_array());
@@ -105,7 +286,8 @@ TEST(Runner, DumpsStateCallsMethodsAndStopsAtALogLine) {
   EXPECT_NEAR(lamp["euler"][1].get<double>(), 90, 1e-3);
   EXPECT_NEAR(lamp["position"][2].get<double>(), 3, 1e-5);
 
-  const RunResult stop = Hush("--headless --scene-file " + scene.string() + " --seconds 10 --until-log \"Scene loaded\"");
+  const RunResult stop = Hush("--headless --scene-file " + scene.string() +
+                              " --seconds 10 --until-log \"Scene loaded\"");
   EXPECT_EQ(stop.status, 0);
   EXPECT_NE(stop.out.find("1 frames"), std::string::npos) << stop.out;
 }

@@ -10,9 +10,7 @@
 #include "platform/scene/DisplaySettings.h"
 #include "platform/vr/VrRuntime.h"
 
-#if HUSH_HAS_INPUT
 #include "platform/input/InputSystem.h"
-#endif
 
 namespace hush::test {
 namespace {
@@ -132,6 +130,17 @@ TEST(Settings, ASecondSettingsObjectDestroysItselfAndTheFirstKeepsItsValues) {
   EXPECT_EQ(first->actStage, 2);
 }
 
+TEST(Settings, ASettingsObjectBelowAnotherIsNotKeptAndSaysSo) {
+  GameWorld w;
+  LogCapture log;
+  ASSERT_TRUE(
+      w.Load(SceneJson("MainMenu", {R"({"name": "Menu", "children": [)" + SettingsJson() + "]}"})));
+  EXPECT_TRUE(log.Has(
+      "Settings: /Menu/Settings is not a scene root, so it is not kept across scene loads"));
+  w->scenes().LoadScene("Level_2");
+  EXPECT_EQ(LiveSettings(w), nullptr);
+}
+
 TEST(Settings, StartAndStopXrLogTheirStepsAndAMissingRuntimeIsAnError) {
   struct Case {
     VrBackend backend;
@@ -213,7 +222,6 @@ TEST(DependOnInputMode, StaysOnlyInItsControlMode) {
   }
 }
 
-#if HUSH_HAS_INPUT
 TEST(Settings, TheBackKeyQuitsOnPhonesButNotOnAHeadset) {
   for (bool headset : {false, true}) {
     SCOPED_TRACE(headset ? "headset" : "phone");
@@ -227,7 +235,6 @@ TEST(Settings, TheBackKeyQuitsOnPhonesButNotOnAHeadset) {
     EXPECT_EQ(w->quitRequested(), !headset);
   }
 }
-#endif
 
 }  // namespace
 }  // namespace hush::test

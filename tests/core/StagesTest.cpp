@@ -1,20 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "GameWorld.h"
 #include "core/Management.h"
+#include "core/SaveSlots.h"
 #include "core/SaveTypeGame.h"
-#include "core/SceneAudio.h"
+#include "core/SaveTypePlayer.h"
 #include "core/Settings.h"
 #include "core/Stages.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/save/SaveSerializer.h"
 #include "platform/scene/SceneManager.h"
 #include "player/Player.h"
 #include "player/RBCharacterController.h"
 
-#if HUSH_HAS_AUDIO
 #include "platform/audio/AudioSource.h"
-#endif
 
 namespace hush::test {
 namespace {
@@ -22,6 +24,9 @@ namespace {
 Stages* StagesOf(GameWorld& w) {
   return w.Get<Stages>("/Management");
 }
+
+// The in-game touch menu among the player's children.
+const char* kMenu = R"(, {"name": "Menu", "components": [{"type": "FakeTouchMenu"}]})";
 
 std::string Objects() {
   return R"({"name": "Objects", "tag": "Objects", "children": [
@@ -57,9 +62,9 @@ TEST(Stages, TwoRespawnsThenTheThirdCatchEndsTheGame) {
     EXPECT_EQ(player->HP, 3);
     EXPECT_FALSE(w.Get<RBCharacterController>("/Player")->active);
     w.Seconds(1.95f);
-    EXPECT_GT(SceneAudio::ListenerVolume(w.engine()), 0.0f) << "still fading out";
+    EXPECT_GT(w->System<AudioSystem>().listenerVolume(), 0.0f) << "still fading out";
     w.Seconds(0.1f);
-    EXPECT_EQ(SceneAudio::ListenerVolume(w.engine()), 0.0f);
+    EXPECT_EQ(w->System<AudioSystem>().listenerVolume(), 0.0f);
     w.Seconds(1.9f);
     const Vec3 corpse = w.Find(c.corpse)->transform().position();
     EXPECT_NEAR(corpse.x, c.fellAt.x, 1e-4);
@@ -67,7 +72,7 @@ TEST(Stages, TwoRespawnsThenTheThirdCatchEndsTheGame) {
     EXPECT_NEAR(corpse.y, corpseY, 1e-4) << "the body keeps its own height";
     EXPECT_NEAR(root->transform().position().x, c.respawnX, 1e-4);
     EXPECT_NEAR(w.Find("/Player/Body/Head")->transform().localEulerAngles().y, c.yaw, 1e-3);
-    EXPECT_EQ(SceneAudio::ListenerVolume(w.engine()), 1.0f);
+    EXPECT_EQ(w->System<AudioSystem>().listenerVolume(), 1.0f);
     EXPECT_TRUE(w.Get<RBCharacterController>("/Player")->active) << "control is back";
   }
   EXPECT_EQ(ghost->Count("ResetPosition"), 2);
@@ -94,9 +99,7 @@ TEST(Stages, DeathLoadsTheEndSceneOrOpensTheTouchMenu) {
     if (r.settings)
       objs.push_back(SettingsJson(r.settings, ", {\"type\": \"FakePostProcessing\"}"));
     objs.push_back(ManagementJson(0, false));
-    objs.push_back(PlayerJson("", "").replace(
-        PlayerJson().rfind("]}"), 2,
-        R"(, {"name": "Menu", "components": [{"type": "FakeTouchMenu"}]}]})"));
+    objs.push_back(PlayerJson("", "", kMenu));
     ASSERT_TRUE(w.Load(SceneJson("Level_2", objs)));
     w.Frames(2);
     Player* player = w.Get<Player>("/Player");
@@ -160,10 +163,10 @@ TEST(Stages, StartupFadesTheSoundInAndWakesThePlayer) {
   GameWorld w;
   ASSERT_TRUE(w.Load(SceneJson("Level_2", {ManagementJson(0, false), PlayerJson()})));
   w.Frames(1);
-  EXPECT_LT(SceneAudio::ListenerVolume(w.engine()), 0.5f);
+  EXPECT_LT(w->System<AudioSystem>().listenerVolume(), 0.5f);
   EXPECT_FALSE(w.Get<RBCharacterController>("/Player")->active);
   w.Seconds(0.25f);
-  EXPECT_EQ(SceneAudio::ListenerVolume(w.engine()), 1.0f);
+  EXPECT_EQ(w->System<AudioSystem>().listenerVolume(), 1.0f);
   w.Seconds(0.5f);
   EXPECT_TRUE(w.Get<RBCharacterController>("/Player")->active);
   EXPECT_TRUE(w.Find("/Player/Interface")->activeSelf());
@@ -173,9 +176,7 @@ TEST(Stages, StageFourEndsInTheVrSceneOrTheTouchEndMenu) {
   for (bool vr : {true, false}) {
     SCOPED_TRACE(vr ? "vr" : "touchscreen");
     GameWorld w;
-    std::string player = PlayerJson();
-    player.replace(player.rfind("]}"), 2,
-                   R"(, {"name": "Menu", "components": [{"type": "FakeTouchMenu"}]}]})");
+    const std::string player = PlayerJson("", "", kMenu);
     ASSERT_TRUE(w.Load(SceneJson("Level_2", {SettingsJson(vr ? ", \"useVR\": true" : ""),
                                              ManagementJson(0, false), player, Objects()})));
     w.Frames(2);
@@ -214,24 +215,67 @@ TEST(Stages, ExitStagesLoadTheirScenes) {
     SCOPED_TRACE(testing::Message() << r.stage << r.settings << r.header);
     GameWorld w;
     if (r.header) {
-      ASSERT_TRUE(w->System<SaveSerializer>().Store("Savegame_1/SaveGame",
-                                                    SaveTypeGame{"", "", "Level_2", 2}));
+      SaveStore& saves = w->System<SaveSerializer>().store();
+      ASSERT_TRUE(SaveSlots::Write(saves, 1, SaveTypeGame{"", "", "Level_2", 2}, {}));
+      // A newer save whose player record was lost: the slot continues the one before, so
+      // that is the scene to load.
+      ASSERT_TRUE(SaveSlots::Write(saves, 1, SaveTypeGame{"", "", "Level_1", 3}, {}));
+      std::filesystem::remove(w.dataDir() + "/Savegame_1%2FPlayer.sav");
     }
     ASSERT_TRUE(w.Load(
         SceneJson("Level_X", {SettingsJson(r.settings), ManagementJson(0, false), PlayerJson()})));
     w.Frames(2);
-    LogCapture log;
     w.Get<Management>("/Management")->GoToStage(r.stage);
     w.Seconds(0.9f);
     EXPECT_EQ(w->scenes().activeSceneName(), "Level_X");
     w.Seconds(0.2f);
-    if (std::string(r.scene) == "Level_1") {
-      EXPECT_TRUE(log.Contains("Level_1")) << "Level_1 is not in this test's content";
-    } else {
-      EXPECT_EQ(w->scenes().activeSceneName(), r.scene);
-    }
+    EXPECT_EQ(w->scenes().activeSceneName(), r.scene);
     EXPECT_EQ(Settings::Instance(w.engine())->loadNextStage, r.loadNext);
   }
+}
+
+// Exits (101 and above) leave a level: the next one starts at its own first stage, whatever
+// number the exit had.
+TEST(Stages, ExitsAreNotCarriedIntoTheNextLevel) {
+  struct Row {
+    int exit;
+    const char* next;
+  } rows[] = {{101, "Level_1"}, {104, "Level_2"}};  // 101 without a slot: a new start
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.exit);
+    GameWorld w;
+    for (const char* level : {"Level_1", "Level_2"})
+      w.AddScene(level, SceneJson(level, {ManagementJson(1, true), PlayerJson()}));
+    ASSERT_TRUE(w.Load(SceneJson(
+        "Level_X", {SettingsJson(", \"actStage\": 0"), ManagementJson(0, false), PlayerJson()})));
+    w.Frames(2);
+    w.Get<Management>("/Management")->GoToStage(r.exit);
+    w.Seconds(1.2f);
+    ASSERT_EQ(w->scenes().activeSceneName(), r.next);
+    EXPECT_EQ(w.Get<Management>("/Management")->Stage, 1);
+    EXPECT_EQ(Settings::Instance(w.engine())->actStage, 1);
+    w.Seconds(1.2f);
+    EXPECT_EQ(w->scenes().activeSceneName(), r.next) << "and stays there";
+  }
+}
+
+TEST(Stages, AFailedLevelLoadOpensTheEyesAgain) {
+  GameWorld w;
+  ASSERT_TRUE(w.Load(SceneJson("Level_2", {ManagementJson(0, false), PlayerJson()})));
+  w.Seconds(1.0f);
+  auto* lids = w.Get<FakeScreenFade>("/Player/Eyelids");
+  lids->calls.clear();
+  LogCapture log;
+  Stages* s = StagesOf(w);
+  s->StartRoutine(s->LoadLevel("Nowhere"));
+  w.Seconds(0.9f);
+  EXPECT_LT(w->System<AudioSystem>().listenerVolume(), 1e-3f);
+  w.Seconds(0.2f);
+  EXPECT_EQ(w->scenes().activeSceneName(), "Level_2");
+  EXPECT_TRUE(log.Contains("Nowhere.json: cannot be read"));
+  EXPECT_TRUE(log.Has("LoadLevel: \"Nowhere\" could not be loaded; the level goes on"));
+  EXPECT_EQ(lids->calls, (std::vector<std::string>{"FadeOut 1.0", "FadeIn 1.0"}));
+  EXPECT_EQ(w->System<AudioSystem>().listenerVolume(), 1.0f);
 }
 
 TEST(Stages, StageOneSavesRecordsTheEventShowsTheAdvertAndStartsTheMusic) {
@@ -272,24 +316,23 @@ TEST(Stages, ListenerFadeStepsLinearlyAndStopsShortOfTheTarget) {
   ASSERT_TRUE(w.Load(SceneJson("Level_2", {ManagementJson(0, false), PlayerJson()})));
   w.Seconds(1.0f);
   Stages* s = StagesOf(w);
-  SceneAudio::SetListenerVolume(w.engine(), 1.0f);
+  w->System<AudioSystem>().SetListenerVolume(1.0f);
   // 0.1 s at 0.02 s frames: t = 0, 0.2, 0.4, 0.6, 0.8 (and, by float rounding, maybe a last
   // step just below 1); then it ends without setting the target itself.
   s->StartRoutine(s->FadeAudioListener(false, 0.1f));
-  EXPECT_FLOAT_EQ(SceneAudio::ListenerVolume(w.engine()), 1.0f);
+  EXPECT_FLOAT_EQ(w->System<AudioSystem>().listenerVolume(), 1.0f);
   for (float v : {0.8f, 0.6f, 0.4f, 0.2f}) {
     w.Frames(1);
-    EXPECT_NEAR(SceneAudio::ListenerVolume(w.engine()), v, 1e-4);
+    EXPECT_NEAR(w->System<AudioSystem>().listenerVolume(), v, 1e-4);
   }
   w.Frames(1);
-  const float last = SceneAudio::ListenerVolume(w.engine());
+  const float last = w->System<AudioSystem>().listenerVolume();
   EXPECT_LE(last, 0.2f + 1e-4f);
-  SceneAudio::SetListenerVolume(w.engine(), 0.5f);
+  w->System<AudioSystem>().SetListenerVolume(0.5f);
   w.Frames(3);
-  EXPECT_EQ(SceneAudio::ListenerVolume(w.engine()), 0.5f) << "the fade has ended";
+  EXPECT_EQ(w->System<AudioSystem>().listenerVolume(), 0.5f) << "the fade has ended";
 }
 
-#if HUSH_HAS_AUDIO
 TEST(Stages, StartAndStopAudioFadeAndRestoreTheVolume) {
   GameWorld w;
   ASSERT_TRUE(w.Load(SceneJson(
@@ -322,8 +365,16 @@ TEST(Stages, StartAndStopAudioFadeAndRestoreTheVolume) {
   w.Seconds(1.0f);
   EXPECT_FALSE(src->isPlaying());
   EXPECT_FLOAT_EQ(src->volume, 0.8f);
+
+  // A fade longer than the fixed 2 s is stopped before the volume is restored.
+  s->StartRoutine(s->StartAudio("Music1", 0));
+  s->StartRoutine(s->StopAudio("Music1", 4.0f));
+  w.Seconds(2.1f);
+  EXPECT_FALSE(src->isPlaying());
+  EXPECT_FLOAT_EQ(src->volume, 0.8f);
+  w.Seconds(3.0f);
+  EXPECT_FLOAT_EQ(src->volume, 0.8f) << "the fade did not go on";
 }
-#endif
 
 }  // namespace
 }  // namespace hush::test

@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "../core/GameWorld.h"
+#include "GameWorld.h"
 #include "player/Player.h"
 #include "player/PushRigidbodys.h"
 #include "player/RBCharacterController.h"
 
-#if HUSH_HAS_PHYSICS
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -18,18 +17,26 @@ namespace {
 const char* kFloor = R"({"name": "Floor", "position": [0, -0.5, 0], "components": [
     {"type": "BoxCollider", "size": [100, 1, 100]}]})";
 
+// These tests drive the motor by hand: the movement component the control set-up switched on
+// would hand it its own input every frame.
+void MotorAlone(GameObject* root) {
+  for (const RoleRef<MovementRole>& m : FindRoles<MovementRole>(root))
+    m.component()->SetEnabled(false);
+}
+
 class MotorTest : public ::testing::Test {
  protected:
   void Start(const std::vector<std::string>& extra = {}, const std::string& settings = "") {
     std::vector<std::string> objs;
     if (!settings.empty()) objs.push_back(SettingsJson(settings));
     objs.push_back(ManagementJson(0, false));
-    objs.push_back(PlayerJson(R"(, {"type": "PushRigidbodys"})"));
+    objs.push_back(PlayerJson());
     objs.push_back(kFloor);
     objs.insert(objs.end(), extra.begin(), extra.end());
     ASSERT_TRUE(w.Load(SceneJson("Level_2", objs)));
     w.Seconds(1.0f);
     root = w.Find("/Player");
+    MotorAlone(root);
     motor = root->GetComponent<RBCharacterController>();
     player = root->GetComponent<Player>();
     ASSERT_TRUE(motor->active);
@@ -75,8 +82,9 @@ TEST_F(MotorTest, SpeedFollowsTheInputUpToTheCap) {
     EXPECT_NEAR(v.x, r.expect.x, 0.1f);
     EXPECT_NEAR(v.z, r.expect.z, 0.1f);
   }
-  // The probe point stays where it was set at creation, 0.1 above the capsule's bottom.
-  EXPECT_NEAR(motor->GroundCheckPosition_.y, 1.0f - 0.8f, 1e-4);
+  // The probe point goes with the player, 0.1 above the capsule's bottom.
+  EXPECT_NEAR(motor->GroundCheckPosition_.y, root->transform().position().y - 0.8f, 1e-4);
+  EXPECT_NEAR(motor->GroundCheckPosition_.z, root->transform().position().z, 0.1f);
   EXPECT_NEAR(root->transform().position().y, 0.9f, 0.15f) << "the pull keeps it on the floor";
 }
 
@@ -158,8 +166,6 @@ TEST_F(MotorTest, PushesBodiesAndNotifiesTheGhostOnceInTwoSeconds) {
   const float bz = w.Find("/BoxB")->transform().position().z;
   motor->Move(Vec3(0, 1, 0));
   w.Seconds(1.0f);
-  // The push is the capsule's own velocity times pushPower: a capsule blocked head-on has
-  // little, so the boxes creep rather than fly.
   EXPECT_GT(w.Find("/BoxA")->transform().position().z, az + 1e-5f);
   EXPECT_GT(w.Find("/BoxB")->transform().position().z, bz + 1e-5f);
   auto* ghost = w.Get<FakeGhost>("/Ghost");
@@ -178,6 +184,41 @@ TEST_F(MotorTest, PushesBodiesAndNotifiesTheGhostOnceInTwoSeconds) {
   EXPECT_NEAR(w.Find("/Pinned")->transform().position().z, -1.2f, 1e-4);
 }
 
+// A loose 1 kg crate, too tall to step onto: walking into it shoves it ahead at about the
+// walking pace, and neither the player nor the crate ever moves back.
+TEST(MotorPush, WalkingIntoALooseCrateShovesItAhead) {
+  for (float size : {0.4f, 0.5f, 0.7f}) {
+    SCOPED_TRACE(size);
+    GameWorld w;
+    const std::string s = std::to_string(size);
+    ASSERT_TRUE(w.Load(SceneJson(
+        "Level_2", {ManagementJson(0, false), PlayerJson(R"(, {"type": "PushRigidbodys"})"), kFloor,
+                    R"({"name": "Crate", "position": [0, )" + std::to_string(size / 2) +
+                        R"(, 1.5], "components": [{"type": "BoxCollider", "size": [)" + s + "," +
+                        s + "," + s + R"(]}, {"type": "Rigidbody", "mass": 1}]})"})));
+    w.Seconds(1.0f);
+    GameObject* root = w.Find("/Player");
+    GameObject* crate = w.Find("/Crate");
+    MotorAlone(root);
+    root->GetComponent<RBCharacterController>()->Move(Vec3(0, 1, 0));
+    float player = root->transform().position().z, box = crate->transform().position().z;
+    int playerBack = 0, crateBack = 0;
+    for (int i = 0; i < 150; ++i) {  // 3 s
+      w.Frames(1);
+      const float p = root->transform().position().z, c = crate->transform().position().z;
+      playerBack += p < player - 1e-4f;
+      crateBack += c < box - 1e-4f;
+      player = p;
+      box = c;
+    }
+    EXPECT_EQ(playerBack, 0);
+    EXPECT_EQ(crateBack, 0);
+    EXPECT_GT(box, 1.5f + 4.0f) << "shoved along, not creeping";
+    EXPECT_GT(player, 4.0f);
+    EXPECT_LT(player, box) << "behind the crate, not over it";
+  }
+}
+
 TEST_F(MotorTest, StandingOnABodyPushesNothingButTheGhostHearsIt) {
   Start(
       {R"({"name": "Ghost", "tag": "Ghost", "position": [0, 0, -30], "components": [{"type": "FakeGhost"}]})",
@@ -192,6 +233,136 @@ TEST_F(MotorTest, StandingOnABodyPushesNothingButTheGhostHearsIt) {
   const Vec3 now = w.Find("/Crate")->transform().position();
   EXPECT_NEAR(now.x, crate.x, 0.02f);
   EXPECT_NEAR(now.z, crate.z, 0.02f);
+}
+
+TEST_F(MotorTest, SwitchingThePlayerOffDoesNotLeaveTheGhostDeaf) {
+  Start(
+      {R"({"name": "Ghost", "tag": "Ghost", "position": [0, 0, -30], "components": [{"type": "FakeGhost"}]})",
+       R"({"name": "Crate", "position": [0, 0.35, 1.2], "components": [
+           {"type": "BoxCollider", "size": [0.7, 0.7, 0.7]}, {"type": "Rigidbody", "mass": 1}]})",
+       R"({"name": "Other", "position": [5, 0.35, 1.2], "components": [
+           {"type": "BoxCollider", "size": [0.7, 0.7, 0.7]}, {"type": "Rigidbody", "mass": 1}]})"});
+  auto* push = w.Get<PushRigidbodys>("/Player");
+  auto* ghost = w.Get<FakeGhost>("/Ghost");
+  motor->Move(Vec3(0, 1, 0));
+  w.Seconds(0.5f);
+  ASSERT_EQ(ghost->Count("SetFollowPosition"), 1);
+  ASSERT_TRUE(push->_wait);
+  motor->Move(Vec3(0, 0, 0));
+  root->SetActive(false);  // inside the 2-second pause
+  w.Seconds(3.0f);
+  root->SetActive(true);
+  w.Frames(1);
+  EXPECT_FALSE(push->_wait) << "the pause ended while the player was off";
+
+  // A pause cut short by switching off picks up where it was.
+  player->SetNewPosition(Vec3(5, 2, 0));
+  motor->Move(Vec3(0, 1, 0));
+  w.Seconds(0.5f);
+  ASSERT_EQ(ghost->Count("SetFollowPosition"), 2) << "the ghost hears the next push";
+  motor->Move(Vec3(0, 0, 0));
+  root->SetActive(false);
+  root->SetActive(true);
+  EXPECT_TRUE(push->_wait);
+  w.Seconds(1.3f);
+  EXPECT_TRUE(push->_wait);
+  w.Seconds(0.5f);
+  EXPECT_FALSE(push->_wait) << "2 s after the push, not 2 s after switching back on";
+}
+
+TEST_F(MotorTest, PlacingIgnoresThePlayersOwnCapsule) {
+  Start({R"({"name": "Target", "position": [0, 6, 0]})"});
+  LogCapture log;
+  // Straight above where it stands: the ray down meets the player's own capsule first.
+  player->SetNewPosition(Vec3(0, 6, 0));
+  EXPECT_TRUE(log.Has("Floor"));
+  EXPECT_FALSE(log.Has("Player"));
+  EXPECT_NEAR(root->transform().position().y, 0.9f + 0.08f, 1e-3);
+  w.Seconds(0.5f);
+  EXPECT_NEAR(root->transform().position().y, 0.9f + 0.08f, 0.01f) << "on the floor, not hovering";
+
+  player->Teleport(w.Find("/Target"), false, 0, false);
+  w.Seconds(0.6f);
+  EXPECT_NEAR(root->transform().position().y, 0.9f + 0.08f, 0.01f);
+}
+
+// Crouching and standing again, in a level whose height pin was off at creation (the
+// template's setting) and in one where it was on.
+TEST(MotorStand, StandingUpKeepsTheFeetAndPinsWhereItStands) {
+  for (bool pinnedAtCreation : {false, true}) {
+    SCOPED_TRACE(pinnedAtCreation ? "pinned at creation" : "unpinned at creation");
+    GameWorld w;
+    ASSERT_TRUE(w.Load(SceneJson(
+        "Level_2",
+        {ManagementJson(0, false),
+         PlayerJson("", "", "",
+                    pinnedAtCreation ? R"(, "_StaticY": true)" : R"(, "_StaticY": false)"),
+         kFloor,
+         R"({"name": "Ledge", "position": [10, 0.5, 0], "components": [
+           {"type": "BoxCollider", "size": [4, 1, 4]}]})",
+         R"({"name": "OnLedge", "position": [10, 1.5, 0]})"})));
+    w.Seconds(1.0f);
+    GameObject* root = w.Find("/Player");
+    auto* player = root->GetComponent<Player>();
+    auto* motor = root->GetComponent<RBCharacterController>();
+    MotorAlone(root);
+    const float standing = pinnedAtCreation ? 1.0f : 0.9f + 0.08f;
+    ASSERT_NEAR(root->transform().position().y, standing, 0.01f);
+
+    player->SwitchStanding();
+    w.Seconds(0.5f);
+    // The pull sinks the short capsule (never shorter than its 0.6 width) to the floor; a
+    // pinned level has no pull.
+    EXPECT_NEAR(root->transform().position().y, pinnedAtCreation ? 1.0f : 0.3f + 0.08f, 0.01f);
+    player->SwitchStanding();
+    w.Seconds(0.5f);
+    EXPECT_TRUE(motor->StaticY_);
+    EXPECT_NEAR(root->transform().position().y, standing, 0.01f);
+    EXPECT_NEAR(motor->OrigY_, standing, 0.01f);
+    motor->Move(Vec3(0, 1, 0));
+    w.Seconds(0.5f);
+    EXPECT_NEAR(root->transform().position().y, standing, 0.01f) << "walks on at that height";
+    motor->Move(Vec3(0, 0, 0));
+
+    // Crouched, taken onto a ledge and stood up there: the pin holds the new height.
+    player->Teleport(w.Find("/OnLedge"), true, 0.6f, false);
+    w.Seconds(0.6f);
+    player->Teleport(w.Find("/OnLedge"), false, 0, false);
+    w.Seconds(0.6f);
+    EXPECT_NEAR(root->transform().position().y, 1.0f + 0.9f + 0.08f, 0.01f);
+    EXPECT_NEAR(motor->OrigY_, 1.0f + 0.9f + 0.08f, 0.01f);
+  }
+}
+
+// The ground probe goes with the player: after a fall, and away from where it spawned.
+TEST(MotorProbe, GroundedFollowsThePlayer) {
+  struct Row {
+    const char* name;
+    const char* floor;
+    Vec3 input;
+    bool grounded;
+  } rows[] = {
+      {"spawned above a floor and landed",
+       R"({"name": "Floor", "position": [0, -4.5, 0], "components": [
+           {"type": "BoxCollider", "size": [100, 1, 100]}]})",
+       Vec3(0), true},
+      {"walked off the edge of the floor",
+       R"({"name": "Floor", "position": [0, -0.5, -48], "components": [
+           {"type": "BoxCollider", "size": [100, 1, 100]}]})",
+       Vec3(0, 1, 0), false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    GameWorld w;
+    ASSERT_TRUE(w.Load(SceneJson("Level_2", {ManagementJson(0, false), PlayerJson(), r.floor})));
+    w.Seconds(1.0f);
+    auto* motor = w.Get<RBCharacterController>("/Player");
+    MotorAlone(w.Find("/Player"));
+    ASSERT_TRUE(motor->active);
+    motor->Move(r.input);
+    w.Seconds(1.5f);
+    EXPECT_EQ(motor->_isGrounded, r.grounded);
+  }
 }
 
 TEST_F(MotorTest, PlacingRaysDownAndCrouchingShrinksTheCapsule) {
@@ -215,4 +386,3 @@ TEST_F(MotorTest, PlacingRaysDownAndCrouchingShrinksTheCapsule) {
 
 }  // namespace
 }  // namespace hush::test
-#endif

@@ -2,26 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include "../core/GameWorld.h"
+#include <cmath>
+#include <limits>
+
+#include "GameWorld.h"
 #include "core/Settings.h"
+#include "core/Stages.h"
+#include "platform/input/KeyCode.h"
+#include "player/ControllerMovement.h"
 #include "player/EditorMouseLook.h"
 #include "player/RBCharacterController.h"
+#include "player/VRMovement.h"
 
-#if HUSH_HAS_AUDIO
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
-#endif
 
 namespace hush::test {
 namespace {
-
-std::string Heartbeat() {
-#if HUSH_HAS_AUDIO
-  return R"({"name": "Heartbeat", "components": [{"type": "AudioSource", "clip": "preset:heartbeat",
-            "loop": true, "playOnAwake": false, "volume": 0.5}]})";
-#else
-  return R"({"name": "Heartbeat"})";
-#endif
-}
 
 class PlayerTest : public ::testing::Test {
  protected:
@@ -30,11 +27,11 @@ class PlayerTest : public ::testing::Test {
     std::vector<std::string> objs;
     if (!settings.empty()) objs.push_back(SettingsJson(settings == "-" ? "" : settings));
     objs.push_back(ManagementJson(0, false));
-    objs.push_back(PlayerJson("", R"(, "_Heartbeat": {"ref": "/Heartbeat"})" + playerFields));
-    objs.push_back(Heartbeat());
+    objs.push_back(PlayerJson("", playerFields));
     ASSERT_TRUE(w.Load(SceneJson("Level_2", objs)));
     w.Seconds(1.0f);
     player = w.Get<Player>("/Player");
+    heartbeatVolume = heartbeat()->volume;
     ASSERT_TRUE(w.Get<RBCharacterController>("/Player")->active);
   }
   FakeImageFade* Overlay(int i) {
@@ -50,13 +47,10 @@ class PlayerTest : public ::testing::Test {
   void ClearOverlays() {
     for (int i = 1; i <= 3; ++i) Overlay(i)->calls.clear();
   }
-#if HUSH_HAS_AUDIO
-  AudioSource* heartbeat() {
-    return w.Get<AudioSource>("/Heartbeat");
-  }
-#endif
+  AudioSource* heartbeat() { return w.Get<AudioSource>("/Player/Heartbeat"); }
   GameWorld w;
   Player* player = nullptr;
+  float heartbeatVolume = 0;  // as the template sets it
 };
 
 // Damage by difficulty: difficulty 3 adds one, difficulty 1 takes one off hits above 1.
@@ -91,18 +85,14 @@ TEST_F(PlayerTest, HitsFadeInOnlyTheOverlayOfTheHitPointsReached) {
   player->GetHit(1);  // 4 -> 2: skips 3
   EXPECT_EQ(player->HP, 2);
   EXPECT_EQ(OverlayCalls(), std::vector<std::string>{"2 FadeIn"});
-#if HUSH_HAS_AUDIO
-  EXPECT_FALSE(heartbeat()->isPlaying()) << "the heartbeat starts only at 3";
-  EXPECT_NEAR(heartbeat()->volume, 0.7f, 1e-5);
-#endif
+  EXPECT_TRUE(heartbeat()->isPlaying()) << "the heartbeat follows the hit points";
+  EXPECT_NEAR(heartbeat()->volume, heartbeatVolume + 0.2f, 1e-5);
   ClearOverlays();
   player->HP = 4;
   Settings::Instance(w.engine())->difficulty = 2;
   player->GetHit(1);
   EXPECT_EQ(OverlayCalls(), std::vector<std::string>{"1 FadeIn"});
-#if HUSH_HAS_AUDIO
   EXPECT_TRUE(heartbeat()->isPlaying());
-#endif
   player->GetHit(2);  // 3 -> 1
   EXPECT_EQ(OverlayCalls(), (std::vector<std::string>{"1 FadeIn", "3 FadeIn"}));
 }
@@ -162,6 +152,134 @@ TEST_F(PlayerTest, TheGhostsCatchRespawnsAndADeadPlayerTakesNoHits) {
   EXPECT_EQ(OverlayCalls(), atDeath);
 }
 
+// Whatever values a hit or a heal skips, the heartbeat matches the hit points: off at 4, the
+// authored volume at 3, 0.2 louder for each point below (the rows give the step above it).
+TEST_F(PlayerTest, TheHeartbeatFollowsTheHitPoints) {
+  Start(", \"difficulty\": 2");
+  struct Step {
+    const char* what;
+    int hit, heal;
+    int hp;
+    bool playing;
+    float volume;
+  } steps[] = {
+      {"hit 4 -> 2", 2, 0, 2, true, 0.2f},   {"heal 2 -> 4", 0, 2, 4, false, 0.0f},
+      {"hit 4 -> 1", 3, 0, 1, true, 0.4f},   {"heal 1 -> 2", 0, 1, 2, true, 0.2f},
+      {"heal 2 -> 3", 0, 1, 3, true, 0.0f},  {"hit 3 -> 2", 1, 0, 2, true, 0.2f},
+      {"heal 2 -> 4", 0, 5, 4, false, 0.0f},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    if (st.hit) player->GetHit(st.hit);
+    if (st.heal) player->RegainHealth(st.heal);
+    EXPECT_EQ(player->HP, st.hp);
+    EXPECT_EQ(heartbeat()->isPlaying(), st.playing);
+    EXPECT_NEAR(heartbeat()->volume, heartbeatVolume + st.volume, 1e-5);
+  }
+  // The catch sets 3 hit points: the heartbeat of 3, not of what the player had.
+  player->GetHit(3);
+  player->GetHitSlendra();
+  EXPECT_TRUE(heartbeat()->isPlaying());
+  EXPECT_NEAR(heartbeat()->volume, heartbeatVolume, 1e-5);
+}
+
+TEST_F(PlayerTest, ACatchAfterDeathChangesNothing) {
+  Start("-");
+  player->GetHit(4);
+  ASSERT_FALSE(player->alive);
+  const auto overlays = OverlayCalls();
+  player->GetHitSlendra();
+  EXPECT_EQ(player->HP, 0);
+  EXPECT_EQ(OverlayCalls(), overlays);
+  EXPECT_EQ(w.Get<Stages>("/Management")->Attempt_, 1) << "no respawn";
+  w.Seconds(2.5f);  // the death sequence runs on; nothing hands control back
+  EXPECT_FALSE(w.Get<RBCharacterController>("/Player")->active);
+}
+
+// Values at the ends of int are refused or held there, never wrapped round.
+TEST_F(PlayerTest, HitsAndHealsAtTheEndsOfInt) {
+  Start(", \"difficulty\": 3");
+  LogCapture log;
+  player->GetHit(std::numeric_limits<int>::min());
+  EXPECT_EQ(player->HP, 4);
+  EXPECT_TRUE(player->alive);
+  EXPECT_TRUE(log.Has("Player.GetHit: strength -2147483648 is below 0; ignored"));
+  player->GetHitGhost(-1);
+  EXPECT_EQ(player->HP, 4) << "damage below 0 does not heal";
+  player->HP = 2;
+  player->RegainHealth(std::numeric_limits<int>::max());
+  EXPECT_EQ(player->HP, 4);
+  player->GetHit(std::numeric_limits<int>::max());  // difficulty 3 adds one
+  EXPECT_FALSE(player->alive);
+  EXPECT_LT(player->HP, 0);
+}
+
+// Outside Level_1 a respawn comes back at once, with the eyes the respawn closed open again.
+TEST_F(PlayerTest, ARespawnOutsideLevelOneOpensTheEyes) {
+  Start("-");
+  auto* lids = w.Get<FakeScreenFade>("/Player/Eyelids");
+  lids->calls.clear();
+  player->GetHitSlendra();
+  w.Seconds(4.0f);
+  EXPECT_TRUE(w.Get<RBCharacterController>("/Player")->active);
+  EXPECT_EQ(lids->calls, (std::vector<std::string>{"FadeOut 1.0", "FadeIn 1.0"}));
+}
+
+// The Level_1 wake-up with the game's own animators and clips: it plays to its end although
+// control comes at 20% of it, and its end starts the walking animations and shows the touch
+// controls. A respawn's wake-up ends in the walking animations too.
+TEST(PlayerWakeUp, PlaysToItsEndAndHandsOverToWalking) {
+  GameWorld w;
+  const std::string player = PlayerJson();  // the template carries the game's animators
+  ASSERT_TRUE(
+      w.Load(SceneJson("Level_1", {ManagementJson(0, false), player,
+                                   R"({"name": "Floor", "position": [0, -0.5, 0], "components": [
+                      {"type": "BoxCollider", "size": [20, 1, 20]}]})"})));
+  w.Frames(2);
+  Player* p = w.Get<Player>("/Player");
+  auto* eyes = w.Get<Animator>("/Player/Body/Head/Eyes");
+  GameObject* eyesObject = w.Find("/Player/Body/Head/Eyes");
+  ASSERT_NE(eyes, nullptr);
+  EXPECT_EQ(eyes->GetCurrentAnimatorStateInfo(0).name, "MapIdle");
+  auto pitch = [&] { return std::remainder(eyesObject->transform().localEulerAngles().x, 360.0f); };
+  EXPECT_GT(pitch(), 60.0f) << "lying down";
+
+  p->Startup(true);
+  w.Seconds(1.2f);
+  EXPECT_TRUE(w.Get<RBCharacterController>("/Player")->active) << "control at 20%";
+  EXPECT_EQ(eyes->GetCurrentAnimatorStateInfo(0).name, "MapWakeUp");
+  EXPECT_LT(pitch(), 45.0f) << "still getting up";
+  w.Seconds(2.6f);
+  EXPECT_EQ(eyes->GetCurrentAnimatorStateInfo(0).name, "Motion");
+  EXPECT_NEAR(pitch(), 0.0f, 2.0f) << "looking ahead";
+  EXPECT_TRUE(w.Find("/Player/Interface/TouchControls")->activeSelf());
+
+  p->DisableControls(false);
+  p->Startup(false);
+  w.Seconds(3.2f);
+  EXPECT_EQ(eyes->GetCurrentAnimatorStateInfo(0).name, "Motion");
+  EXPECT_NEAR(pitch(), 0.0f, 2.0f);
+}
+
+// In VR the root turns so that the head-tracked camera faces the target yaw.
+TEST(PlayerVr, PlacementFacesTheTarget) {
+  GameWorld w;
+  ASSERT_TRUE(w.Load(SceneJson(
+      "Level_2", {SettingsJson(", \"useVR\": true"), ManagementJson(0, false), PlayerJson()})));
+  w.Frames(2);
+  Player* p = w.Get<Player>("/Player");
+  GameObject* camera = w.Find("/Player/Body/Head/Eyes/Camera");
+  ASSERT_TRUE(p->useVR);
+  for (float yaw : {90.0f, 200.0f, 0.0f}) {
+    SCOPED_TRACE(yaw);
+    // Where the headset happens to look.
+    camera->transform().SetLocalEulerAngles(Vec3(0, 35, 0));
+    p->SetCameraYRotation(yaw);
+    const float got = camera->transform().eulerAngles().y;
+    EXPECT_NEAR(std::remainder(got - yaw, 360.0f), 0.0f, 1e-3) << got;
+  }
+}
+
 TEST_F(PlayerTest, ControlSetUpForEachMode) {
   struct Row {
     const char* flags;
@@ -190,17 +308,17 @@ TEST_F(PlayerTest, ControlSetUpForEachMode) {
     EXPECT_EQ(i->mode, r.inputMode);
     EXPECT_NEAR(i->reach, r.reach, 1e-5);
     int on = 0;
-    for (FakeMovement* m : world.Find("/Player")->GetComponents<FakeMovement>()) {
-      EXPECT_EQ(m->enabled(), m->kind == r.movementOn) << "kind " << m->kind;
-      on += m->enabled();
-      if (m->kind == 2 && m->enabled()) {
-        EXPECT_FALSE(m->useTouchButton);
-      }
-      if (r.inputMode == 4 && m->kind == 1) {
-        EXPECT_TRUE(m->bindings.useAxis);
-        EXPECT_EQ(m->bindings.yAxis, "Vertical");
-        EXPECT_EQ(m->bindings.btnFire1, 330);
-      }
+    for (const RoleRef<MovementRole>& m : FindRoles<MovementRole>(world.Find("/Player"))) {
+      const int kind = static_cast<int>(m->movementKind());
+      EXPECT_EQ(m.component()->enabled(), kind == r.movementOn) << "kind " << kind;
+      on += m.component()->enabled();
+    }
+    if (r.movementOn == 2) EXPECT_FALSE(world.Get<VRMovement>("/Player")->UseTouchButton);
+    if (r.inputMode == 4) {
+      auto* cm = world.Get<ControllerMovement>("/Player");
+      EXPECT_TRUE(cm->useAxis);
+      EXPECT_EQ(cm->yAxis, "Vertical");
+      EXPECT_EQ(cm->btnFire1, KeyCode::JoystickButton0);
     }
     EXPECT_EQ(on, 1);
     EXPECT_TRUE(world.Find(std::string("/Player/Interface/") + r.interfaceChild)->activeSelf());
@@ -213,10 +331,10 @@ TEST_F(PlayerTest, DeveloperModeUsesTheKeyboardAndMarksTheCamera) {
   Start();
   auto* i = w.Get<FakeInteractions>("/Player/Interactions");
   EXPECT_EQ(i->mode, 0);
-  EXPECT_NE(i->actionKey, 0);
+  EXPECT_EQ(i->actionKey, static_cast<int>(KeyCode::E));
   EXPECT_NE(w.Get<EditorMouseLook>("/Player/Body/Head/Eyes/Camera"), nullptr);
-  for (FakeMovement* m : w.Find("/Player")->GetComponents<FakeMovement>())
-    EXPECT_EQ(m->enabled(), m->kind == 1);
+  for (const RoleRef<MovementRole>& m : FindRoles<MovementRole>(w.Find("/Player")))
+    EXPECT_EQ(m.component()->enabled(), m->movementKind() == MovementKind::Controller);
   EXPECT_FALSE(w.Find("/Player/Interface/TouchControls")->activeSelf());
 }
 
@@ -245,6 +363,7 @@ TEST_F(PlayerTest, CrouchAndStandMoveTheHeadAndThePin) {
 TEST_F(PlayerTest, TurningTheViewKeepsThePitch) {
   Start();
   GameObject* head = w.Find("/Player/Body/Head");
+  head->transform().SetLocalEulerAngles(Vec3(20, 0, 0));
   player->SetCameraYRotation(90);
   EXPECT_NEAR(head->transform().localEulerAngles().x, 20, 1e-3);
   EXPECT_NEAR(head->transform().localEulerAngles().y, 90, 1e-3);

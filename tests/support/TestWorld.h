@@ -1,6 +1,6 @@
 #pragma once
-// A headless engine for tests: every module's component types registered that this test
-// binary links, a scene from a JSON snippet, and stepping by frames or seconds.
+// A headless engine for tests: a scene from a JSON snippet and stepping by frames or seconds.
+// Each test registers the component types it uses (all of them: RegisterAllTypes).
 
 #include <string>
 

@@ -113,11 +113,13 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const json& doc, const std::
     clip->name_ = it->get<std::string>();
   }
   auto len = doc.find("length");
-  if (len == doc.end() || !len->is_number() || !(len->get<float>() > 0)) {
-    error = "\"length\" must be a number of seconds above 0";
+  // Shorter clips would make playback pass thousands of loops per frame.
+  if (len == doc.end() || !len->is_number() || !(len->get<double>() >= kMinLength) ||
+      !(len->get<double>() <= kMaxLength)) {
+    error = "\"length\" must be a number of seconds in 0.001..3600";
     return nullptr;
   }
-  clip->length_ = len->get<float>();
+  clip->length_ = static_cast<float>(len->get<double>());
   if (auto it = doc.find("loop"); it != doc.end()) {
     if (!it->is_boolean()) {
       error = "\"loop\" must be true or false";
@@ -369,11 +371,14 @@ void AnimationClip::CollectEvents(double from, double to, bool includeStart,
   }
   // Passes are [kL, (k+1)L); an event at `time` of pass k sits at kL + time. A frame longer
   // than a few passes (a hitch) fires only the last few passes' events.
-  constexpr double kMaxPasses = 4;
+  // The pass count is an integer so the loop advances even where doubles stop counting.
+  constexpr int kMaxPasses = 4;
   double k0 = std::floor(std::max(0.0, from) / L);
   const double k1 = std::floor(to / L);
   if (k1 - k0 > kMaxPasses) k0 = k1 - kMaxPasses;
-  for (double k = k0; k <= k1; k += 1) {
+  const int passes = static_cast<int>(std::min<double>(k1 - k0, kMaxPasses));
+  for (int p = 0; p <= passes; ++p) {
+    const double k = k0 + p;
     for (const ClipEvent& e : events_) {
       const double t = k * L + e.time;
       if ((t > from || (includeStart && t >= from)) && t <= to) out.push_back(&e);

@@ -54,13 +54,16 @@ struct ClipEvent {
 
 class AnimationClip {
  public:
+  /// Shortest and longest clip the parser accepts, seconds.
+  static constexpr double kMinLength = 1e-3;
+  static constexpr double kMaxLength = 3600.0;
   /// Parses a clip document; null with the reason in `error`. `name` is used when the
   /// document has none.
   static std::shared_ptr<AnimationClip> Parse(const nlohmann::json& doc, const std::string& name,
                                               std::string& error);
 
   const std::string& name() const { return name_; }
-  /// Seconds at speed 1; > 0.
+  /// Seconds at speed 1; limit: kMinLength..kMaxLength.
   float length() const { return length_; }
   bool loop() const { return loop_; }
   /// Keys are offsets from the object's authored pose (position added, rotation applied

@@ -1,5 +1,7 @@
 #include "platform/anim/AnimationLibrary.h"
 
+#include "platform/base/JsonParse.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -57,9 +59,10 @@ AnimClipRef AnimationLibrary::LoadClip(const std::string& name, std::string& err
     if (!ValidName(name)) {
       e.error = "\"" + name + "\" is not a clip name (letters, digits, '_', '-', '/')";
     } else if (ReadFile(clipDir_ + "/" + name + ".json", text, e.error)) {
-      nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-      if (doc.is_discarded()) {
-        e.error = "animations/" + name + ".json is not valid JSON";
+      nlohmann::json doc;
+      std::string why;
+      if (!ParseJsonLimited(text, doc, why)) {
+        e.error = "animations/" + name + ".json: " + why;
       } else {
         e.ref = AnimationClip::Parse(doc, name, e.error);
         if (!e.ref) e.error = "animations/" + name + ".json: " + e.error;

@@ -16,7 +16,7 @@ void Animator::Reflect(TypeBuilder<Animator>& t) {
       .Field("applyRootMotion", &Animator::applyRootMotion);
   t.State("state", [](const Animator& a) { return a.GetCurrentAnimatorStateInfo(0).name; });
   t.State("normalizedTime",
-             [](const Animator& a) { return a.GetCurrentAnimatorStateInfo(0).normalizedTime; });
+          [](const Animator& a) { return a.GetCurrentAnimatorStateInfo(0).normalizedTime; });
   t.State("inTransition", [](const Animator& a) { return a.IsInTransition(0); });
   t.Method("Play", static_cast<void (Animator::*)(std::string_view)>(&Animator::Play))
       .Method("CrossFade", &Animator::CrossFade)
@@ -34,6 +34,10 @@ Animator::~Animator() {
 }
 
 void Animator::Awake() {
+  if (!(speed >= 0 && speed <= AnimatorState::kMaxSpeed)) {
+    log::Warning("Animator on {}: speed {} is outside 0..{}; it plays at the nearer end",
+                 gameObject().path(), speed, AnimatorState::kMaxSpeed);
+  }
   if (controller != bound_) Bind();
 }
 
@@ -273,7 +277,9 @@ void Animator::Step(float dt) {
   deltaRotation_ = Quat(1, 0, 0, 0);
   if (controller != bound_) Bind();
   if (!bound_ || cur_.state < 0) return;
-  const double adv = static_cast<double>(dt) * std::max(0.0f, speed);
+  // min(max()) rather than clamp: a NaN speed counts as 0.
+  const double adv =
+      static_cast<double>(dt) * std::min(std::max(0.0f, speed), AnimatorState::kMaxSpeed);
   firing_.clear();
   firingClips_.clear();
 

@@ -31,7 +31,8 @@ class Animator : public Behaviour {
 
   /// The states it plays; assigning another one restarts in that one's default state.
   ControllerRef controller;
-  /// Playback speed multiplier of every state and fade; limit: >= 0 (below 0 counts as 0).
+  /// Playback speed multiplier of every state and fade; limit: 0..AnimatorState::kMaxSpeed
+  /// (outside counts as the nearer end).
   float speed = 1.0f;
   /// Without an OnAnimatorMove handler or a RootMotionReceiver, move the transform by the
   /// root motion.

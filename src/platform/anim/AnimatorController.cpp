@@ -1,5 +1,7 @@
 #include "platform/anim/AnimatorController.h"
 
+#include "platform/base/JsonParse.h"
+
 #include <nlohmann/json.hpp>
 
 namespace hush {
@@ -64,12 +66,14 @@ std::shared_ptr<AnimatorController> AnimatorController::ParseImpl(const Json& do
           return nullptr;
         }
       } else if (k == "speed" || k == "exitTime" || k == "fade") {
-        if (!v.is_number() || v.template get<float>() < 0) {
-          error = where + ": \"" + k + "\" must be a number >= 0";
+        const bool isSpeed = k == "speed";
+        const double limit = isSpeed ? AnimatorState::kMaxSpeed : 1e6;
+        const double x = v.is_number() ? v.template get<double>() : -1;
+        if (!(x >= 0 && x <= limit)) {
+          error = where + ": \"" + k + "\" must be a number in 0.." + (isSpeed ? "100" : "1000000");
           return nullptr;
         }
-        const float x = v.template get<float>();
-        (k == "speed" ? st.speed : k == "exitTime" ? st.exitTime : st.fade) = x;
+        (isSpeed ? st.speed : k == "exitTime" ? st.exitTime : st.fade) = static_cast<float>(x);
       } else if (k == "next") {
         if (!v.is_string()) {
           error = where + ": \"next\" must name a state";
@@ -117,6 +121,7 @@ std::shared_ptr<AnimatorController> AnimatorController::ParseText(const std::str
                                                                   const std::string& name,
                                                                   const ClipResolver& clips,
                                                                   std::string& error) {
+  if (!JsonWithinDepth(text, error)) return nullptr;
   nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, false);
   if (doc.is_discarded()) {
     error = "not valid JSON";

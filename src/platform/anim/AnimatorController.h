@@ -17,7 +17,9 @@ namespace hush {
 struct AnimatorState {
   std::string name;
   AnimClipRef clip;  // null: the state holds the pose and moves nothing
-  /// Playback speed of the state, multiplied by the animator's speed; limit: >= 0.
+  /// Fastest speed a state or an animator plays at.
+  static constexpr float kMaxSpeed = 100.0f;
+  /// Playback speed of the state, multiplied by the animator's speed; limit: 0..kMaxSpeed.
   float speed = 1.0f;
   /// State entered by itself once `exitTime` (normalised) is reached; -1: none.
   int next = -1;

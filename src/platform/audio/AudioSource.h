@@ -54,7 +54,9 @@ class AudioSource : public Behaviour {
   void UnPause();
   /// Plays `clip` once over whatever plays, at `volumeScale` x volume. Null: nothing.
   void PlayOneShot(const ClipRef& clip, float volumeScale = 1.0f);
-  /// True while the clip or a one-shot plays (false while paused).
+  /// True while the clip or any one-shot of this source plays (false while paused): code that
+  /// waits for a sound to end waits for its one-shots too. Point one-shots (PlayClipAtPoint)
+  /// belong to no source.
   bool isPlaying() const;
   bool isPaused() const { return paused_; }
   /// Seconds into the clip (clip time, so pitch 2 moves it twice as fast); 0 when stopped.

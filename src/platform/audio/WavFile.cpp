@@ -2,6 +2,8 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <vector>
 
@@ -31,35 +33,64 @@ std::shared_ptr<AudioClip> WavFile::Load(const std::string& path, std::string& e
     error = "no audio data";
     return nullptr;
   }
-  if (static_cast<double>(info.frames) / info.samplerate > kMaxSeconds) {
-    error = "longer than " + std::to_string(static_cast<int>(kMaxSeconds)) + " s";
+  if (info.samplerate > kMaxSampleRate) {
+    error = "sample rate " + std::to_string(info.samplerate) + " Hz is above " +
+            std::to_string(kMaxSampleRate);
     return nullptr;
   }
-  std::vector<float> raw(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-  const sf_count_t got = sf_readf_float(file.f, raw.data(), info.frames);
-  if (got < 0) {
-    error = sf_strerror(file.f);
+  if (info.channels > kMaxChannels) {
+    error = std::to_string(info.channels) + " channels, more than " + std::to_string(kMaxChannels);
     return nullptr;
   }
-  raw.resize(static_cast<size_t>(got) * static_cast<size_t>(info.channels));
-  if (raw.empty()) {
+  const int channels = info.channels > 2 ? 1 : info.channels;
+  // Decoded frames allowed: by the length limit and by memory, whichever is smaller.
+  const int64_t maxFrames = std::min<int64_t>(
+      static_cast<int64_t>(kMaxSeconds * info.samplerate),
+      kMaxDecodedBytes / static_cast<int64_t>(sizeof(float) * static_cast<size_t>(channels)));
+  const auto tooLong = [&] {
+    error = "longer than " + std::to_string(static_cast<int>(kMaxSeconds)) + " s or " +
+            std::to_string(kMaxDecodedBytes >> 20) + " MiB decoded";
+    return nullptr;
+  };
+  if (info.frames > maxFrames) return tooLong();
+
+  std::vector<float> samples;
+  // Reserved up to a minute: a header may claim frames the file does not hold.
+  samples.reserve(static_cast<size_t>(std::min<int64_t>(info.frames, 60 * info.samplerate)) *
+                  static_cast<size_t>(channels));
+  // Decoded in blocks: a header that claims less than the file holds cannot run past the limit.
+  constexpr sf_count_t kBlock = 4096;
+  std::vector<float> block(static_cast<size_t>(kBlock) * static_cast<size_t>(info.channels));
+  int64_t frames = 0;
+  for (;;) {
+    const sf_count_t got = sf_readf_float(file.f, block.data(), kBlock);
+    if (got < 0) {
+      error = sf_strerror(file.f);
+      return nullptr;
+    }
+    if (got == 0) break;
+    frames += got;
+    if (frames > maxFrames) return tooLong();
+    const size_t n = static_cast<size_t>(got);
+    if (info.channels == channels) {
+      samples.insert(
+          samples.end(), block.begin(),
+          block.begin() + static_cast<std::ptrdiff_t>(n * static_cast<size_t>(channels)));
+      continue;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      float s = 0;
+      for (int c = 0; c < info.channels; ++c)
+        s += block[i * static_cast<size_t>(info.channels) + static_cast<size_t>(c)];
+      samples.push_back(s / static_cast<float>(info.channels));
+    }
+  }
+  if (samples.empty()) {
     error = "no audio data";
     return nullptr;
   }
-  int channels = info.channels;
-  if (channels > 2) {
-    std::vector<float> mono(static_cast<size_t>(got));
-    for (size_t i = 0; i < mono.size(); ++i) {
-      float s = 0;
-      for (int c = 0; c < channels; ++c)
-        s += raw[i * static_cast<size_t>(channels) + static_cast<size_t>(c)];
-      mono[i] = s / static_cast<float>(channels);
-    }
-    raw.swap(mono);
-    channels = 1;
-  }
   auto clip = std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(),
-                                          info.samplerate, channels, std::move(raw));
+                                          info.samplerate, channels, std::move(samples));
   clip->SetSource(path);
   return clip;
 }

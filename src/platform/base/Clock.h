@@ -16,9 +16,12 @@ class Clock {
   double unscaledTime() const { return unscaledTime_; }
   /// Seconds this frame took, unaffected by the time scale (clamped like deltaTime).
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-  /// Multiplier from real to game time; limit: >= 0. Menus use 1e-5 and 1e-6.
+  /// Multiplier from real to game time; limit: 0..100 (kMaxTimeScale). Menus use 1e-5 and 1e-6.
   float timeScale() const { return timeScale_; }
-  void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  /// Sets the time scale, clamped to 0..kMaxTimeScale; NaN reads as 0. The cap keeps the
+  /// physics steps of one frame bounded (at most maximumDeltaTime x 100 / fixedDeltaTime).
+  void SetTimeScale(float s) { timeScale_ = s > 0 ? (s < kMaxTimeScale ? s : kMaxTimeScale) : 0; }
+  static constexpr float kMaxTimeScale = 100.0f;
   /// Seconds of game time per physics step (0.02).
   float fixedDeltaTime() const { return fixedDeltaTime_; }
   void SetFixedDeltaTime(float s) { fixedDeltaTime_ = s > 1e-4f ? s : 1e-4f; }

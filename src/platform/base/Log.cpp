@@ -21,7 +21,8 @@ struct LogState {
     logger = std::make_shared<spdlog::logger>("hush", console);
     logger->set_pattern("[%L] %v");
     logger->set_level(spdlog::level::info);
-    logger->flush_on(spdlog::level::warn);
+    // Every line reaches the file at once: a killed game keeps the lines that led up to it.
+    logger->flush_on(spdlog::level::trace);
   }
 };
 

@@ -379,8 +379,10 @@ CollisionFlags CharacterController::Move(const Vec3& displacement) {
     if (pos != start) nearHi_ = nearLo_ - Vec3(1);  // pushed out: gather again when sweeping
   }
   const Vec3 settled = pos;
-  // An edge may carry the capsule only if it is no higher than a step above the feet.
-  stepTop_ = settled.y - (sweepHalfSegment_ + sweepRadius_ - skinWidth_) + stepOffset_ + 1e-3f;
+  // An edge may carry the capsule only if it is no higher than a step above the ground it
+  // stands on (the skin's bottom, not the capsule's: the capsule hovers the skin above it).
+  const float ground = settled.y - (sweepHalfSegment_ + sweepRadius_);
+  stepTop_ = ground + stepOffset_ + 1e-3f;
 
   const float vertical = std::isfinite(displacement.y) ? displacement.y : 0.0f;
   Vec3 side = Horizontal(displacement);
@@ -410,12 +412,17 @@ CollisionFlags CharacterController::Move(const Vec3& displacement) {
   };
   Outcome done = run(0);
   if (sideways && stepOffset_ > 0 && Any(done.flags & CollisionFlags::Sides)) {
-    // Blocked: try again lifted by the step height. A step that ends on a slope too steep to
-    // stand on is no step.
+    // Blocked: try again lifted by the step height. The lifted try wins only on progress in
+    // the wanted direction: its down pass may slide back off an edge it could not clear, and
+    // taking that would pull the capsule (and what it pushes) backwards. A step that ends on
+    // a slope too steep to stand on, or higher than a step, is no step.
     const Outcome lifted = run(stepOffset_);
-    const float plainGain = glm::length(Horizontal(done.pos - settled));
-    const float liftedGain = glm::length(Horizontal(lifted.pos - settled));
-    if (!(lifted.steep && lifted.pos.y > settled.y + 1e-3f) && liftedGain > plainGain + 1e-4f)
+    const Vec3 want = side / glm::length(side);
+    const float plainGain = glm::dot(Horizontal(done.pos - settled), want);
+    const float liftedGain = glm::dot(Horizontal(lifted.pos - settled), want);
+    const float rise = lifted.pos.y - settled.y;
+    const bool tooHigh = rise > std::max(vertical, 0.0f) + stepOffset_ + 1e-3f;
+    if (!(lifted.steep && rise > 1e-3f) && !tooHigh && liftedGain > plainGain + 1e-4f)
       done = lifted;
   }
   pos = done.pos;

@@ -20,16 +20,24 @@ const char* JsonKind(const json& v) {
 
 std::string DumpPath(const GameObject* o) { return o ? o->path() : std::string(); }
 
+std::string OutOfRange(const json& v, const char* typeName, const std::string& range) {
+  return v.dump() + " is out of range for " + typeName + " (" + range + ")";
+}
+
 bool ReadFloats(const json& v, float* out, int n, ReadContext& ctx) {
   if (!v.is_array() || static_cast<int>(v.size()) != n) {
     return ctx.Fail("expected a list of " + std::to_string(n) + " numbers, got " + JsonKind(v));
   }
   for (int i = 0; i < n; ++i) {
-    if (!v[static_cast<size_t>(i)].is_number()) {
-      return ctx.Fail("expected a list of " + std::to_string(n) + " numbers, item " + std::to_string(i) +
-                      " is " + JsonKind(v[static_cast<size_t>(i)]));
+    const json& item = v[static_cast<size_t>(i)];
+    if (!item.is_number()) {
+      return ctx.Fail("expected a list of " + std::to_string(n) + " numbers, item " +
+                      std::to_string(i) + " is " + JsonKind(item));
     }
-    out[i] = v[static_cast<size_t>(i)].get<float>();
+    if (!FieldCodec<float>::Read(out[i], item, ctx)) {
+      ctx.error = "item " + std::to_string(i) + ": " + ctx.error;
+      return false;
+    }
   }
   return true;
 }
@@ -76,6 +84,20 @@ bool ReadRef(const json& v, const TypeInfo* want, void* target, std::function<vo
   f.assign = std::move(assign);
   ctx.AddFixup(std::move(f));
   return true;
+}
+
+bool ReadRoleRef(const json& v, RoleKey role, const char* roleName, void* target,
+                 std::function<void(Object*)> assign, ReadContext& ctx) {
+  if (v.is_null()) return true;
+  auto component = v.is_object() ? v.find("component") : v.end();
+  if (component == v.end() || !component->is_string()) {
+    return ctx.Fail(std::string("expected {\"ref\": path, \"component\": type} of a ") + roleName);
+  }
+  const std::string name = component->get<std::string>();
+  const TypeInfo* type = ctx.engine ? ctx.engine->types().Find(name) : nullptr;
+  if (!type || !type->isComponent) return ctx.Fail("unknown component type \"" + name + "\"");
+  if (!type->FindRole(role)) return ctx.Fail("component " + name + " does not play " + roleName);
+  return ReadRef(v, &TypeOf<Component>(), target, std::move(assign), ctx);
 }
 
 json WriteRef(const Object* o, WriteContext&) {
@@ -159,6 +181,7 @@ bool ReadBinding(const json& v, Binding& out, ReadContext& ctx) {
   if (!m) return ctx.Fail("\"" + name + "\": " + type->name + " has no bindable method " + name.substr(dot + 1));
   out.type = type;
   out.method = m;
+  out.engine = ctx.engine;
   const json noArgs = json::array();
   auto argsIt = v.find("args");
   const json& args = argsIt == v.end() ? noArgs : *argsIt;
@@ -177,8 +200,9 @@ bool ReadBinding(const json& v, Binding& out, ReadContext& ctx) {
     }
   }
   auto target = v.find("target");
-  if (target == v.end()) return ctx.Fail("a binding needs a \"target\": {\"ref\": path}");
   out.target.Reset();
+  if (target == v.end() && type->engineScoped) return true;
+  if (target == v.end()) return ctx.Fail("a binding needs a \"target\": {\"ref\": path}");
   return FieldCodec<Ref<GameObject>>::Read(out.target, *target, ctx);
 }
 
@@ -220,6 +244,7 @@ void FieldCodec<CallbackList>::Copy(CallbackList& d, const CallbackList& s, Copy
     Binding c;
     c.type = b.type;
     c.method = b.method;
+    c.engine = b.engine;
     c.target.Reset(static_cast<GameObject*>(b.target.get() ? ctx.Map(b.target.get()) : nullptr));
     for (const MethodArg& a : b.args) {
       if (const auto* r = std::get_if<Ref<GameObject>>(&a)) {

@@ -4,13 +4,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Math.h"
 #include "platform/reflect/CallbackList.h"
 #include "platform/reflect/Context.h"
+#include "platform/reflect/Role.h"
 #include "platform/reflect/TypeOf.h"
 #include "platform/scene/Object.h"
 
@@ -35,6 +39,10 @@ json WriteBinding(const Binding& b, WriteContext& ctx);
 bool ReadRef(const json& v, const TypeInfo* want, void* target, std::function<void(Object*)> assign,
              ReadContext& ctx);
 json WriteRef(const Object* o, WriteContext& ctx);
+/// Queues a reference to a component that plays `role` ({"ref": path, "component": type});
+/// the named type must play it.
+bool ReadRoleRef(const json& v, RoleKey role, const char* roleName, void* target,
+                 std::function<void(Object*)> assign, ReadContext& ctx);
 
 template <>
 struct FieldCodec<bool> {
@@ -48,33 +56,72 @@ struct FieldCodec<bool> {
   static void Copy(bool& d, const bool& s, CopyContext&) { d = s; }
 };
 
+/// "N is out of range for TYPE (RANGE)".
+std::string OutOfRange(const json& v, const char* typeName, const std::string& range);
+
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static constexpr const char* kName = "int";
+  /// Whole numbers only, and only those the field can hold: a value out of range is refused,
+  /// never wrapped (4294967297 does not become 1).
   static bool Read(T& out, const json& v, ReadContext& ctx) {
+    constexpr auto lo = std::numeric_limits<T>::min();
+    constexpr auto hi = std::numeric_limits<T>::max();
+    const auto range = [] { return std::to_string(lo) + ".." + std::to_string(hi); };
+    if (v.is_number_unsigned()) {
+      const uint64_t u = v.get<uint64_t>();
+      if (!std::in_range<T>(u)) return ctx.Fail(OutOfRange(v, IntName(), range()));
+      out = static_cast<T>(u);
+      return true;
+    }
     if (v.is_number_integer()) {
-      out = static_cast<T>(v.get<int64_t>());
+      const int64_t i = v.get<int64_t>();
+      if (!std::in_range<T>(i)) return ctx.Fail(OutOfRange(v, IntName(), range()));
+      out = static_cast<T>(i);
       return true;
     }
     if (v.is_number_float()) {
       const double d = v.get<double>();
-      if (d == static_cast<double>(static_cast<int64_t>(d))) {
-        out = static_cast<T>(d);
-        return true;
+      if (d != std::floor(d)) return ctx.Fail("expected an integer, got " + v.dump());
+      // Compared as doubles before any conversion: casting an out-of-range double is undefined.
+      // hi + 1 is exact in a double (a power of two), where hi itself may round up to it.
+      if (!(d >= static_cast<double>(lo) && d < static_cast<double>(hi) + 1.0)) {
+        return ctx.Fail(OutOfRange(v, IntName(), range()));
       }
+      out = static_cast<T>(d);
+      return true;
     }
     return ctx.Fail(std::string("expected an integer, got ") + JsonKind(v));
   }
   static json Write(const T& v, WriteContext&) { return v; }
   static void Copy(T& d, const T& s, CopyContext&) { d = s; }
+
+ private:
+  static const char* IntName() {
+    if constexpr (std::is_signed_v<T>) {
+      return sizeof(T) == 1   ? "an 8-bit int"
+             : sizeof(T) == 2 ? "a 16-bit int"
+             : sizeof(T) == 4 ? "an int"
+                              : "a 64-bit int";
+    } else {
+      return sizeof(T) == 1   ? "an 8-bit unsigned int"
+             : sizeof(T) == 2 ? "a 16-bit unsigned int"
+             : sizeof(T) == 4 ? "an unsigned int"
+                              : "a 64-bit unsigned int";
+    }
+  }
 };
 
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static constexpr const char* kName = "float";
+  /// Any number the type can hold; one beyond it (1e39 for a float) is refused, not made infinite.
   static bool Read(T& out, const json& v, ReadContext& ctx) {
     if (!v.is_number()) return ctx.Fail(std::string("expected a number, got ") + JsonKind(v));
-    out = static_cast<T>(v.get<double>());
+    const double d = v.get<double>();
+    constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
+    if (!(d >= -hi && d <= hi)) return ctx.Fail(OutOfRange(v, "a float", "about -3.4e38..3.4e38"));
+    out = static_cast<T>(d);
     return true;
   }
   static json Write(const T& v, WriteContext&) { return v; }
@@ -113,7 +160,9 @@ template <int N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
   using V = glm::vec<N, float, glm::defaultp>;
   static constexpr const char* kName = N == 2 ? "vector2" : N == 3 ? "vector3" : "vector4";
-  static bool Read(V& out, const json& v, ReadContext& ctx) { return ReadFloats(v, &out[0], N, ctx); }
+  static bool Read(V& out, const json& v, ReadContext& ctx) {
+    return ReadFloats(v, &out[0], N, ctx);
+  }
   static json Write(const V& v, WriteContext&) {
     json a = json::array();
     for (int i = 0; i < N; ++i) a.push_back(v[i]);
@@ -138,12 +187,29 @@ struct FieldCodec<Ref<T>> {
     const TypeInfo* want = nullptr;
     if constexpr (!std::is_same_v<T, GameObject>) want = &TypeOf<T>();
     out.Reset();
-    return ReadRef(v, want, &out, [&out](Object* o) { out.Reset(static_cast<T*>(o)); }, ctx);
+    return ReadRef(
+        v, want, &out, [&out](Object* o) { out.Reset(static_cast<T*>(o)); }, ctx);
   }
   static json Write(const Ref<T>& v, WriteContext& ctx) { return WriteRef(v.get(), ctx); }
   static void Copy(Ref<T>& d, const Ref<T>& s, CopyContext& ctx) {
     T* src = s.get();
     d.Reset(src ? static_cast<T*>(ctx.Map(src)) : nullptr);
+  }
+};
+
+template <typename R>
+struct FieldCodec<RoleRef<R>> {
+  static constexpr const char* kName = "role reference";
+  static bool Read(RoleRef<R>& out, const json& v, ReadContext& ctx) {
+    out.Reset();
+    return ReadRoleRef(
+        v, RoleKeyOf<R>(), R::kRoleName, &out,
+        [&out](Object* o) { out = RoleRef<R>::Of(static_cast<Component*>(o)); }, ctx);
+  }
+  static json Write(const RoleRef<R>& v, WriteContext& ctx) { return WriteRef(v.component(), ctx); }
+  static void Copy(RoleRef<R>& d, const RoleRef<R>& s, CopyContext& ctx) {
+    Component* src = s.component();
+    d = RoleRef<R>::Of(src ? static_cast<Component*>(ctx.Map(src)) : nullptr);
   }
 };
 
@@ -191,7 +257,9 @@ void CopyStruct(const TypeInfo& type, void* dst, const void* src, CopyContext& c
 template <typename S>
 struct FieldCodec<S, std::enable_if_t<HasOwnReflect<S> && !std::is_base_of_v<Component, S>>> {
   static constexpr const char* kName = "struct";
-  static bool Read(S& out, const json& v, ReadContext& ctx) { return ReadStruct(TypeOf<S>(), &out, v, ctx); }
+  static bool Read(S& out, const json& v, ReadContext& ctx) {
+    return ReadStruct(TypeOf<S>(), &out, v, ctx);
+  }
   static json Write(const S& v, WriteContext& ctx) { return WriteStruct(TypeOf<S>(), &v, ctx); }
   static void Copy(S& d, const S& s, CopyContext& ctx) { CopyStruct(TypeOf<S>(), &d, &s, ctx); }
 };

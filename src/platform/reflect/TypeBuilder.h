@@ -75,7 +75,7 @@ TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, M C::*member) {
 template <typename T>
 template <typename C, typename R, typename... A>
 TypeBuilder<T>& TypeBuilder<T>::Method(const char* name, R (C::*fn)(A...)) {
-  static_assert(sizeof...(A) <= 2, "bindable methods take at most two arguments");
+  static_assert(sizeof...(A) <= 4, "bindable methods take at most four arguments");
   MethodInfo m;
   m.name = name;
   m.params = {detail::ArgKindOf<A>()...};
@@ -106,6 +106,21 @@ TypeBuilder<T>& TypeBuilder<T>::State(const char* name, Get get) {
   f.write = [get](const void* o, WriteContext&) { return json(get(*detail::Self<T>(o))); };
   f.copy = [](void*, const void*, CopyContext&) {};
   info_.fields.push_back(std::move(f));
+  return *this;
+}
+
+template <typename T>
+template <typename R>
+TypeBuilder<T>& TypeBuilder<T>::Plays() {
+  static_assert(std::is_base_of_v<Component, T>, "only components play roles");
+  static_assert(std::is_base_of_v<R, T>, "a type plays a role by deriving from its interface");
+  static_assert(
+      requires { R::kRoleName; }, "a role declares its name (HUSH_ROLE)");
+  RoleInfo r;
+  r.key = RoleKeyOf<R>();
+  r.name = R::kRoleName;
+  r.cast = [](Component* c) -> void* { return static_cast<R*>(static_cast<T*>(c)); };
+  info_.roles.push_back(r);
   return *this;
 }
 

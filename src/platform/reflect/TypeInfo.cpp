@@ -32,6 +32,15 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
   return nullptr;
 }
 
+const RoleInfo* TypeInfo::FindRole(RoleKey key) const {
+  for (const TypeInfo* t = this; t; t = t->base) {
+    for (const RoleInfo& r : t->roles) {
+      if (r.key == key) return &r;
+    }
+  }
+  return nullptr;
+}
+
 bool TypeInfo::IsA(const TypeInfo* other) const {
   for (const TypeInfo* t = this; t; t = t->base) {
     if (t == other) return true;

@@ -59,8 +59,26 @@ const char* ArgKindName(ArgKind k);
 /// A method scenes may bind (button clicks, callback lists, the runner's `call`).
 struct MethodInfo {
   std::string name;
-  std::vector<ArgKind> params;  // limit: at most two
+  std::vector<ArgKind> params;  // limit: at most four
   std::function<void(void* self, std::span<const MethodArg> args)> invoke;
+};
+
+/// Identity of a role interface (src/roles/): the address of one static per role type.
+using RoleKey = const void*;
+
+template <typename R>
+RoleKey RoleKeyOf() {
+  static const char key = 0;
+  return &key;
+}
+
+/// A role a type plays (declared with TypeBuilder::Plays, found through reflect/Role.h).
+struct RoleInfo {
+  RoleKey key = nullptr;
+  /// The role's class name, for errors and the type list.
+  const char* name = "";
+  /// The role's interface on a component of this type: a fixed pointer adjustment, no search.
+  void* (*cast)(Component* c) = nullptr;
 };
 
 struct TypeInfo {
@@ -70,11 +88,16 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> factory;
   std::vector<FieldInfo> fields;    // own fields only; FindField searches the bases too
   std::vector<MethodInfo> methods;  // own methods only
+  std::vector<RoleInfo> roles;      // own roles only; FindRole searches the bases too
   uint32_t callbacks = 0;
   bool isComponent = false;
+  /// Its methods act on the engine (Time): bindings to them need no target.
+  bool engineScoped = false;
 
   const FieldInfo* FindField(std::string_view n) const;
   const MethodInfo* FindMethod(std::string_view n) const;
+  /// The role `key` as this type or a base plays it, or null.
+  const RoleInfo* FindRole(RoleKey key) const;
   /// True when this type is `other` or derives from it.
   bool IsA(const TypeInfo* other) const;
   /// Every field, base types' first.

@@ -21,7 +21,7 @@ class TypeBuilder {
   /// A field under its authored name. `member` may belong to a base of T.
   template <typename C, typename M>
   TypeBuilder& Field(const char* name, M C::*member);
-  /// A method scenes may bind; up to two arguments of bool, int, float, string, Vec3 or
+  /// A method scenes may bind; up to four arguments of bool, int, float, string, Vec3 or
   /// GameObject*. A method returning Routine is started on the component.
   template <typename C, typename R, typename... A>
   TypeBuilder& Method(const char* name, R (C::*fn)(A...));
@@ -29,6 +29,10 @@ class TypeBuilder {
   /// `get(const T&)` returns anything JSON can hold.
   template <typename Get>
   TypeBuilder& State(const char* name, Get get);
+  /// Declares that T plays role R (an interface of src/roles/ that T derives from), so that
+  /// callers find it with FindRole<R> (platform/reflect/Role.h).
+  template <typename R>
+  TypeBuilder& Plays();
   TypeInfo& info() { return info_; }
 
  private:

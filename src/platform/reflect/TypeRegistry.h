@@ -20,7 +20,8 @@ class TypeRegistry {
   }
   /// Adds a type; a second type under the same name is a broken contract.
   void Add(const TypeInfo& type);
-  /// The type named `name`, or null. "GameObject" names the object's own methods (SetActive).
+  /// The type named `name`, or null. "GameObject" names the object's own methods (SetActive),
+  /// "Time" the engine clock's (SetTimeScale).
   const TypeInfo* Find(std::string_view name) const;
   /// Every registered type, in registration order.
   const std::vector<const TypeInfo*>& all() const { return order_; }
@@ -36,5 +37,7 @@ class TypeRegistry {
 
 /// The pseudo-type whose methods act on the bound GameObject itself.
 const TypeInfo& GameObjectMethods();
+/// The pseudo-type whose methods act on the engine's clock: Time.SetTimeScale(float).
+const TypeInfo& TimeMethods();
 
 }  // namespace hush

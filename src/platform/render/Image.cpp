@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -147,6 +148,12 @@ bool LoadImageByName(const std::string& name, const std::string& contentDir, Ima
     }
   }
   const std::string file = p.is_absolute() ? name : contentDir + "/" + name;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    // A named pipe or a device would block the read or never end.
+    error = "picture \"" + file + "\" is not a file";
+    return false;
+  }
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
   if (!data) {
@@ -162,8 +169,20 @@ bool LoadImageByName(const std::string& name, const std::string& contentDir, Ima
 
 bool WritePng(const std::string& path, const Image& img) {
   if (img.width <= 0 || img.height <= 0) return false;
-  return stbi_write_png(path.c_str(), img.width, img.height, 4, img.rgba.data(), img.width * 4) !=
-         0;
+  // Encoded in memory and written here: stb's own file writer does not check the write, so a
+  // full disk would leave a truncated picture reported as written.
+  std::string png;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<size_t>(size));
+  };
+  if (stbi_write_png_to_func(append, &png, img.width, img.height, 4, img.rgba.data(),
+                             img.width * 4) == 0)
+    return false;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  return (std::fclose(f) == 0) && written;
 }
 
 }  // namespace hush

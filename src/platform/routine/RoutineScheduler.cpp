@@ -1,8 +1,8 @@
 #include "platform/routine/RoutineScheduler.h"
 
-#include <cassert>
 #include <exception>
 
+#include "platform/base/Check.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 
@@ -200,7 +200,7 @@ void RoutineScheduler::RunEndOfFrame() {
 void RoutineScheduler::Resume(uint32_t slot) {
   {
     Slot& s = slots_[slot];
-    assert(s.inUse && !s.running);
+    HUSH_CHECK(s.inUse && !s.running, "resumed a routine that is free or already running");
     s.running = true;
     s.wait = WaitKind::None;
     s.predicate = nullptr;

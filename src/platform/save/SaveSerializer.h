@@ -22,6 +22,7 @@ class SaveSerializer : public EngineSystem {
   /// The folder the records live in.
   const std::string& directory() const { return store_.directory(); }
   SaveStore& store() { return store_; }
+  const SaveStore& store() const { return store_; }
 
   bool Exists(std::string_view id) const { return store_.Exists(id); }
   template <SaveRecord R>

@@ -57,6 +57,8 @@ class Component : public Object {
   void SetEnabled(bool on);
   /// Enabled, on an object that is active in the hierarchy, and not destroyed.
   bool isActiveAndEnabled() const { return live_; }
+  /// Destroy was called on it (it goes at the end of the frame); lookups skip it.
+  bool destroying() const { return destroying_; }
   bool CompareTag(std::string_view tag) const;
 
   // Lookups, forwarded to the object (defined in GameObject.h).

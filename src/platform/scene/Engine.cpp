@@ -1,16 +1,20 @@
 #include "platform/scene/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "platform/base/Check.h"
 #include "platform/base/Log.h"
 #include "platform/reflect/TypeBuilder.h"
+#include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/TemplateLibrary.h"
+#include "platform/scene/TemplateRef.h"
 
 namespace hush {
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), random_(config_.seed), routines_(clock_) {
+  templates_ = std::make_unique<TemplateLibrary>(*this);
   scenes_ = std::make_unique<SceneManager>(*this);
 }
 
@@ -42,7 +46,7 @@ void Engine::InsertSystem(std::unique_ptr<EngineSystem> s) {
 // --- Frame loop ---------------------------------------------------------------------------
 
 void Engine::Frame(float realSeconds) {
-  assert(!inFrame_ && "Engine::Frame is not reentrant");
+  HUSH_CHECK(!inFrame_, "Engine::Frame is not reentrant");
   inFrame_ = true;
   const int steps = clock_.BeginFrame(realSeconds);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameBegin();
@@ -230,7 +234,7 @@ GameObject* Engine::CloneTree(const GameObject& src, CopyContext& ctx,
                               std::vector<std::pair<const Component*, Component*>>& pairs) {
   auto* o = new GameObject(*this, src.name_);  // NOLINT: adopted by the caller's unique_ptr
   ctx.remap[&src] = o;
-  o->tag_ = src.tag_;
+  o->SetTag(src.tag_);
   o->layer_ = src.layer_;
   o->activeSelf_ = src.activeSelf_;
   o->transform_.SetLocalPosition(src.transform_.localPosition());
@@ -279,6 +283,35 @@ GameObject* Engine::Spawn(const GameObject& original, GameObject* parent, const 
     Component* dst = pair.second;
     src->type_->ForEachField([&](const FieldInfo& f) { f.copy(dst, src, ctx); });
   }
+  return Place(std::move(root), parent, position, rotation);
+}
+
+GameObject* Engine::Instantiate(const TemplateRef& templ, GameObject* parent) {
+  return SpawnTemplate(templ, parent, nullptr, nullptr);
+}
+
+GameObject* Engine::Instantiate(const TemplateRef& templ, const Vec3& position,
+                                const Quat& rotation, GameObject* parent) {
+  return SpawnTemplate(templ, parent, &position, &rotation);
+}
+
+GameObject* Engine::SpawnTemplate(const TemplateRef& templ, GameObject* parent,
+                                  const Vec3* position, const Quat* rotation) {
+  if (templ.empty()) {
+    log::Error("Instantiate: no template named");
+    return nullptr;
+  }
+  SceneBuilder builder(*this, "templates/" + templ.name + ".json");
+  std::unique_ptr<GameObject> root = builder.BuildTemplate(templ.name, parent, true);
+  if (!root) {
+    log::Error("Instantiate: {}", builder.error());
+    return nullptr;
+  }
+  return Place(std::move(root), parent, position, rotation);
+}
+
+GameObject* Engine::Place(std::unique_ptr<GameObject> root, GameObject* parent,
+                          const Vec3* position, const Quat* rotation) {
   GameObject* raw = root.get();
   bool parentActive;
   if (parent) {
@@ -328,13 +361,18 @@ void Engine::DontDestroyOnLoad(GameObject* o) {
 }
 
 void Engine::CallOnDestroy(GameObject& o) {
+  // A subtree already torn down in this batch (its root was destroyed on its own) is done.
+  if (o.destroyCallbacksRun_) return;
+  o.destroyCallbacksRun_ = true;
   for (auto& ch : o.children_) CallOnDestroy(*ch);
   for (auto& c : o.components_) {
     if (c->awakened_ && (c->type_->callbacks & kCbOnDestroy)) c->OnDestroy();
   }
 }
 
-void Engine::DestroyObjectNow(GameObject& o) {
+void Engine::RunDestroyCallbacks(GameObject& o) {
+  if (o.destroyCallbacksRun_) return;
+  o.destroying_ = true;
   // Switch off the subtree first so OnDisable runs and routines end, then OnDestroy.
   if (o.activeInHierarchy_) {
     const bool self = o.activeSelf_;
@@ -346,16 +384,50 @@ void Engine::DestroyObjectNow(GameObject& o) {
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
+    g->destroying_ = true;
     for (auto& c : g->components_) c->StopAllRoutines();
     for (auto& ch : g->children_) stack.push_back(ch.get());
   }
   CallOnDestroy(o);
-  std::unique_ptr<GameObject> owned = o.DetachFromParent();
-  // `owned` deletes the subtree here; Refs to it read null from now on.
+}
+
+void Engine::DestroyObjectsNow(const std::vector<GameObject*>& objects) {
+  // Callbacks may destroy more or move things: hold the objects weakly until the sweep.
+  std::vector<Ref<GameObject>> doomed(objects.begin(), objects.end());
+  for (Ref<GameObject>& r : doomed) {
+    if (GameObject* g = r.get()) RunDestroyCallbacks(*g);
+  }
+  // Each object leaves its parent's (or scene's) list; every list is swept once.
+  using List = std::vector<std::unique_ptr<GameObject>>;
+  std::vector<List*> lists;
+  for (Ref<GameObject>& r : doomed) {
+    GameObject* g = r.get();
+    if (!g || g->removing_) continue;
+    List* list = g->parent_ ? &g->parent_->children_ : g->scene_ ? &g->scene_->roots_ : nullptr;
+    if (!list) continue;  // not placed yet (a builder owns it)
+    g->removing_ = true;
+    lists.push_back(list);
+  }
+  std::sort(lists.begin(), lists.end());
+  lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+  std::vector<std::unique_ptr<GameObject>> graveyard;
+  for (List* list : lists) {
+    for (auto& p : *list) {
+      if (p->removing_) graveyard.push_back(std::move(p));
+    }
+    std::erase(*list, nullptr);
+  }
+  for (auto& g : graveyard) {
+    g->parent_ = nullptr;
+    g->scene_ = nullptr;
+  }
+  // Deleted only now, with every list whole again; Refs to them read null from here on.
+  graveyard.clear();
 }
 
 void Engine::DestroyComponentNow(Component& c) {
   c.destroying_ = true;
+  c.owner_->ForgetLookups();
   ComponentTurnedOff(c, true);
   c.StopAllRoutines();
   if (c.awakened_ && (c.type_->callbacks & kCbOnDestroy)) c.OnDestroy();
@@ -374,9 +446,12 @@ void Engine::FlushDestroyed() {
     }
     std::vector<Ref<GameObject>> objs;
     objs.swap(destroyObjects_);
+    std::vector<GameObject*> batch;
+    batch.reserve(objs.size());
     for (auto& r : objs) {
-      if (GameObject* g = r.get()) DestroyObjectNow(*g);
+      if (GameObject* g = r.get()) batch.push_back(g);
     }
+    DestroyObjectsNow(batch);
   }
 }
 
@@ -400,19 +475,46 @@ GameObject* Engine::Find(std::string_view name) const {
   return found;
 }
 
-GameObject* Engine::FindWithTag(std::string_view tag) const {
-  GameObject* found = nullptr;
-  ForEachObject([&](GameObject& o) {
-    if (!found && o.activeInHierarchy() && o.tag() == tag) found = &o;
-  });
-  return found;
+namespace {
+
+// Objects of loaded scenes only: a scene being built or a template being checked is not one.
+bool InLoadedScene(const GameObject& o) {
+  const Scene* s = o.scene();
+  return s && s->live();
 }
 
-std::vector<GameObject*> Engine::FindObjectsWithTag(std::string_view tag) const {
+}  // namespace
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+  if (tag == kUntagged) {
+    GameObject* found = nullptr;
+    ForEachObject([&](GameObject& o) {
+      if (!found && o.activeInHierarchy() && o.tag() == tag) found = &o;
+    });
+    return found;
+  }
+  if (const TagIndex::List* list = tagIndex_.Find(tag)) {
+    for (const auto& [serial, o] : *list) {
+      if (o->activeInHierarchy()) return o;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindObjectsWithTag(std::string_view tag,
+                                                    bool includeInactive) const {
   std::vector<GameObject*> out;
-  ForEachObject([&](GameObject& o) {
-    if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
-  });
+  if (tag == kUntagged) {
+    ForEachObject([&](GameObject& o) {
+      if ((includeInactive || o.activeInHierarchy()) && o.tag() == tag) out.push_back(&o);
+    });
+    return out;
+  }
+  if (const TagIndex::List* list = tagIndex_.Find(tag)) {
+    for (const auto& [serial, o] : *list) {
+      if (o->activeInHierarchy() || (includeInactive && InLoadedScene(*o))) out.push_back(o);
+    }
+  }
   return out;
 }
 

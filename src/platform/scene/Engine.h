@@ -17,16 +17,19 @@
 #include "platform/base/Clock.h"
 #include "platform/base/ContentDir.h"
 #include "platform/base/Random.h"
+#include "platform/reflect/Context.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/EngineSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "platform/reflect/Context.h"
+#include "platform/scene/TagIndex.h"
 
 namespace hush {
 
 class SceneManager;
+class TemplateLibrary;
+struct TemplateRef;
 
 struct EngineConfig {
   /// Folder with scenes/, templates/ and project.json (default: the one found at run time).
@@ -36,6 +39,9 @@ struct EngineConfig {
   /// No window, no audio device, fixed frame time.
   bool headless = true;
   uint64_t seed = 0x5eed;
+  /// The seed was chosen for this run (--seed) rather than left at its default; things that
+  /// should differ between runs (a generated level) draw a fresh seed otherwise.
+  bool seedChosen = false;
 };
 
 class Engine {
@@ -52,6 +58,8 @@ class Engine {
   RoutineScheduler& routines() { return routines_; }
   TypeRegistry& types() { return types_; }
   SceneManager& scenes() { return *scenes_; }
+  /// Parsed templates by name (content/templates).
+  TemplateLibrary& templates() { return *templates_; }
 
   /// The facility of type T, created on first use (T(Engine&)). One created during a frame
   /// joins the frame phases from the next frame on.
@@ -87,6 +95,15 @@ class Engine {
   /// Same, placed at a world pose.
   GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
                           GameObject* parent = nullptr);
+  /// A new copy of a content template, as its file describes it (active unless the file says
+  /// "active": false), under `parent` (or a root of the active scene) at the template's own
+  /// local pose. It wakes at once if it and its parent are active. Null, with one error line
+  /// naming the template file, object and field, when the template does not build (or
+  /// the name is empty).
+  GameObject* Instantiate(const TemplateRef& templ, GameObject* parent = nullptr);
+  /// Same, placed at a world pose.
+  GameObject* Instantiate(const TemplateRef& templ, const Vec3& position, const Quat& rotation,
+                          GameObject* parent = nullptr);
   /// Marks for destruction at the end of the frame (or now, between frames).
   void Destroy(GameObject* o);
   void Destroy(Component* c);
@@ -95,9 +112,13 @@ class Engine {
 
   /// First active object named `name` in any loaded scene, or null.
   GameObject* Find(std::string_view name) const;
-  /// First active object with the tag, or null.
+  /// First active object with the tag, or null. Objects come in creation order: a loaded
+  /// scene's in file order, objects kept across loads (created earlier) before them.
   GameObject* FindWithTag(std::string_view tag) const;
-  std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
+  /// Every object with the tag, in the same order; inactive ones too with includeInactive
+  /// (objects of loaded scenes only).
+  std::vector<GameObject*> FindObjectsWithTag(std::string_view tag,
+                                              bool includeInactive = false) const;
   /// An object by path: "/Root/Child" in the active scene (then the survivors).
   GameObject* FindPath(std::string_view path) const;
   /// First component of type T on any active object (or any object with includeInactive).
@@ -145,6 +166,10 @@ class Engine {
   void ComponentTurnedOn(Component& c);
   /// `deactivated`: its object went inactive (routines end), not just `enabled = false`.
   void ComponentTurnedOff(Component& c, bool deactivated);
+  TagIndex& tagIndex() { return tagIndex_; }
+  /// Destroys these objects and their subtrees now: callbacks for all, then one pass over
+  /// each list they leave (so unloading many roots costs their number, not its square).
+  void DestroyObjectsNow(const std::vector<GameObject*>& objects);
 
  private:
   enum List { kUpdate, kFixed, kLate, kListCount };
@@ -159,10 +184,14 @@ class Engine {
   void RunList(List which);
   void Compact(CallList& l, int which);
   void FlushDestroyed();
-  void DestroyObjectNow(GameObject& o);
+  void RunDestroyCallbacks(GameObject& o);
   void DestroyComponentNow(Component& c);
   void CallOnDestroy(GameObject& o);
   GameObject* Spawn(const GameObject& original, GameObject* parent, const Vec3* position,
+                    const Quat* rotation);
+  GameObject* SpawnTemplate(const TemplateRef& templ, GameObject* parent, const Vec3* position,
+                            const Quat* rotation);
+  GameObject* Place(std::unique_ptr<GameObject> root, GameObject* parent, const Vec3* position,
                     const Quat* rotation);
   GameObject* CloneTree(const GameObject& src, CopyContext& ctx,
                         std::vector<std::pair<const Component*, Component*>>& pairs);
@@ -173,6 +202,8 @@ class Engine {
   Random random_;
   TypeRegistry types_;
   RoutineScheduler routines_;
+  TagIndex tagIndex_;  // before the scenes: objects leave it as they go
+  std::unique_ptr<TemplateLibrary> templates_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;  // sorted by order()
   std::unordered_map<std::type_index, EngineSystem*> systemsByType_;

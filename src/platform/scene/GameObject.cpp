@@ -1,9 +1,9 @@
 #include "platform/scene/GameObject.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
+#include "platform/base/Check.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -11,12 +11,22 @@
 
 namespace hush {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(engine), name_(std::move(name)), serial_(engine.tagIndex().NextSerial()) {}
 
 GameObject::~GameObject() {
   // Children first, so their transforms never reach a half-destroyed parent.
   children_.clear();
   components_.clear();
+  if (tag_ != kUntagged) engine_.tagIndex().Remove(tag_, serial_);
+}
+
+void GameObject::SetTag(std::string t) {
+  if (t == tag_) return;
+  TagIndex& index = engine_.tagIndex();
+  if (tag_ != kUntagged) index.Remove(tag_, serial_);
+  tag_ = std::move(t);
+  if (tag_ != kUntagged) index.Add(tag_, serial_, this);
 }
 
 Scene* GameObject::scene() const {
@@ -37,7 +47,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
   if (parent_) {
     auto& sib = parent_->children_;
     auto it = std::find_if(sib.begin(), sib.end(), [&](const auto& c) { return c.get() == this; });
-    assert(it != sib.end());
+    HUSH_CHECK(it != sib.end(), "an object missing from its parent's children");
     std::unique_ptr<GameObject> self = std::move(*it);
     sib.erase(it);
     parent_ = nullptr;
@@ -157,14 +167,23 @@ void GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo& type) {
   c->type_ = &type;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  ForgetLookups();
   if (activeInHierarchy_) engine_.ActivateComponent(*raw);
 }
 
 Component* GameObject::GetComponent(const TypeInfo& type) const {
-  for (const auto& c : components_) {
-    if (!c->destroying_ && c->type_->IsA(&type)) return c.get();
+  for (const Lookup& l : lookups_) {
+    if (l.key == &type) return static_cast<Component*>(l.found);
   }
-  return nullptr;
+  Component* found = nullptr;
+  for (const auto& c : components_) {
+    if (!c->destroying_ && c->type_->IsA(&type)) {
+      found = c.get();
+      break;
+    }
+  }
+  lookups_.push_back({&type, found});
+  return found;
 }
 
 }  // namespace hush

@@ -29,7 +29,8 @@ class GameObject : public Object {
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string t) { tag_ = std::move(t); }
+  /// Any string; scene files may only use the tags listed in project.json.
+  void SetTag(std::string t);
   bool CompareTag(std::string_view t) const { return tag_ == t; }
   /// Layer 0..31.
   int layer() const { return layer_; }
@@ -87,6 +88,8 @@ class GameObject : public Object {
 
   /// True once Destroy was called on it or an ancestor (it goes at the end of the frame).
   bool destroying() const { return destroying_; }
+  /// Order of creation among the engine's objects (tag lookups list objects by it).
+  uint64_t serial() const { return serial_; }
 
   template <typename T>
   static const TypeInfo& TypeOf();
@@ -99,6 +102,24 @@ class GameObject : public Object {
 
   void Attach(std::unique_ptr<Component> c, const TypeInfo& type);
   std::unique_ptr<GameObject> DetachFromParent();
+  /// GetComponent answers are remembered until the component list changes: a type asked for
+  /// again (each collider looking for its body, say) costs one scan per change, not per call.
+  void ForgetLookups() const { lookups_.clear(); }
+  struct Lookup {
+    const void* key;  // the asked type: a per-type tag address, or a TypeInfo
+    void* found;      // already cast to the asked type; null when there is none
+  };
+  template <typename T>
+  static inline const char kLookupKey = 0;
+  const Lookup* FindLookup(const void* key) const {
+    for (const Lookup& l : lookups_) {
+      if (l.key == key) return &l;
+    }
+    return nullptr;
+  }
+  /// Appends this object's components of type T; a type known to be absent costs nothing.
+  template <typename T>
+  void CollectComponents(std::vector<T*>& out) const;
 
   Engine& engine_;
   std::string name_;
@@ -108,10 +129,14 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<GameObject>> children_;
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;  // set on roots only
+  mutable std::vector<Lookup> lookups_;
+  uint64_t serial_ = 0;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
+  bool destroyCallbacksRun_ = false;  // OnDisable/OnDestroy done, removal pending
+  bool removing_ = false;             // taken out of its parent's list in the current sweep
 };
 
 }  // namespace hush
@@ -127,18 +152,35 @@ const TypeInfo& GameObject::TypeOf() {
 
 template <typename T>
 T* GameObject::GetComponent() const {
+  const void* key = &kLookupKey<T>;
+  if (const Lookup* l = FindLookup(key)) return static_cast<T*>(l->found);
+  T* found = nullptr;
   for (const auto& c : components_) {
-    if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroying_) return p;
+    if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroying_) {
+      found = p;
+      break;
+    }
   }
-  return nullptr;
+  lookups_.push_back({key, found});
+  return found;
+}
+
+template <typename T>
+void GameObject::CollectComponents(std::vector<T*>& out) const {
+  const void* key = &kLookupKey<T>;
+  const Lookup* known = FindLookup(key);
+  if (known && !known->found) return;
+  const size_t before = out.size();
+  for (const auto& c : components_) {
+    if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroying_) out.push_back(p);
+  }
+  if (!known) lookups_.push_back({key, out.size() > before ? out[before] : nullptr});
 }
 
 template <typename T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
-  for (const auto& c : components_) {
-    if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroying_) out.push_back(p);
-  }
+  CollectComponents(out);
   return out;
 }
 
@@ -157,9 +199,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   std::vector<T*> out;
   auto walk = [&](const GameObject& o, auto& self) -> void {
     if (!includeInactive && !o.activeInHierarchy_) return;
-    for (const auto& c : o.components_) {
-      if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroying_) out.push_back(p);
-    }
+    o.CollectComponents(out);
     for (const auto& ch : o.children_) self(*ch, self);
   };
   walk(*this, walk);

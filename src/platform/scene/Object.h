@@ -1,9 +1,10 @@
 #pragma once
 // Base of everything a scene owns (objects and components), and the weak reference to it.
 
-#include <cassert>
 #include <cstdint>
 #include <type_traits>
+
+#include "platform/base/Check.h"
 
 namespace hush {
 
@@ -69,7 +70,7 @@ class Ref {
   T* get() const { return token_ && token_->target ? static_cast<T*>(token_->target) : nullptr; }
   T* operator->() const {
     T* p = get();
-    assert(p && "dereferenced a null or destroyed Ref");
+    HUSH_CHECK(p, "dereferenced a null or destroyed Ref");
     return p;
   }
   T& operator*() const { return *operator->(); }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/JsonParse.h"
 #include "platform/base/TextFile.h"
 
 namespace hush {
@@ -19,14 +20,18 @@ ProjectSettings::ProjectSettings() {
 }
 
 bool ProjectSettings::Load(const std::string& path, std::string& error) {
-  std::string text;
-  if (!ReadTextFile(path, text)) {
-    error = path + ": cannot be read";
+  std::string text, why;
+  if (!ReadTextFile(path, text, why)) {
+    error = path + ": cannot be read: " + why;
     return false;
   }
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    error = path + ": malformed JSON";
+  nlohmann::json doc;
+  if (!ParseJsonLimited(text, doc, why)) {
+    error = path + ": " + why;
+    return false;
+  }
+  if (!doc.is_object()) {
+    error = path + ": malformed JSON: expected one object";
     return false;
   }
   ProjectSettings fresh;
@@ -36,7 +41,7 @@ bool ProjectSettings::Load(const std::string& path, std::string& error) {
       return false;
     }
     for (auto& [name, num] : it->items()) {
-      if (!num.is_number_integer() || num.get<int>() < 0 || num.get<int>() > 31) {
+      if (!num.is_number_unsigned() || num.get<uint64_t>() > 31) {
         error = path + ": layer \"" + name + "\" must be 0..31";
         return false;
       }

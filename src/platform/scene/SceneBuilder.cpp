@@ -1,13 +1,12 @@
 #include "platform/scene/SceneBuilder.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
-#include "platform/base/TextFile.h"
+#include "platform/base/JsonParse.h"
 #include "platform/reflect/Codec.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/TemplateLibrary.h"
 
 namespace hush {
 
@@ -24,13 +23,15 @@ bool KnownObjectKey(const std::string& k) {
   return false;
 }
 
-bool ValidTemplateName(const std::string& n) {
-  if (n.empty() || n.size() > 128) return false;
-  for (char c : n) {
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '/')) return false;
-  }
-  // Sub-folders are fine; climbing out of content/templates is not.
-  return n.find("..") == std::string::npos && n.front() != '/';
+// Paths of deep trees run to thousands of characters: an error line keeps both ends.
+std::string ShortPath(const std::string& path) {
+  constexpr size_t kKeep = 120;
+  if (path.size() <= 2 * kKeep + 5) return path;
+  const size_t headEnd = path.find('/', kKeep);
+  const size_t tailStart = path.rfind('/', path.size() - kKeep);
+  if (headEnd == std::string::npos || tailStart == std::string::npos || tailStart <= headEnd)
+    return path;
+  return path.substr(0, headEnd) + "/..." + path.substr(tailStart);
 }
 
 }  // namespace
@@ -44,20 +45,15 @@ SceneBuilder::~SceneBuilder() = default;
 
 bool SceneBuilder::Fail(const std::string& objectPath, const std::string& what) {
   if (error_.empty()) {
-    error_ = objectPath.empty() ? label_ + ": " + what : label_ + ": object " + objectPath + ": " + what;
+    error_ = objectPath.empty() ? label_ + ": " + what
+                                : label_ + ": object " + ShortPath(objectPath) + ": " + what;
   }
   return false;
 }
 
 bool SceneBuilder::Parse(const std::string& text) {
-  try {
-    doc_ = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    // e.what() carries the byte position; keep just the reason.
-    std::string what = e.what();
-    const size_t p = what.find("parse error");
-    return Fail("", "malformed JSON: " + (p == std::string::npos ? what : what.substr(p)));
-  }
+  std::string why;
+  if (!ParseJsonLimited(text, doc_, why)) return Fail("", why);
   if (!doc_.is_object()) return Fail("", "malformed scene: the top level must be an object");
   for (auto& [k, v] : doc_.items()) {
     if (k != "scene" && k != "objects") return Fail("", "unknown key '" + k + "' at the top level");
@@ -86,9 +82,8 @@ bool SceneBuilder::Step(int maxRoots) {
   const auto& objects = doc_["objects"];
   size_t end = objects.size();
   if (maxRoots > 0) end = std::min(end, nextRoot_ + static_cast<size_t>(maxRoots));
-  std::vector<std::string> stack;
   for (; nextRoot_ < end; ++nextRoot_) {
-    std::unique_ptr<GameObject> o = Build(objects[nextRoot_], nullptr, "", stack, false);
+    std::unique_ptr<GameObject> o = Build(objects[nextRoot_], "", 1, nullptr, false);
     if (!o) return true;
     scene_->AdoptRoot(std::move(o));
   }
@@ -99,45 +94,60 @@ bool SceneBuilder::Step(int maxRoots) {
 
 std::unique_ptr<Scene> SceneBuilder::TakeScene() { return std::move(scene_); }
 
-const nlohmann::json* SceneBuilder::LoadTemplate(const std::string& name, const std::string& path) {
-  if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
-  if (!ValidTemplateName(name)) {
-    Fail(path, "field template: \"" + name + "\" is not a template name");
+std::unique_ptr<GameObject> SceneBuilder::BuildTemplate(const std::string& name,
+                                                        const GameObject* parent,
+                                                        bool resolveSceneRefs) {
+  sceneRefs_ = resolveSceneRefs;
+  int depth = 1;
+  for (const GameObject* p = parent; p; p = p->parent()) ++depth;
+  std::string why;
+  const nlohmann::json* doc = engine_.templates().Find(name, why);
+  if (!doc) {
+    Fail("", why);
     return nullptr;
   }
-  const std::string file = engine_.config().contentDir + "/templates/" + name + ".json";
-  std::string text;
-  if (!ReadTextFile(file, text)) {
-    Fail(path, "field template: template \"" + name + "\" not found (" + file + ")");
-    return nullptr;
-  }
-  auto doc = std::make_unique<nlohmann::json>(nlohmann::json::parse(text, nullptr, false));
-  if (doc->is_discarded() || !doc->is_object()) {
-    Fail(path, "field template: " + name + ".json is malformed JSON or not one object");
-    return nullptr;
-  }
-  const nlohmann::json* raw = doc.get();
-  templates_[name] = std::move(doc);
-  return raw;
+  const std::string parentPath = parent ? parent->path() : std::string();
+  auto nameIt = doc->find("name");
+  const std::string rootName =
+      nameIt != doc->end() && nameIt->is_string() ? nameIt->get<std::string>() : name;
+  templateStack_.push_back(name);
+  std::unique_ptr<GameObject> o = Build(*doc, parentPath, depth, &rootName, true);
+  templateStack_.pop_back();
+  if (!o || !ResolveFixups()) return nullptr;
+  return o;
 }
 
-std::unique_ptr<GameObject> SceneBuilder::Build(const nlohmann::json& desc, GameObject* parent,
-                                                const std::string& parentPath,
-                                                std::vector<std::string>& templateStack, bool opensScope) {
+std::unique_ptr<GameObject> SceneBuilder::Build(const nlohmann::json& desc,
+                                                const std::string& parentPath, int depth,
+                                                const std::string* instanceName, bool opensScope) {
   if (!desc.is_object()) {
     Fail(parentPath.empty() ? "/" : parentPath, "expected an object description, got " + std::string(JsonKind(desc)));
     return nullptr;
   }
-  auto nameIt = desc.find("name");
+  // A template's root takes the name of the object made from it.
   std::string name;
-  if (nameIt != desc.end() && nameIt->is_string()) name = nameIt->get<std::string>();
-  const std::string path = parentPath + "/" + (name.empty() ? "?" : name);
-  if (nameIt == desc.end() || !nameIt->is_string() || name.empty()) {
+  auto nameIt = desc.find("name");
+  if (instanceName) {
+    name = *instanceName;
+  } else if (nameIt != desc.end() && nameIt->is_string()) {
+    name = nameIt->get<std::string>();
+  }
+  const std::string shown = name.size() > kMaxNameLength ? name.substr(0, 40) + "..." : name;
+  const std::string path = parentPath + "/" + (name.empty() ? "?" : shown);
+  if (!instanceName && (nameIt == desc.end() || !nameIt->is_string() || name.empty())) {
     Fail(path, "field name: required, a non-empty string");
     return nullptr;
   }
   if (name.find('/') != std::string::npos) {
     Fail(path, "field name: must not contain '/'");
+    return nullptr;
+  }
+  if (name.size() > kMaxNameLength) {
+    Fail(path, "field name: longer than " + std::to_string(kMaxNameLength) + " characters");
+    return nullptr;
+  }
+  if (depth > kMaxObjectDepth) {
+    Fail(path, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     return nullptr;
   }
   for (auto& [k, v] : desc.items()) {
@@ -155,17 +165,19 @@ std::unique_ptr<GameObject> SceneBuilder::Build(const nlohmann::json& desc, Game
       return nullptr;
     }
     const std::string tname = t->get<std::string>();
-    if (std::find(templateStack.begin(), templateStack.end(), tname) != templateStack.end()) {
+    if (std::find(templateStack_.begin(), templateStack_.end(), tname) != templateStack_.end()) {
       Fail(path, "field template: template \"" + tname + "\" includes itself");
       return nullptr;
     }
-    const nlohmann::json* tdoc = LoadTemplate(tname, path);
-    if (!tdoc) return nullptr;
-    nlohmann::json rootSpec = *tdoc;
-    rootSpec["name"] = name;  // the instance's name, so errors and paths read as in the scene
-    templateStack.push_back(tname);
-    o = Build(rootSpec, parent, parentPath, templateStack, true);
-    templateStack.pop_back();
+    std::string why;
+    const nlohmann::json* tdoc = engine_.templates().Find(tname, why);
+    if (!tdoc) {
+      Fail(path, "field template: " + why);
+      return nullptr;
+    }
+    templateStack_.push_back(tname);
+    o = Build(*tdoc, parentPath, depth, &name, true);
+    templateStack_.pop_back();
     if (!o) return nullptr;
     // Overrides and additions from the scene resolve in the scene's scope.
     if (!ApplyObjectFields(*o, desc, path)) return nullptr;
@@ -193,6 +205,10 @@ std::unique_ptr<GameObject> SceneBuilder::Build(const nlohmann::json& desc, Game
       Fail(path, "field set: only objects made from a template take overrides");
       return nullptr;
     }
+    if (++objects_ > kMaxObjects) {
+      Fail(path, "more than " + std::to_string(kMaxObjects) + " objects (templates included)");
+      return nullptr;
+    }
     o = std::make_unique<GameObject>(engine_, name);
     // A template's contents resolve "./" against the template's own root.
     if (opensScope) ctx_.scopeRoot = o.get();
@@ -215,8 +231,9 @@ std::unique_ptr<GameObject> SceneBuilder::Build(const nlohmann::json& desc, Game
       Fail(path, "field children: expected a list");
       return nullptr;
     }
+    o->children_.reserve(o->children_.size() + kids->size());
     for (const auto& k : *kids) {
-      auto child = Build(k, o.get(), path, templateStack, false);
+      auto child = Build(k, path, depth + 1, nullptr, false);
       if (!child) return nullptr;
       child->parent_ = o.get();
       o->children_.push_back(std::move(child));
@@ -250,8 +267,8 @@ bool SceneBuilder::ApplyObjectFields(GameObject& o, const nlohmann::json& desc, 
       const int l = project.LayerIndex(it->get<std::string>());
       if (l < 0) return Fail(path, "field layer: unknown layer \"" + it->get<std::string>() + "\"");
       o.SetLayer(l);
-    } else if (it->is_number_integer() && it->get<int64_t>() >= 0 && it->get<int64_t>() <= 31) {
-      o.SetLayer(it->get<int>());
+    } else if (it->is_number_unsigned() && it->get<uint64_t>() <= 31) {
+      o.SetLayer(static_cast<int>(it->get<uint64_t>()));
     } else {
       return Fail(path, "field layer: expected a layer name or 0..31");
     }
@@ -265,6 +282,7 @@ bool SceneBuilder::ApplyObjectFields(GameObject& o, const nlohmann::json& desc, 
 
 bool SceneBuilder::AddComponents(GameObject& o, const nlohmann::json& list, const std::string& path) {
   if (!list.is_array()) return Fail(path, "field components: expected a list");
+  o.components_.reserve(o.components_.size() + list.size());
   for (const auto& desc : list) {
     if (!desc.is_object()) return Fail(path, "field components: each component is an object with a \"type\"");
     auto t = desc.find("type");
@@ -273,6 +291,10 @@ bool SceneBuilder::AddComponents(GameObject& o, const nlohmann::json& list, cons
     const TypeInfo* type = engine_.types().Find(typeName);
     if (!type || !type->isComponent) return Fail(path, "unknown component type \"" + typeName + "\"");
     if (!type->factory) return Fail(path, "component type \"" + typeName + "\" cannot be created (abstract)");
+    if (++components_ > kMaxComponents) {
+      return Fail(
+          path, "more than " + std::to_string(kMaxComponents) + " components (templates included)");
+    }
     Component* c = o.AddComponent(*type);
     if (!ReadComponentFields(*c, desc, path, true)) return false;
   }
@@ -294,7 +316,7 @@ bool SceneBuilder::ReadComponentFields(Component& c, const nlohmann::json& field
     const FieldInfo* f = type.FindField(key);
     if (!f) return Fail(path, "field " + type.name + "." + key + ": unknown field");
     ctx_.error.clear();
-    ctx_.location = label_ + ": object " + path + ": field " + type.name + "." + key;
+    ctx_.location = label_ + ": object " + ShortPath(path) + ": field " + type.name + "." + key;
     if (!f->read(&c, value, ctx_)) return Fail(path, "field " + type.name + "." + key + ": " + ctx_.error);
   }
   return true;
@@ -304,14 +326,15 @@ GameObject* SceneBuilder::ResolvePath(const std::string& ref, GameObject* scopeR
   if (ref.rfind("./", 0) == 0 || ref == ".") {
     const std::string rest = ref.size() > 2 ? ref.substr(2) : std::string();
     if (scopeRoot) return rest.empty() ? scopeRoot : scopeRoot->Find(rest);
-    return rest.empty() ? nullptr : scene_->FindPath(rest);
+    return rest.empty() ? nullptr : ResolvePath("/" + rest, nullptr);
   }
-  if (ref.rfind('/', 0) == 0) return scene_->FindPath(ref);
-  return nullptr;
+  if (ref.rfind('/', 0) != 0) return nullptr;
+  return scene_ ? scene_->FindPath(ref) : engine_.FindPath(ref);
 }
 
 bool SceneBuilder::ResolveFixups() {
   for (auto& f : ctx_.fixups) {
+    if (!sceneRefs_ && f.path.rfind('/', 0) == 0) continue;
     GameObject* target = ResolvePath(f.path, f.scopeRoot);
     if (!target) {
       error_ = f.location + ": reference \"" + f.path + "\" does not exist";

@@ -1,12 +1,12 @@
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/Check.h"
 #include "platform/base/Log.h"
 #include "platform/base/TextFile.h"
 #include "platform/scene/Engine.h"
@@ -28,7 +28,7 @@ SceneManager::~SceneManager() {
   // Tear down in a defined order: the level, then what survived loads.
   for (auto* s : {&active_, &survivors_}) {
     if (!*s) continue;
-    for (GameObject* r : (*s)->rootObjects()) engine_.DestroyObjectNow(*r);
+    engine_.DestroyObjectsNow((*s)->rootObjects());
     s->reset();
   }
 }
@@ -86,10 +86,10 @@ LoadResult SceneManager::LoadSceneNow(const std::string& name) {
 }
 
 LoadResult SceneManager::LoadSceneFile(const std::string& path) {
-  std::string text;
+  std::string text, why;
   const std::string label = fs::path(path).filename().string();
-  if (!ReadTextFile(path, text)) {
-    LoadResult r{false, label + ": cannot be read (" + path + ")"};
+  if (!ReadTextFile(path, text, why)) {
+    LoadResult r{false, label + ": cannot be read (" + path + "): " + why};
     log::Error("{}", r.error);
     return r;
   }
@@ -113,12 +113,12 @@ LoadResult SceneManager::LoadSceneText(const std::string& text, const std::strin
 }
 
 LoadResult SceneManager::Activate(SceneBuilder& builder) {
-  assert(!engine_.inFrame() && "scenes switch between frames: use LoadScene inside one");
+  HUSH_CHECK(!engine_.inFrame(), "scenes switch between frames: use LoadScene inside one");
   std::unique_ptr<Scene> fresh = builder.TakeScene();
   if (active_) {
     Scene& old = *active_;
     for (size_t i = 0; i < engine_.systems_.size(); ++i) engine_.systems_[i]->OnSceneUnloading(old);
-    for (GameObject* r : old.rootObjects()) engine_.DestroyObjectNow(*r);
+    engine_.DestroyObjectsNow(old.rootObjects());
     old.live_ = false;
   }
   active_ = std::move(fresh);
@@ -205,7 +205,7 @@ void SceneManager::ApplyPending() {
 bool SceneManager::UnloadScene(const std::string& name) {
   if (!active_ || active_->name() != name) return false;
   for (size_t i = 0; i < engine_.systems_.size(); ++i) engine_.systems_[i]->OnSceneUnloading(*active_);
-  for (GameObject* r : active_->rootObjects()) engine_.DestroyObjectNow(*r);
+  engine_.DestroyObjectsNow(active_->rootObjects());
   active_.reset();
   return true;
 }

@@ -1,5 +1,7 @@
 #include "platform/scene/TimedEvent.h"
 
+#include <limits>
+
 #include "platform/reflect/TypeBuilder.h"
 
 namespace hush {
@@ -16,7 +18,7 @@ void TimedEvent::Reflect(TypeBuilder<TimedEvent>& t) {
 void TimedEvent::Start() { StartRoutine(Run()); }
 
 void TimedEvent::Fire() {
-  ++fired;
+  if (fired < std::numeric_limits<int>::max()) ++fired;  // counts up to INT_MAX, then stays
   onTime.Invoke();
 }
 

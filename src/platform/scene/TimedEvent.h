@@ -22,7 +22,7 @@ class TimedEvent : public Behaviour {
   float interval = 1.0f;
   /// What to call.
   CallbackList onTime;
-  /// Times fired so far (state).
+  /// Times fired so far (state); stops counting at INT_MAX.
   int fired = 0;
 
   void Start() override;

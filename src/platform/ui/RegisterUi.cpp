@@ -4,8 +4,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/SandboxFlicker.h"
-#include "platform/ui/SandboxWalker.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TouchButton.h"
@@ -25,8 +23,6 @@ void RegisterUiTypes(TypeRegistry& r) {
   r.Register<TouchJoystick>();
   r.Register<TouchPad>();
   r.Register<TouchButton>();
-  r.Register<SandboxWalker>();
-  r.Register<SandboxFlicker>();
 }
 
 }  // namespace hush

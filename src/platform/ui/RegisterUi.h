@@ -1,9 +1,8 @@
 #pragma once
-// Registers the canvas components and the sandbox walker.
+// Registers the canvas components.
 
 namespace hush {
 class TypeRegistry;
-/// Canvas, RectTransform, Image, Text, Button, Slider, TouchJoystick, TouchPad, TouchButton,
-/// SandboxWalker, SandboxFlicker.
+/// Canvas, RectTransform, Image, Text, Button, Slider, TouchJoystick, TouchPad, TouchButton.
 void RegisterUiTypes(TypeRegistry& registry);
 }  // namespace hush

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/reflect/TypeOf.h"
 #include "platform/render/Camera.h"
@@ -390,6 +391,10 @@ void UiSystem::DrawText(Text& t, const Element& e, const CanvasEntry& c, RenderS
       t.renderedSize_ != pixelSize || t.renderedWrap_ != wrapWidth) {
     Image img;
     if (!fonts_->Render(t.font, pixelSize, t.text, wrapWidth, img)) return;
+    if (t.text.size() > FontCache::kMaxTextBytes && t.renderedText_ != t.text) {
+      log::Warning("Text on {}: {} bytes, drawn up to {}", t.gameObject().path(), t.text.size(),
+                   FontCache::kMaxTextBytes);
+    }
     if (t.texture_ == 0) t.texture_ = rs.CreateDynamicTexture();
     rs.UpdateDynamicTexture(t.texture_, img);
     t.texWidth_ = img.width;

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#if HUSH_TEST_WITH_NAV
-
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/RegisterAnim.h"
@@ -48,5 +46,3 @@ TEST_F(AgentRootMotion, TheGhostsRunSetsHerPaceOnThePath) {
 
 }  // namespace
 }  // namespace hush
-
-#endif

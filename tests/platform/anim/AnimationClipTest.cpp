@@ -26,6 +26,8 @@ TEST(AnimationClip, RefusesMalformedClipsWithTheReason) {
   } cases[] = {
       {R"({"loop": true})", "\"length\""},
       {R"({"length": 0})", "\"length\""},
+      {R"({"length": 1e-30, "loop": true})", "0.001..3600"},
+      {R"({"length": 1e30})", "0.001..3600"},
       {R"({"length": 1, "lenght": 2})", "no field \"lenght\""},
       {R"({"length": 1, "space": "world"})", "\"space\""},
       {R"({"length": 1, "tracks": [{"path": "A", "position": [[0, [0,0,0]], [1.5, [1,0,0]]]}]})",
@@ -124,6 +126,22 @@ TEST(AnimationClip, EventsFireOncePerPass) {
     std::vector<std::string> names;
     for (const ClipEvent* e : out) names.push_back(e->function);
     EXPECT_EQ(names, c.want);
+  }
+}
+
+TEST(AnimationClip, EventCollectionEndsWhereDoublesStopCounting) {
+  // Far out, pass numbers differ by less than a double's step: the walk over passes must end,
+  // and a jump of many passes still gives at most the last few passes' events.
+  auto loop =
+      Clip(R"({"length": 0.001, "loop": true, "events": [{"time": 0, "function": "Tick"}]})");
+  const struct {
+    double from, to;
+  } cases[] = {{1e17, 1e17 + 1}, {1e20, 1e30}, {0, 1e30}, {1e30, 1e30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << c.from << " to " << c.to);
+    std::vector<const ClipEvent*> out;
+    loop->CollectEvents(c.from, c.to, true, out);
+    EXPECT_LE(out.size(), 5u);
   }
 }
 

@@ -298,6 +298,28 @@ TEST_F(AnimatorWorld, EventsFireOncePerPassOnTheObjectOrItsParents) {
   EXPECT_EQ(warnings, 1) << "an event nobody receives is warned about once";
 }
 
+TEST_F(AnimatorWorld, SpeedsOutOfRangeAreRefusedOrHeldAtTheLimit) {
+  std::string error;
+  EXPECT_EQ(AnimatorController::Parse(
+                json::parse(R"({"states": {"a": {"speed": 1e30, "clip": {"length": 1}}}})"), "fast",
+                nullptr, error),
+            nullptr);
+  EXPECT_NE(error.find("\"speed\" must be a number in 0..100"), std::string::npos) << error;
+
+  // A scene may still set the animator's own speed to anything: it warns and plays at 100,
+  // so a 0.5 s loop passes at most a few times a frame.
+  world->types().Register<EventSink>();
+  LogCapture log;
+  ASSERT_TRUE(world.Load(std::string(R"({"scene": "S", "objects": [{"name": "Fast", "components": [
+      {"type": "EventSink"}, {"type": "Animator", "speed": 1e30, "controller": )") +
+                         kEvents + "}]}]}"));
+  EXPECT_TRUE(log.Contains("Animator on /Fast: speed 1e+30 is outside 0..100")) << "warned";
+  auto* sink = world.Find("/Fast")->GetComponent<EventSink>();
+  world.Seconds(0.5f);
+  EXPECT_GT(sink->ticks, 0);
+  EXPECT_LE(sink->ticks, 2 * 5 * 31) << "at most five passes' events per frame";
+}
+
 TEST_F(AnimatorWorld, HandlersMaySwitchAnimatorsOffMidStep) {
   Animator& first = Make(kEvents, "First");
   Animator& second = Make(kEvents, "Second");

@@ -68,7 +68,7 @@ TEST(SceneRun, LoopingSoundAndAnimatedChildInProcess) {
 TEST(SceneRun, LoopingSoundAndAnimatedChildThroughTheRunner) {
   const char* build = std::getenv("HUSH_BUILD_DIR");
   const fs::path exe = fs::path(build ? build : ".") / "hush";
-  if (!fs::exists(exe)) GTEST_SKIP() << "the headless runner is not built (" << exe << ")";
+  ASSERT_TRUE(fs::exists(exe)) << "the headless runner is not built (" << exe << ")";
   const fs::path dir =
       fs::path(::testing::TempDir()) / ("hush-scenerun-" + std::to_string(::getpid()));
   fs::create_directories(dir);

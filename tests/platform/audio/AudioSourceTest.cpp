@@ -103,6 +103,17 @@ TEST_F(AudioWorld, PauseHoldsThePositionAndDelaysTheEnd) {
   EXPECT_NEAR(PlayedFor(s), 1.0 - held, 0.021);
 }
 
+// Events wait for "their sound" by polling isPlaying: a one-shot alone keeps it true until the
+// one-shot ends, and a point one-shot (PlayClipAtPoint) belongs to no source.
+TEST_F(AudioWorld, AOneShotAloneCountsAsPlayingUntilItEnds) {
+  AudioSource& s = MakeSource("S", Tone(5.0f));
+  s.PlayOneShot(Tone(0.4f));
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_NEAR(PlayedFor(s), 0.4, 0.021) << "ends with the one-shot, not with the source's own clip";
+  world->System<AudioSystem>().PlayClipAtPoint(Tone(1.0f), Vec3(0), 1.0f);
+  EXPECT_FALSE(s.isPlaying());
+}
+
 TEST_F(AudioWorld, OneShotsOverlapEachOtherAndTheClip) {
   AudioSource& s = MakeSource("S", Tone(0.3f));
   s.PlayOneShot(Tone(0.5f), 0.5f);

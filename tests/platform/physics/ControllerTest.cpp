@@ -62,7 +62,9 @@ TEST_F(ControllerTest, ClimbsStepsUpToTheStepOffset) {
     float height;
     bool climbs;
   };
-  for (const Case& c : {Case{0.2f, true}, Case{0.28f, true}, Case{0.5f, false}}) {
+  // 0.34 lies between the step offset (0.3) and the step offset plus the skin (0.38).
+  for (const Case& c :
+       {Case{0.2f, true}, Case{0.28f, true}, Case{0.34f, false}, Case{0.5f, false}}) {
     SCOPED_TRACE(c.height);
     TestWorld w;
     RegisterPhysicsTypes(w->types());
@@ -88,6 +90,42 @@ TEST_F(ControllerTest, ClimbsStepsUpToTheStepOffset) {
       EXPECT_LT(p.z, 2.0f - 0.5f);
       EXPECT_NEAR(p.y - 1.0f, cc->skinWidth(), 0.01f);
     }
+  }
+}
+
+// Walking into an obstacle a little too tall to climb: the lifted retry must not win by
+// sliding back off the edge, so the capsule rests against the face instead of jittering.
+TEST_F(ControllerTest, NeverGivesGroundAgainstWhatItCannotClimb) {
+  for (float height : {0.34f, 0.4f, 0.5f, 0.6f, 0.7f}) {
+    SCOPED_TRACE(height);
+    TestWorld w;
+    RegisterPhysicsTypes(w->types());
+    auto box = [&](const char* name, const Vec3& pos, const Vec3& size) {
+      GameObject* o = w->CreateObject(name);
+      o->transform().SetPosition(pos);
+      o->AddComponent<BoxCollider>()->SetSize(size);
+    };
+    box("Floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    box("Ledge", Vec3(0, height / 2, 4), Vec3(4, height, 4));  // front face at z = 2
+    GameObject* o = w->CreateObject("Player");
+    o->transform().SetPosition(Vec3(0, 1.08f, 0));
+    auto* cc = o->AddComponent<CharacterController>();
+    float last = o->transform().position().z, settledAt = 0;
+    int backwards = 0;
+    for (int i = 0; i < 100; ++i) {
+      cc->Move(Vec3(0, -10, 2) * kTestDt);
+      w.Frames(1);
+      const float z = o->transform().position().z;
+      backwards += z < last - 1e-5f;
+      last = z;
+      if (i == 80) settledAt = z;
+    }
+    EXPECT_EQ(backwards, 0);
+    // The rounded bottom meets the edge a little before the face.
+    EXPECT_GT(last, 2.0f - 0.5f - 0.08f - 1e-3f);
+    EXPECT_LT(last, 1.6f);
+    EXPECT_NEAR(last, settledAt, 1e-5f) << "resting, not creeping or jittering";
+    EXPECT_NEAR(Feet(cc), cc->skinWidth(), 0.01f) << "on the floor, not on the ledge";
   }
 }
 

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <thread>
@@ -126,6 +130,10 @@ TEST(SaveStore, RoundTripsEveryValueKindAndReplaces) {
   ASSERT_TRUE(store.Store("Savegame_1/SaveGame", second));
   ASSERT_TRUE(store.Load("Savegame_1/SaveGame", back));
   EXPECT_EQ(back.count, 7);
+  // The version it replaced is kept as the previous one.
+  TestRecord before;
+  ASSERT_TRUE(store.LoadCopy("Savegame_1/SaveGame", SaveCopy::Previous, before).ok());
+  EXPECT_EQ(before.count, -42);
 
   // A second store over the same folder (the next run) reads what the first wrote.
   SaveStore again(dir.path());
@@ -284,6 +292,12 @@ TEST(SaveStore, DamagedRecordsReadAsAbsentWithOneErrorAndStayUntouched) {
          fs::create_directory(f);
        },
        "cannot be read"},
+      {"a named pipe in its place",
+       [](const TempDir&, const std::string& f) {
+         fs::remove(f);
+         ASSERT_EQ(mkfifo(f.c_str(), 0600), 0);
+       },
+       "not a regular file"},
       {"read as another type", [](const TempDir&, const std::string&) {},
        "holds a TestRecord, not a OtherRecord", 1},
       {"read with another layout", [](const TempDir&, const std::string&) {},
@@ -447,13 +461,292 @@ TEST(SaveStore, KillDuringWriteLeavesTheOldOrTheNewRecord) {
     EXPECT_TRUE(log.lines().empty());
   }
   EXPECT_EQ(killedMidway, 25);
-  // Temporaries of killed writes never become records.
-  for (const auto& p : Listing(dir.path())) {
-    const std::string name = fs::path(p).filename().string();
-    EXPECT_TRUE(name == "store.salt" || name == "Savegame_1%2FSaveGame.sav" ||
-                (name.size() > 4 && name.substr(name.size() - 4) == ".tmp"))
-        << name;
+  // Temporaries of killed writes never become records, and the next store clears them away.
+  ASSERT_TRUE(SaveStore(dir.path()).Store("Savegame_1/SaveGame", rec));
+  std::set<std::string> names;
+  for (const auto& p : Listing(dir.path())) names.insert(fs::path(p).filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"store.salt", "store.lock", "Savegame_1%2FSaveGame.sav",
+                                          "Savegame_1%2FSaveGame.prev.sav"}));
+}
+
+bool RunsAsRoot() {
+  return geteuid() == 0;
+}
+
+// Every regular file of the folder with its bytes, to show that nothing was written.
+std::map<std::string, std::vector<uint8_t>> Snapshot(const std::string& dir) {
+  std::map<std::string, std::vector<uint8_t>> out;
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(dir, ec)) {
+    std::error_code fileEc;
+    if (e.is_regular_file(fileEc) && access(e.path().c_str(), R_OK) == 0)
+      out[e.path().filename().string()] = ReadBytes(e.path().string());
   }
+  return out;
+}
+
+std::vector<std::vector<uint8_t>> KeptAside(const std::string& dir) {
+  std::vector<std::vector<uint8_t>> out;
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".damaged") out.push_back(ReadBytes(e.path().string()));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+using FileDamage = std::function<void(const TempDir& dir, const std::string& file)>;
+
+void FlipByte(const TempDir&, const std::string& f) {
+  auto b = ReadBytes(f);
+  b[b.size() - 20] ^= 0x01;
+  WriteBytes(f, b);
+}
+void CutShort(const TempDir&, const std::string& f) {
+  auto b = ReadBytes(f);
+  b.resize(b.size() / 2);
+  WriteBytes(f, b);
+}
+void MakeForeign(const TempDir&, const std::string& f) {
+  const std::string t = "{\"_Scene\": \"Level_1\", \"_Stage\": 3}";
+  WriteBytes(f, std::vector<uint8_t>(t.begin(), t.end()));
+}
+void CopyOther(const TempDir& d, const std::string& f) {
+  fs::copy_file(d / "Other.sav", f, fs::copy_options::overwrite_existing);
+}
+
+TestRecord Numbered(int count) {
+  TestRecord r = Sample();
+  r.count = count;
+  return r;
+}
+
+// Two good stores (count 1, then 2), then damage to the current and maybe the previous version.
+TEST(SaveStore, ADamagedVersionFallsBackToTheOtherAndIsKeptAsideBeforeAnythingReplacesIt) {
+  const std::string id = "Savegame_1/SaveGame";
+  const struct Row {
+    const char* name;
+    FileDamage current;
+    FileDamage previous;  // empty: the previous version stays good
+  } rows[] = {
+      {"current flipped", FlipByte, {}},
+      {"current cut short", CutShort, {}},
+      {"current replaced by a foreign file", MakeForeign, {}},
+      {"current is another record's file", CopyOther, {}},
+      {"both flipped", FlipByte, FlipByte},
+      {"current cut short, previous foreign", CutShort, MakeForeign},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TempDir dir;
+    {
+      SaveStore writer(dir.path());
+      ASSERT_TRUE(writer.Store(id, Numbered(1)));
+      ASSERT_TRUE(writer.Store(id, Numbered(2)));
+      ASSERT_TRUE(writer.Store("Other", Numbered(5)));
+    }
+    const std::string current = dir / "Savegame_1%2FSaveGame.sav";
+    const std::string previous = dir / "Savegame_1%2FSaveGame.prev.sav";
+    r.current(dir, current);
+    if (r.previous) r.previous(dir, previous);
+    std::vector<std::vector<uint8_t>> damaged = {ReadBytes(current)};
+    if (r.previous) damaged.push_back(ReadBytes(previous));
+    std::sort(damaged.begin(), damaged.end());
+    const auto before = Snapshot(dir.path());
+
+    SaveStore store(dir.path());
+    {
+      LogCapture log;
+      TestRecord back = Numbered(99);
+      const bool loaded = store.Load(id, back);
+      EXPECT_EQ(loaded, !r.previous);
+      EXPECT_EQ(back.count, r.previous ? 99 : 1);
+      ASSERT_EQ(log.lines().size(), 1u);
+      const LogLine& line = log.lines()[0];
+      EXPECT_EQ(line.level, r.previous ? LogLevel::Error : LogLevel::Warning);
+      EXPECT_NE(line.text.find("\"Savegame_1/SaveGame\""), std::string::npos) << line.text;
+      EXPECT_NE(line.text.find(r.previous ? "reading it as absent" : "using its previous version"),
+                std::string::npos)
+          << line.text;
+      EXPECT_EQ(Snapshot(dir.path()), before) << "reading writes nothing";
+    }
+    {
+      // The next store keeps every damaged file aside, byte for byte, and says where.
+      LogCapture log;
+      ASSERT_TRUE(store.Store(id, Numbered(3)));
+      EXPECT_EQ(KeptAside(dir.path()), damaged);
+      for (const LogLine& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+      int named = 0;
+      for (auto& e : fs::directory_iterator(dir.path()))
+        if (e.path().extension() == ".damaged") named += log.Contains(e.path().string());
+      EXPECT_EQ(named, static_cast<int>(damaged.size()));
+    }
+    TestRecord back;
+    ASSERT_TRUE(store.Load(id, back));
+    EXPECT_EQ(back.count, 3);
+    // The good previous version is still the one before; a damaged one has left its place.
+    TestRecord older;
+    const SaveCopyRead prev = store.LoadCopy(id, SaveCopy::Previous, older);
+    if (r.previous) {
+      EXPECT_EQ(prev.status, SaveReadStatus::Missing);
+    } else {
+      ASSERT_TRUE(prev.ok());
+      EXPECT_EQ(older.count, 1);
+    }
+  }
+}
+
+// Something in a record file's place that cannot be opened may hide an intact record.
+TEST(SaveStore, AFileThatCannotBeOpenedIsNeverWrittenOver) {
+  const std::string id = "Savegame_1/SaveGame";
+  const auto folder = [](const std::string& f) {
+    fs::remove(f);
+    fs::create_directory(f);
+  };
+  const auto pipe = [](const std::string& f) {
+    fs::remove(f);
+    ASSERT_EQ(mkfifo(f.c_str(), 0600), 0);
+  };
+  const auto loop = [](const std::string& f) {
+    fs::remove(f);
+    fs::create_symlink(fs::path(f).filename(), f);
+  };
+  const auto unreadable = [](const std::string& f) { fs::permissions(f, fs::perms::none); };
+  const struct Row {
+    const char* name;
+    bool previous;  // the previous version is blocked, not the current one
+    std::function<void(const std::string&)> block;
+    const char* reason;
+    bool needsNonRoot = false;
+  } rows[] = {
+      {"current is a folder", false, folder, "Is a directory"},
+      {"current is a named pipe", false, pipe, "not a regular file"},
+      {"current is a link to itself", false, loop, "symbolic links"},
+      {"current cannot be read", false, unreadable, "Permission denied", true},
+      {"previous is a folder", true, folder, "Is a directory"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    if (r.needsNonRoot && RunsAsRoot()) continue;  // root reads through permission bits
+    TempDir dir;
+    {
+      SaveStore writer(dir.path());
+      ASSERT_TRUE(writer.Store(id, Numbered(1)));
+      ASSERT_TRUE(writer.Store(id, Numbered(2)));
+    }
+    r.block(dir / (r.previous ? "Savegame_1%2FSaveGame.prev.sav" : "Savegame_1%2FSaveGame.sav"));
+    const auto before = Snapshot(dir.path());
+    const auto names = Listing(dir.path());
+
+    SaveStore store(dir.path());
+    {
+      LogCapture log;
+      EXPECT_FALSE(store.Store(id, Numbered(3)));
+      ASSERT_EQ(log.lines().size(), 1u);
+      const std::string& text = log.lines()[0].text;
+      EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+      EXPECT_NE(text.find("\"Savegame_1/SaveGame\""), std::string::npos) << text;
+      EXPECT_NE(text.find(r.reason), std::string::npos) << text;
+      EXPECT_NE(text.find("leaving it as it is"), std::string::npos) << text;
+    }
+    EXPECT_EQ(Snapshot(dir.path()), before);
+    EXPECT_EQ(Listing(dir.path()), names);
+    // Reading still finds the good version beside it.
+    TestRecord back;
+    LogCapture log;
+    ASSERT_TRUE(store.Load(id, back));
+    EXPECT_EQ(back.count, r.previous ? 2 : 1);
+    EXPECT_EQ(log.lines().size(), r.previous ? 0u : 1u);
+  }
+}
+
+TEST(SaveStore, ASaltThatCannotBeReadStopsSavingAndIsNeverReplaced) {
+  const std::string id = "Savegame_1/SaveGame";
+  const struct Row {
+    const char* name;
+    std::function<void(const std::string&)> block;
+    const char* reason;
+    bool needsNonRoot = false;
+  } rows[] = {
+      {"a folder", [](const std::string& f) { fs::create_directory(f); }, "Is a directory"},
+      {"a named pipe", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+       "not a regular file"},
+      {"damaged",
+       [](const std::string& f) {
+         WriteBytes(f, {'H', 'U', 'S', 'H'});
+       },
+       "is damaged"},
+      {"not readable",
+       [](const std::string& f) {
+         WriteBytes(f, std::vector<uint8_t>(24, 0));
+         fs::permissions(f, fs::perms::none);
+       },
+       "Permission denied", true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    if (r.needsNonRoot && RunsAsRoot()) continue;
+    TempDir dir;
+    {
+      SaveStore writer(dir.path());
+      ASSERT_TRUE(writer.Store(id, Numbered(1)));
+      ASSERT_TRUE(writer.Store(id, Numbered(2)));
+    }
+    const std::string salt = dir / "store.salt";
+    const auto saltBytes = ReadBytes(salt);
+    fs::remove(salt);
+    r.block(salt);
+    auto records = Snapshot(dir.path());
+    records.erase("store.salt");
+
+    {
+      SaveStore store(dir.path());
+      LogCapture log;
+      EXPECT_FALSE(store.Store(id, Numbered(3)));
+      EXPECT_FALSE(store.Store("Settings", Numbered(3)));
+      ASSERT_EQ(log.lines().size(), 2u) << "one line per refused store";
+      for (const LogLine& line : log.lines()) {
+        EXPECT_EQ(line.level, LogLevel::Error);
+        EXPECT_NE(line.text.find(salt), std::string::npos) << line.text;
+        EXPECT_NE(line.text.find(r.reason), std::string::npos) << line.text;
+      }
+      TestRecord back;
+      EXPECT_FALSE(store.Load(id, back));
+      auto after = Snapshot(dir.path());
+      after.erase("store.salt");
+      EXPECT_EQ(after, records) << "no record was written or moved";
+      EXPECT_FALSE(fs::is_regular_file(salt) && ReadBytes(salt) == saltBytes);
+      EXPECT_TRUE(fs::exists(fs::symlink_status(salt))) << "the salt stays where it was";
+    }
+    // Once the salt reads again, every record is there as it was.
+    fs::permissions(salt, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(salt);
+    WriteBytes(salt, saltBytes);
+    SaveStore store(dir.path());
+    TestRecord back;
+    ASSERT_TRUE(store.Load(id, back));
+    EXPECT_EQ(back.count, 2);
+  }
+}
+
+TEST(SaveStore, TemporariesOfKilledWritesAreClearedUnlessAnotherWriterIsAtWork) {
+  TempDir dir;
+  ASSERT_TRUE(SaveStore(dir.path()).Store("Settings", Sample()));
+  const std::string fresh = dir / "Settings.sav.0123456789abcdef.tmp";
+  const std::string old = dir / "Settings.sav.fedcba9876543210.tmp";
+  WriteBytes(fresh, {1, 2, 3});
+  WriteBytes(old, {4, 5, 6});
+  fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+  {
+    // Another writer holds the folder: its temporary may be a write in progress.
+    const int fd = ::open((dir / "store.lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    ASSERT_TRUE(SaveStore(dir.path()).Store("Settings", Sample()));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_FALSE(fs::exists(old));
+    ::close(fd);
+  }
+  ASSERT_TRUE(SaveStore(dir.path()).Store("Settings", Sample()));
+  EXPECT_FALSE(fs::exists(fresh));
 }
 
 }  // namespace

@@ -27,12 +27,8 @@ TEST(VrBackend, ParsesTheCommandLineNames) {
   }
 }
 
-TEST(VrRuntime, HeadlessDefaultsToTheSimulatedRuntime) {
-  TestWorld world;
-  EXPECT_EQ(world->System<VrRuntime>().backend(), VrBackend::Simulated);
-}
-
-TEST(VrRuntime, SimulatedLoaderFinishesOnTheNextFrameAndStarts) {
+// Headless runs get the simulated runtime without asking for it.
+TEST(VrRuntime, TheHeadlessLoaderFinishesOnTheNextFrameAndStarts) {
   TestWorld world;
   VrRuntime& vr = world->System<VrRuntime>();
   vr.InitializeLoader();

@@ -1,0 +1,12 @@
+#include "sample/RegisterSample.h"
+
+#include "platform/reflect/TypeRegistry.h"
+#include "sample/SandboxWalker.h"
+
+namespace hush {
+
+void RegisterSampleTypes(TypeRegistry& r) {
+  r.Register<SandboxWalker>();
+}
+
+}  // namespace hush
