@@ -6,7 +6,9 @@
 namespace hush {
 
 void EventAction::Reflect(TypeBuilder<EventAction>& t) {
-  t.Method("Action", &EventAction::Action).Plays<InteractableActionRole>();
+  // Each kind an interactable runs declares the role itself; the others (fades, jump scares,
+  // ammunition boxes) are for events only, and interactables do not find them.
+  t.Method("Action", &EventAction::Action);
 }
 
 void EventAction::WarnMissing(const char* what) const {

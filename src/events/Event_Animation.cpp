@@ -8,7 +8,8 @@ namespace hush {
 void Event_Animation::Reflect(TypeBuilder<Event_Animation>& t) {
   t.Field("_AnimationObject", &Event_Animation::AnimationObject_)
       .Field("_AnimationClip", &Event_Animation::AnimationClip_)
-      .Field("_Animation", &Event_Animation::Animation_);
+      .Field("_Animation", &Event_Animation::Animation_)
+      .Plays<InteractableActionRole>();
 }
 
 void Event_Animation::Awake() {

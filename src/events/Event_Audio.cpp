@@ -8,7 +8,8 @@ namespace hush {
 void Event_Audio::Reflect(TypeBuilder<Event_Audio>& t) {
   t.Field("_Volume", &Event_Audio::Volume_)
       .Field("_AudioClip", &Event_Audio::AudioClip_)
-      .Field("_AudioSource", &Event_Audio::AudioSource_);
+      .Field("_AudioSource", &Event_Audio::AudioSource_)
+      .Plays<InteractableActionRole>();
 }
 
 void Event_Audio::Awake() {

@@ -10,7 +10,8 @@ void Event_MoveObject::Reflect(TypeBuilder<Event_MoveObject>& t) {
   t.Field("_Object", &Event_MoveObject::Object_)
       .Field("_MovePower", &Event_MoveObject::MovePower_)
       .Field("selectDirection", &Event_MoveObject::selectDirection)
-      .Field("_Direction", &Event_MoveObject::Direction_);
+      .Field("_Direction", &Event_MoveObject::Direction_)
+      .Plays<InteractableActionRole>();
 }
 
 void Event_MoveObject::Awake() {

@@ -5,7 +5,9 @@
 namespace hush {
 
 void Event_Object::Reflect(TypeBuilder<Event_Object>& t) {
-  t.Field("_Object", &Event_Object::Object_).Field("_State", &Event_Object::State_);
+  t.Field("_Object", &Event_Object::Object_)
+      .Field("_State", &Event_Object::State_)
+      .Plays<InteractableActionRole>();
 }
 
 void Event_Object::Awake() {

@@ -7,7 +7,9 @@
 namespace hush {
 
 void Event_RegainHP::Reflect(TypeBuilder<Event_RegainHP>& t) {
-  t.Field("RegainHP", &Event_RegainHP::RegainHP).Field("_Player", &Event_RegainHP::Player_);
+  t.Field("RegainHP", &Event_RegainHP::RegainHP)
+      .Field("_Player", &Event_RegainHP::Player_)
+      .Plays<InteractableActionRole>();
 }
 
 void Event_RegainHP::Awake() {

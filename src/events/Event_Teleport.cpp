@@ -17,7 +17,8 @@ void Event_Teleport::Reflect(TypeBuilder<Event_Teleport>& t) {
       .Field("_Active", &Event_Teleport::Active_)
       .Field("_OriginalPosition", &Event_Teleport::OriginalPosition_)
       .Field("_Player", &Event_Teleport::Player_)
-      .Field("_PlayerScript", &Event_Teleport::PlayerScript_);
+      .Field("_PlayerScript", &Event_Teleport::PlayerScript_)
+      .Plays<InteractableActionRole>();
 }
 
 void Event_Teleport::Awake() {

@@ -4,6 +4,8 @@
 #include "events/EventAction.h"
 #include "events/Event_Animation.h"
 #include "events/Event_Audio.h"
+#include "events/Event_DestroyInteractable.h"
+#include "events/Event_Door.h"
 #include "events/Event_Fade.h"
 #include "events/Event_JumpScare.h"
 #include "events/Event_MoveObject.h"
@@ -57,8 +59,9 @@ void Eventer::Awake() {
   }
   audio_ = GetComponent<AudioSource>();
   actions_.clear();
-  GatherInOrder<Event_Animation, Event_Audio, Event_Object, Event_MoveObject, Event_SpawnAmmo,
-                Event_Fade, Event_JumpScare>(gameObject(), actions_);
+  GatherInOrder<Event_Animation, Event_Audio, Event_Door, Event_Object, Event_MoveObject,
+                Event_SpawnAmmo, Event_DestroyInteractable, Event_Fade, Event_JumpScare>(
+      gameObject(), actions_);
   teleport_ = GetComponent<Event_Teleport>();
 }
 

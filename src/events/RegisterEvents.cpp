@@ -3,10 +3,11 @@
 #include "events/AudioLatencyStart.h"
 #include "events/AutoGong.h"
 #include "events/CamRaycastEvent.h"
-#include "events/Direction.h"
 #include "events/EventAction.h"
 #include "events/Event_Animation.h"
 #include "events/Event_Audio.h"
+#include "events/Event_DestroyInteractable.h"
+#include "events/Event_Door.h"
 #include "events/Event_Fade.h"
 #include "events/Event_JumpScare.h"
 #include "events/Event_MoveObject.h"
@@ -37,9 +38,11 @@ void RegisterEventsTypes(TypeRegistry& r) {
   r.Register<EventAction>();
   r.Register<Event_Animation>();
   r.Register<Event_Audio>();
+  r.Register<Event_Door>();
   r.Register<Event_Object>();
   r.Register<Event_MoveObject>();
   r.Register<Event_SpawnAmmo>();
+  r.Register<Event_DestroyInteractable>();
   r.Register<Event_Fade>();
   r.Register<Event_JumpScare>();
   r.Register<Event_Teleport>();
