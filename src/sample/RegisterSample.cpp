@@ -1,14 +1,12 @@
 #include "sample/RegisterSample.h"
 
 #include "platform/reflect/TypeRegistry.h"
-#include "sample/SandboxFlicker.h"
 #include "sample/SandboxWalker.h"
 
 namespace hush {
 
 void RegisterSampleTypes(TypeRegistry& r) {
   r.Register<SandboxWalker>();
-  r.Register<SandboxFlicker>();
 }
 
 }  // namespace hush
