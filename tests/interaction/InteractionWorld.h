@@ -67,13 +67,17 @@ class FakeInventory : public Behaviour, public InventoryRole {
   }
 };
 
+/// Records its object's name when it is switched on (what an event action switched on).
+class RecordOnEnable : public Behaviour {
+  HUSH_COMPONENT(RecordOnEnable, Behaviour)
+ public:
+  void OnEnable() override { Calls().push_back(gameObject().name()); }
+};
+
 /// An action component of a later folder, registered under that folder's type name.
 template <int N>
 class FakeAction : public Behaviour, public InteractableActionRole {
-  HUSH_COMPONENT_NAMED(FakeAction, Behaviour,
-                       N == 0   ? "Event_Audio"
-                       : N == 1 ? "objWeapon"
-                                : "UnknownAction")
+  HUSH_COMPONENT_NAMED(FakeAction, Behaviour, N == 1 ? "objWeapon" : "UnknownAction")
  public:
   static void Reflect(TypeBuilder<FakeAction>& t) {
     t.template Plays<InteractableActionRole>();
@@ -89,7 +93,7 @@ class InteractionWorld {
     RegisterAllTypes(world_->types());
     world_->types().Register<FakeHand>();
     world_->types().Register<FakeInventory>();
-    world_->types().Register<FakeAction<0>>();
+    world_->types().Register<RecordOnEnable>();
     world_->types().Register<FakeAction<1>>();
     world_->types().Register<FakeAction<2>>();
     Calls().clear();

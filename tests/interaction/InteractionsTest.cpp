@@ -185,13 +185,19 @@ TEST(InteractableLocks, AnItemHandedOverTurnsTheReticlePositiveNextFrame) {
 TEST(InteractableOrder, ComponentsRunInTheTablesOrder) {
   InteractionWorld w;
   LogCapture log;
-  ASSERT_TRUE(w.Load({BoxAt("Thing", 1.2f, "Interactable", R"(,
-      {"type": "objWeapon"}, {"type": "UnknownAction"}, {"type": "Event_Audio"}, {"type": "Event_Audio"},
-      {"type": "Interactable", "actionEvent": [{"target": {"ref": "/Thing"}, "call": "objWeapon.Record", "args": []}]})")}));
+  // Two Event_Object actions switch on objects that record it.
+  ASSERT_TRUE(
+      w.Load({BoxAt("Thing", 1.2f, "Interactable", R"(,
+      {"type": "objWeapon"}, {"type": "UnknownAction"},
+      {"type": "Event_Object", "_Object": {"ref": "/A"}}, {"type": "Event_Object", "_Object": {"ref": "/B"}},
+      {"type": "Interactable", "actionEvent": [{"target": {"ref": "/Thing"}, "call": "objWeapon.Record", "args": []}]})"),
+              R"({"name": "A", "active": false, "components": [{"type": "RecordOnEnable"}]})",
+              R"({"name": "B", "active": false, "components": [{"type": "RecordOnEnable"}]})"}));
   EXPECT_TRUE(log.Contains("UnknownAction has no place"));
+  Calls().clear();
   w.Get<Interactable>("/Thing")->Action();
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"actionEvent", "Event_Audio", "Event_Audio",
-                                               "objWeapon", "UnknownAction"}));
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"actionEvent", "A", "B", "objWeapon", "UnknownAction"}));
 }
 
 TEST(InteractableAuthoring, MistakesAreOneWarningNamingTheObject) {
