@@ -1,6 +1,7 @@
 #include "sample/RegisterSample.h"
 
 #include "platform/reflect/TypeRegistry.h"
+#include "sample/SamplePlayerTrigger.h"
 #include "sample/SandboxFlicker.h"
 #include "sample/SandboxWalker.h"
 
@@ -9,6 +10,7 @@ namespace hush {
 void RegisterSampleTypes(TypeRegistry& r) {
   r.Register<SandboxWalker>();
   r.Register<SandboxFlicker>();
+  r.Register<SamplePlayerTrigger>();
 }
 
 }  // namespace hush
