@@ -96,6 +96,7 @@ void Ghost::Reflect(TypeBuilder<Ghost>& t) {
       .Method("UpdateMode", &Ghost::UpdateMode)
       .Method("GetFollowPositions", &Ghost::GetFollowPositions)
       .Method("CalcUsePositions", &Ghost::CalcUsePositions)
+      .Method("SetFollowPosition", &Ghost::SetFollowPosition)
       .Method("ResetFollowPosition", &Ghost::ResetFollowPosition)
       .Method("ResetPosition", &Ghost::ResetPosition)
       .Method("End", &Ghost::End)
