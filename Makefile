@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build test play bench test-sanitize fuzz format clean
+.PHONY: deps configure build test play bench test-sanitize fuzz format check-format tidy clean
 
 deps:
 	@scripts/install-deps
@@ -26,7 +26,7 @@ test-sanitize: deps
 
 play: deps
 	@$(MAKE) --no-print-directory build
-	@scripts/play
+	@BUILD=$(BUILD) scripts/play
 
 bench: deps
 	@$(MAKE) --no-print-directory build
@@ -42,5 +42,12 @@ fuzz: deps
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
+check-format:
+	@scripts/check-format
+
+# TIDY=all checks every source; by default only those changed since origin/main (all on main).
+tidy: deps
+	@JOBS=$(JOBS) scripts/tidy $(TIDY)
+
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf build build-sanitize build-fuzz build-tidy

@@ -43,8 +43,9 @@ std::string HelpText() {
 
 Usage:
   hush [--scene NAME | --scene-file PATH] [--fullscreen] [--width W] [--height H] [--vr MODE]
+       [--data-dir DIR] [--content-dir DIR]
   hush --headless (--scene NAME | --scene-file PATH) [--seconds S | --frames N] [--dt S]
-       [--seed N] [--data-dir DIR] [--input FILE] [--until-log TEXT]
+       [--seed N] [--data-dir DIR] [--content-dir DIR] [--input FILE] [--until-log TEXT]
        [--dump FILE] [--dump-at S]... [--screenshot S:FILE]... [--log-level LEVEL]
 
 Options:
@@ -56,6 +57,8 @@ Options:
   --dt S              headless: seconds per frame (default 1/60)
   --seed N            seed of the game's random numbers
   --data-dir DIR      where saves, settings and the log go (default ~/.local/share/hush)
+  --content-dir DIR   the game's content folder (default: ../share/hush beside the binary,
+                      else a content/ folder beside it or above it)
   --input FILE        headless: timed input, one JSON object per line
   --until-log TEXT    headless: stop after the frame that logs a line containing TEXT
   --dump FILE         headless: write the objects and their fields as JSON at the end
@@ -67,8 +70,9 @@ Options:
   --width W, --height H  windowed: window size in pixels (default 1280x720)
   --help              this text
 
-Exit status: 0 clean run, 1 a screenshot or dump could not be written, 2 bad options or a bad
---input line, 3 the scene could not be loaded.
+Exit status: 0 clean run; 1 the run failed (a screenshot or dump could not be written);
+2 cannot start (bad options, a bad --input line, no display, no content folder); 3 the scene
+could not be loaded.
 )";
 }
 
@@ -140,6 +144,9 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     } else if (a == "--data-dir") {
       if (!value(v)) return false;
       out.dataDir = v;
+    } else if (a == "--content-dir") {
+      if (!value(v)) return false;
+      out.contentDir = v;
     } else if (a == "--input") {
       if (!value(v)) return false;
       out.inputFile = v;

@@ -30,6 +30,7 @@ struct CommandLine {
   double dt = 1.0 / 60.0;  // seconds per headless frame
   std::optional<uint64_t> seed;
   std::string dataDir;
+  std::string contentDir;  // --content-dir DIR; empty: found at run time
   std::string inputFile;
   std::string untilLog;
   std::string dumpFile;

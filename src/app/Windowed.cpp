@@ -1,55 +1,72 @@
 #include "app/Windowed.h"
 
-#include <SDL.h>
-
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 
+#include "app/FramePacer.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
 
 namespace hush {
 
-bool WindowingAvailable() {
-  return true;
-}
+WindowedGame::WindowedGame(Engine& engine) : engine_(engine) {}
 
-int RunWindowed(Engine& engine, const WindowedOptions& options) {
+int WindowedGame::Start(const WindowedOptions& options, const std::string& scene,
+                        const std::string& sceneFile, std::string& error) {
   WindowOptions wo;
   wo.width = std::max(64, options.width);
   wo.height = std::max(64, options.height);
   wo.fullscreen = options.fullscreen;
-  std::string error;
+  wo.offscreen = options.offscreen;
   auto window = Window::Open(wo, error);
-  if (!window) {
-    std::fprintf(stderr, "hush: %s\n", error.c_str());
-    return 2;
+  if (!window) return 2;
+  refreshHz_ = window->refreshRate();
+  if (!engine_.System<RenderSystem>().AttachWindow(std::move(window), error)) return 2;
+  if (!engine_.System<InputSystem>().AttachDevices(error)) return 2;
+  // Only now: the first scene's settings object measures the screen when it is created.
+  const LoadResult loaded = sceneFile.empty() ? engine_.scenes().LoadSceneNow(scene)
+                                              : engine_.scenes().LoadSceneFile(sceneFile);
+  if (!loaded.ok) {
+    error = loaded.error;
+    return 3;
   }
-  RenderSystem& render = engine.System<RenderSystem>();
-  if (!render.AttachWindow(std::move(window), error)) {
-    std::fprintf(stderr, "hush: %s\n", error.c_str());
-    return 2;
-  }
-  InputSystem& input = engine.System<InputSystem>();
-  if (!input.AttachDevices(error)) {
-    std::fprintf(stderr, "hush: %s\n", error.c_str());
-    return 2;
-  }
+  return 0;
+}
 
-  // Vsync paces the loop at the display's rate; the clock measures what each frame took.
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  while (!engine.quitRequested()) {
-    const auto now = Clock::now();
-    const float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    engine.Frame(std::clamp(dt, 1e-4f, 0.25f));
-    render.Present();
+bool WindowedGame::Step(float realSeconds) {
+  InputSystem& input = engine_.System<InputSystem>();
+  // Whether Escape finds the mouse captured is decided before the frame: a scene's own
+  // handler may release it during the frame, and that press must not leave the game as well.
+  const bool wasCaptured = input.cursorLocked();
+  engine_.Frame(std::clamp(realSeconds, 1e-4f, 0.25f));
+  if (input.GetKeyDown(KeyCode::Escape)) {
+    if (wasCaptured) {
+      input.SetCursorLocked(false);
+    } else {
+      engine_.Quit();
+    }
+  } else if (input.GetMouseButtonDown(0) && !input.cursorLocked()) {
+    input.SetCursorLocked(true);
   }
-  engine.SendApplicationQuit();
+  engine_.System<RenderSystem>().Present();
+  return !engine_.quitRequested();
+}
+
+int WindowedGame::Run() {
+  const FramePacer pacer(refreshHz_);
+  using Clock = FramePacer::Clock;
+  auto last = Clock::now();
+  bool running = true;
+  while (running) {
+    const auto start = Clock::now();
+    const float dt = std::chrono::duration<float>(start - last).count();
+    last = start;
+    running = Step(dt);
+    // With working vsync the swap already waited for the display.
+    if (running) pacer.Pace(start);
+  }
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "app/Modules.h"
 #include "app/Windowed.h"
 #include "core/Settings.h"
+#include "platform/base/ContentDir.h"
 #include "platform/base/DataDir.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
@@ -35,10 +36,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "hush: no display found (set DISPLAY, or run with --headless)\n");
       return 2;
     }
-    if (!WindowingAvailable()) {
-      std::fprintf(stderr, "hush: this build has no window yet; run with --headless\n");
-      return 2;
-    }
+  }
+  const ContentSearch content = FindContentDir(cl.contentDir);
+  if (content.found.empty()) {
+    std::fprintf(stderr, "hush: %s\n", DescribeMissingContent(content).c_str());
+    return 2;
   }
 
   LogLevel level = LogLevel::Info;
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
 
   EngineConfig config;
   config.headless = cl.headless;
+  config.contentDir = content.found;
   config.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
   if (cl.seed) config.seed = *cl.seed;
   std::error_code ec;
@@ -77,18 +80,22 @@ int main(int argc, char** argv) {
   if (cl.headless) return RunHeadless(engine, cl);
 
   std::string scene = cl.scene;
-  if (scene.empty()) {
+  if (scene.empty() && cl.sceneFile.empty()) {
     // The main menu starts the game; until a build has one, the sandbox room does.
     const auto names = engine.scenes().SceneNames();
     scene = std::find(names.begin(), names.end(), "MainMenu") != names.end() ? "MainMenu"
                                                                              : "SandboxRoom";
   }
-  const LoadResult loaded = cl.sceneFile.empty() ? engine.scenes().LoadSceneNow(scene)
-                                                 : engine.scenes().LoadSceneFile(cl.sceneFile);
-  if (!loaded.ok) return 3;  // the loader has logged why
+  WindowedGame game(engine);
   WindowedOptions wo;
   wo.width = cl.width;
   wo.height = cl.height;
   wo.fullscreen = cl.fullscreen;
-  return RunWindowed(engine, wo);
+  if (const int status = game.Start(wo, scene, cl.sceneFile, error); status != 0) {
+    if (status == 3) return status;  // the loader has logged why, once
+    const bool noDisplay = error.starts_with("no display found");
+    std::fprintf(stderr, "hush: %s%s\n", error.c_str(), noDisplay ? "; run with --headless" : "");
+    return status;
+  }
+  return game.Run();
 }

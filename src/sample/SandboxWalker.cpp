@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/input/InputSystem.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Engine.h"
 
@@ -23,14 +24,6 @@ void SandboxWalker::Start() {
 
 void SandboxWalker::Update() {
   InputSystem& in = engine().System<InputSystem>();
-  if (in.GetMouseButtonDown(0)) in.SetCursorLocked(true);
-  if (in.GetKeyDown(KeyCode::Escape)) {
-    if (in.cursorLocked()) {
-      in.SetCursorLocked(false);
-    } else {
-      engine().Quit();
-    }
-  }
   yaw_ += in.GetAxis("Mouse X") * mouseSpeed;
   pitch_ = std::clamp(pitch_ - in.GetAxis("Mouse Y") * mouseSpeed, -85.0f, 85.0f);
   transform().SetEulerAngles(Vec3(pitch_, yaw_, 0));
@@ -38,7 +31,13 @@ void SandboxWalker::Update() {
   const Quat turn = QuatFromEuler(Vec3(0, yaw_, 0));
   Vec3 move = turn * Vec3(in.GetAxis("Horizontal"), 0, in.GetAxis("Vertical"));
   if (glm::length(move) > 1.0f) move = glm::normalize(move);
-  Vec3 p = transform().position() + move * speed * engine().clock().deltaTime();
+  const Vec3 step = move * speed * engine().clock().deltaTime();
+  if (auto* body = GetComponent<CharacterController>(); body && body->isActiveAndEnabled()) {
+    body->Move(step);
+  } else {
+    transform().SetPosition(transform().position() + step);
+  }
+  Vec3 p = transform().position();
   const float margin = 0.3f;
   p.x = std::clamp(p.x, -roomHalfSize.x + margin, roomHalfSize.x - margin);
   p.z = std::clamp(p.z, -roomHalfSize.y + margin, roomHalfSize.y - margin);

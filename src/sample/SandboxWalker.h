@@ -1,7 +1,8 @@
 #pragma once
 // Walks the camera it sits on through the sandbox room: W/A/S/D (or a pad's stick) to move,
-// the mouse to look, a left click locks the cursor, Escape frees it and, when already free,
-// quits. Stand-in until the game's own player exists; it ignores walls except the room's box.
+// the mouse to look. Stand-in until the game's own player exists. With a CharacterController
+// on its object it moves through it and stops at the props' colliders; either way it stays
+// inside the room's box at eye height.
 
 #include "platform/base/Math.h"
 #include "platform/scene/Component.h"

@@ -43,7 +43,13 @@ inline nlohmann::json PlayerTemplateWithStandIns() {
   };
   for (int kind = 0; kind < 4; ++kind)
     t["components"].push_back({{"type", "FakeMovement"}, {"kind", kind}});
-  json& fx = child(child(child(child(child(t, "Body"), "Head"), "Eyes"), "Camera"), "FXCanvas");
+  json& camera = child(child(child(child(t, "Body"), "Head"), "Eyes"), "Camera");
+  // The interaction rig's controller and reticle give way to the stand-ins below.
+  auto& cameraChildren = camera["children"];
+  for (auto it = cameraChildren.begin(); it != cameraChildren.end();) {
+    it = it->value("name", "") == "Interactions" ? cameraChildren.erase(it) : it + 1;
+  }
+  json& fx = child(camera, "FXCanvas");
   for (const char* d : {"Damage1", "Damage2", "Damage3"})
     child(fx, d)["components"].push_back({{"type", "FakeImageFade"}});
   auto standIn = [&t](const char* name, const char* type) {

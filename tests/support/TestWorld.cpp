@@ -7,6 +7,7 @@ namespace hush::test {
 EngineConfig TestWorld::DefaultConfig() {
   EngineConfig c;
   c.headless = true;
+  c.contentDir = HUSH_CONTENT_DIR;
   c.dataDir = ::testing::TempDir();
   return c;
 }

@@ -35,7 +35,7 @@ std::vector<std::string> JsonStems(const std::string& dir) {
 
 }  // namespace
 
-AnimationLibrary::AnimationLibrary(std::string contentDir)
+AnimationLibrary::AnimationLibrary(const std::string& contentDir)
     : clipDir_(contentDir + "/animations"),
       controllerDir_(contentDir + "/animations/controllers") {}
 

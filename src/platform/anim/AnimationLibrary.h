@@ -15,7 +15,7 @@ namespace hush {
 class AnimationLibrary {
  public:
   /// `contentDir` holds the animations/ folder.
-  explicit AnimationLibrary(std::string contentDir);
+  explicit AnimationLibrary(const std::string& contentDir);
 
   /// The clip `name`; null with the reason in `error` (missing, malformed, bad name).
   AnimClipRef LoadClip(const std::string& name, std::string& error);

@@ -94,9 +94,8 @@ KeyCode KeyFromSdl(SDL_Keycode k) {
     case SDLK_PAUSE:
       return KeyCode::Pause;
     case SDLK_ESCAPE:
+    case SDLK_AC_BACK:  // the phone's back key
       return KeyCode::Escape;
-    case SDLK_AC_BACK:
-      return KeyCode::Escape;  // the phone's back key
     case SDLK_SPACE:
       return KeyCode::Space;
     case SDLK_QUOTE:
@@ -380,9 +379,11 @@ void InputSystem::OnFrameBegin() {
         }
         case SDL_MOUSEMOTION:
           if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-          // Relative motion keeps working while the cursor is locked.
           mousePosition_ =
               ToScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+          // A free pointer is on its way to some other window or a button; only a captured
+          // mouse turns the view. Relative motion keeps working while it is captured.
+          if (!cursorLocked_) break;
           e.kind = EventKind::MouseDelta;
           e.v = Vec2(static_cast<float>(ev.motion.xrel), static_cast<float>(-ev.motion.yrel));
           queue_.push_back(e);

@@ -65,7 +65,8 @@ class InputSystem : public EngineSystem {
   Vec2 mousePosition() const { return mousePosition_; }
   /// Wheel movement this frame (y: away from the user positive).
   Vec2 mouseScrollDelta() const { return scroll_; }
-  /// A locked cursor is hidden and reports only motion.
+  /// A locked (captured) cursor is hidden and reports only motion; the device mouse feeds
+  /// "Mouse X/Y" only while it is locked.
   bool cursorLocked() const { return cursorLocked_; }
   void SetCursorLocked(bool locked);
 

@@ -1,5 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include <cmath>
+
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/DisplaySettings.h"
@@ -42,13 +44,13 @@ void Camera::ScreenSize(int& w, int& h) const {
 int Camera::pixelWidth() const {
   int w, h;
   ScreenSize(w, h);
-  return std::max(1, static_cast<int>(static_cast<float>(w) * rect.z + 0.5f));
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * rect.z)));
 }
 
 int Camera::pixelHeight() const {
   int w, h;
   ScreenSize(w, h);
-  return std::max(1, static_cast<int>(static_cast<float>(h) * rect.w + 0.5f));
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * rect.w)));
 }
 
 float Camera::aspect() const {

@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
@@ -88,7 +89,6 @@ bool RenderSystem::AttachWindow(std::unique_ptr<Window> window, std::string& err
   d.SetResolution(w, h, window_->fullscreen());
   lastW_ = w;
   lastH_ = h;
-  lastFullscreen_ = window_->fullscreen();
   return true;
 }
 
@@ -302,10 +302,10 @@ void RenderSystem::Gather(bool mainOnly) {
   GatherLights();
   DisplaySettings& d = engine().System<DisplaySettings>();
   const QualityPreset& q = QualityPreset::ForLevel(d.qualityLevel());
-  const int rw = std::max(
-      1, static_cast<int>(static_cast<float>(std::max(1, d.width())) * q.resolutionScale + 0.5f));
-  const int rh = std::max(
-      1, static_cast<int>(static_cast<float>(std::max(1, d.height())) * q.resolutionScale + 0.5f));
+  const int rw = std::max(1, static_cast<int>(std::lround(
+                                 static_cast<float>(std::max(1, d.width())) * q.resolutionScale)));
+  const int rh = std::max(1, static_cast<int>(std::lround(
+                                 static_cast<float>(std::max(1, d.height())) * q.resolutionScale)));
 
   sortedCameras_.clear();
   Camera* main = mainCamera();
@@ -322,8 +322,8 @@ void RenderSystem::Gather(bool mainOnly) {
     const Vec4 rc = glm::clamp(cam->rect, Vec4(0), Vec4(1));
     int vp[4] = {static_cast<int>(rc.x * static_cast<float>(rw)),
                  static_cast<int>(rc.y * static_cast<float>(rh)),
-                 std::max(1, static_cast<int>(rc.z * static_cast<float>(rw) + 0.5f)),
-                 std::max(1, static_cast<int>(rc.w * static_cast<float>(rh) + 0.5f))};
+                 std::max(1, static_cast<int>(std::lround(rc.z * static_cast<float>(rw)))),
+                 std::max(1, static_cast<int>(std::lround(rc.w * static_cast<float>(rh))))};
     if (stereo_ && cam == main) {
       // Side by side: each eye gets half the rect and its own offset along the camera's right.
       const int half = std::max(1, vp[2] / 2);
@@ -403,17 +403,19 @@ void RenderSystem::FillPost(PostSettings& p) const {
 
 void RenderSystem::SyncDisplay(int& renderW, int& renderH, int& screenW, int& screenH) {
   DisplaySettings& d = engine().System<DisplaySettings>();
-  if (window_ && !window_->offscreen()) {
-    if (d.fullscreen() != lastFullscreen_) {
-      window_->SetMode(d.width(), d.height(), d.fullscreen());
-      lastFullscreen_ = d.fullscreen();
-    }
+  // The window's mode and size are the player's: the game's resolution only sets how much of
+  // the window's pixels the picture is rendered at, and its full-screen wish is not obeyed.
+  if (window_) {
     int w = 0, h = 0;
     window_->DrawableSize(w, h);
-    if (w != lastW_ || h != lastH_) {
-      // The player resized the window: a windowed game renders at the window's size.
+    if (w > 0 && h > 0 && (w != lastW_ || h != lastH_)) {
+      // The player resized the window: a reduced resolution stays reduced by the same share.
+      auto follow = [](int res, int now, int before) {
+        if (before <= 0) return now;
+        return std::max(1, static_cast<int>(std::lround(static_cast<double>(res) * now / before)));
+      };
+      d.SetResolution(follow(d.width(), w, lastW_), follow(d.height(), h, lastH_), d.fullscreen());
       d.SetNativeSize(w, h);
-      if (!d.fullscreen()) d.SetResolution(w, h, false);
       lastW_ = w;
       lastH_ = h;
     }
@@ -421,8 +423,10 @@ void RenderSystem::SyncDisplay(int& renderW, int& renderH, int& screenW, int& sc
   const QualityPreset& q = QualityPreset::ForLevel(d.qualityLevel());
   screenW = std::clamp(d.width(), 1, 8192);
   screenH = std::clamp(d.height(), 1, 8192);
-  renderW = std::max(1, static_cast<int>(static_cast<float>(screenW) * q.resolutionScale + 0.5f));
-  renderH = std::max(1, static_cast<int>(static_cast<float>(screenH) * q.resolutionScale + 0.5f));
+  renderW =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(screenW) * q.resolutionScale)));
+  renderH =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(screenH) * q.resolutionScale)));
 }
 
 void RenderSystem::OnRender() {

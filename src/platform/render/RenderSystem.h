@@ -36,8 +36,11 @@ class RenderSystem : public EngineSystem {
   void Summarize(nlohmann::json& summary) const override;
 
   // --- Device ---
-  /// Draws into `window` from now on (loads shaders from content/shaders). False with
-  /// `error` when the GL resources cannot be made; the renderer then stays windowless.
+  /// Draws into `window` from now on (loads shaders from content/shaders); the display's
+  /// resolution becomes the window's size, so attach before the first scene loads. The
+  /// window's mode and size stay the player's: a resolution the game asks for is the share of
+  /// the window the picture is rendered at. False with `error` when the GL resources cannot be
+  /// made; the renderer then stays windowless.
   bool AttachWindow(std::unique_ptr<Window> window, std::string& error);
   /// Opens an offscreen window of w x h pixels (SDL's offscreen driver) and attaches it;
   /// the display resolution becomes w x h.
@@ -123,8 +126,7 @@ class RenderSystem : public EngineSystem {
   PostSettings post_;
   UiDrawList ui_;
   int drawCalls_ = 0;
-  int lastW_ = 0, lastH_ = 0;
-  bool lastFullscreen_ = false;
+  int lastW_ = 0, lastH_ = 0;  // the window's drawable size at the last frame
   bool stereo_ = false;
   bool prepass_ = false;
   float eyeSeparation_ = 0.064f;

@@ -3,13 +3,35 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/render/Gl.h"
 
 namespace hush {
 
+namespace {
+
+bool ShowsOnAScreen(const char* driver) {
+  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+         std::strcmp(driver, "evdev") != 0;
+}
+
+std::string NoDisplayMessage(const std::string& why) {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return std::string("no display found (DISPLAY=") + (x11 ? x11 : "unset") +
+         ", WAYLAND_DISPLAY=" + (wayland ? wayland : "unset") + ": " + why + ")";
+}
+
+}  // namespace
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error) {
   std::unique_ptr<Window> w(new Window());
+  if (!o.offscreen && !std::getenv("SDL_VIDEODRIVER")) {
+    // Only the drivers that show something, for the display the environment names.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
+  }
   if (o.offscreen) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Keeps 4.x features from creeping into shaders written for 3.3.
@@ -17,10 +39,18 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot start SDL video: ") + SDL_GetError();
+    error = o.offscreen ? std::string("cannot start SDL video: ") + SDL_GetError()
+                        : NoDisplayMessage(SDL_GetError());
     return nullptr;
   }
   w->videoInit_ = true;
+  if (!o.offscreen && !ShowsOnAScreen(SDL_GetCurrentVideoDriver())) {
+    // SDL falls back to its invisible drivers when it cannot reach a display; a game nobody
+    // can see would only burn the CPU.
+    error = NoDisplayMessage(std::string("SDL fell back to its \"") + SDL_GetCurrentVideoDriver() +
+                             "\" driver");
+    return nullptr;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -28,9 +58,20 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (!o.offscreen) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                o.width, o.height, flags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = o.width, height = o.height;
+  SDL_Rect screen;
+  if (o.fullscreen && SDL_GetDisplayBounds(0, &screen) == 0) {
+    // Without a window manager nobody moves a centred window to the corner when it goes full
+    // screen: it must start there, at the screen's size.
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    x = screen.x;
+    y = screen.y;
+    width = screen.w;
+    height = screen.h;
+  } else if (o.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  w->window_ = SDL_CreateWindow(o.title.c_str(), x, y, width, height, flags);
   if (!w->window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -60,14 +101,6 @@ Window::~Window() {
 void Window::DrawableSize(int& width, int& height) const {
   SDL_GL_GetDrawableSize(window_, &width, &height);
   if (width <= 0 || height <= 0) SDL_GetWindowSize(window_, &width, &height);
-}
-
-void Window::SetMode(int width, int height, bool fullscreen) {
-  if (fullscreen != fullscreen_) {
-    SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    fullscreen_ = fullscreen;
-  }
-  if (!fullscreen && width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
 }
 
 void Window::Swap() {

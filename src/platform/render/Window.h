@@ -16,7 +16,7 @@ struct WindowOptions {
   bool fullscreen = false;
   /// No visible window: SDL's offscreen driver.
   bool offscreen = false;
-  /// Swap at the display's refresh rate.
+  /// Swap at the display's refresh rate (when the driver can).
   bool vsync = true;
   std::string title = "Hush";
 };
@@ -24,7 +24,8 @@ struct WindowOptions {
 class Window {
  public:
   /// Opens the window and makes its GL context current, with the GL functions loaded; null
-  /// with `error` set on failure.
+  /// with `error` set on failure. A visible window needs a display: when SDL can reach none,
+  /// `error` begins "no display found".
   static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
   ~Window();
   Window(const Window&) = delete;
@@ -34,8 +35,6 @@ class Window {
   void DrawableSize(int& width, int& height) const;
   bool offscreen() const { return offscreen_; }
   bool fullscreen() const { return fullscreen_; }
-  /// Switches between a desktop-sized full screen and a window of the given size (pixels).
-  void SetMode(int width, int height, bool fullscreen);
   /// Shows the frame just drawn.
   void Swap();
   /// Refresh rate of the window's display in Hz (60 when unknown).

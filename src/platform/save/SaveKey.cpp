@@ -21,7 +21,7 @@ struct CachedKey {
   SaveKey key;
 };
 
-// The one process-wide memo the brief asks for: Argon2id is too slow to run per store.
+// Keys derived so far, for the whole process: Argon2id is too slow to run once per store.
 struct KeyCache {
   std::mutex mutex;
   std::vector<CachedKey> entries;

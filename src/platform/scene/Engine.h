@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/base/Clock.h"
+#include "platform/base/ContentDir.h"
 #include "platform/base/Random.h"
 #include "platform/reflect/Context.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -31,8 +32,8 @@ class TemplateLibrary;
 struct TemplateRef;
 
 struct EngineConfig {
-  /// Folder with scenes/, templates/ and project.json.
-  std::string contentDir = HUSH_CONTENT_DIR;
+  /// Folder with scenes/, templates/ and project.json (default: the one found at run time).
+  std::string contentDir = DefaultContentDir();
   /// Where saves, settings and the log go.
   std::string dataDir;
   /// No window, no audio device, fixed frame time.

@@ -1,6 +1,7 @@
 #include "platform/ui/FontCache.h"
 
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstring>
@@ -13,7 +14,33 @@ namespace hush {
 
 namespace {
 
-constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+// The folder of the DejaVu fonts, with a trailing slash; empty when none is known.
+const std::string& DejaVuDir() {
+  static const std::string dir = [] {
+    std::string found;
+    // Asked at run time first: the game may run on another machine than it was built on.
+    if (FcInit()) {
+      FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Book"));
+      if (pattern) {
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+        FcChar8* file = nullptr;
+        // Fontconfig always offers some font: only DejaVu's own file counts.
+        if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+          const std::filesystem::path p(reinterpret_cast<const char*>(file));
+          if (p.filename() == "DejaVuSans.ttf") found = p.parent_path().string();
+        }
+        if (match) FcPatternDestroy(match);
+        FcPatternDestroy(pattern);
+      }
+    }
+    if (found.empty()) found = HUSH_DEJAVU_DIR;
+    return found.empty() ? found : found + "/";
+  }();
+  return dir;
+}
 
 // Bytes of the UTF-8 character starting at `s[i]` (1 for a stray byte).
 size_t CharBytes(std::string_view s, size_t i) {
@@ -46,9 +73,9 @@ FontCache::~FontCache() {
 }
 
 std::string FontCache::FontPath(const std::string& name) {
-  if (name.empty()) return std::string(kFontDir) + "DejaVuSans.ttf";
+  if (name.empty()) return DejaVuDir() + "DejaVuSans.ttf";
   if (name.find('/') != std::string::npos || name.ends_with(".ttf")) return name;
-  return std::string(kFontDir) + name + ".ttf";
+  return DejaVuDir() + name + ".ttf";
 }
 
 _TTF_Font* FontCache::Open(const std::string& font, int pixelSize) {

@@ -1,7 +1,7 @@
 #pragma once
 // SDL_ttf and the fonts opened through it, by name and pixel size. Names: "DejaVuSans",
-// "DejaVuSans-Bold", "DejaVuSansMono", "DejaVuSerif" (from Debian's fonts-dejavu-core) or a
-// path to a .ttf file.
+// "DejaVuSans-Bold", "DejaVuSansMono", "DejaVuSerif" (from Debian's fonts-dejavu-core, found
+// through fontconfig) or a path to a .ttf file.
 
 #include <map>
 #include <string>

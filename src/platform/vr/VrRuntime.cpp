@@ -56,8 +56,8 @@ void VrRuntime::StartSubsystems() {
     log::Warning("VR subsystems cannot start: no loader is active");
     return;
   }
-  // The OpenXR session and its swapchains belong to the renderer, which binds them to its
-  // GL context when it sees the subsystems running.
+  // No OpenXR session is made: the OpenXR back end only finds and names a runtime. Running
+  // subsystems are the simulated back end's head and controller.
   state_ = State::Running;
   controller_.connected = backend_ == VrBackend::Simulated;
 }

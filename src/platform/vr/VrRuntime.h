@@ -53,7 +53,7 @@ class VrRuntime : public EngineSystem {
   /// Head pose in tracking space (metres, y up); identity until tracking feeds it.
   const Vec3& headPosition() const { return headPosition_; }
   const Quat& headRotation() const { return headRotation_; }
-  /// Written by the simulated runtime's input (mouse look) or the OpenXR frame loop.
+  /// Written by the simulated runtime's input (mouse look).
   void SetHeadPose(const Vec3& position, const Quat& rotation) {
     headPosition_ = position;
     headRotation_ = rotation;

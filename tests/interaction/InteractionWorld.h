@@ -1,0 +1,153 @@
+#pragma once
+// A headless level for the interaction tests: the game's own content (player template with
+// its interaction rig, door and icon templates), a game manager in developer mode, and
+// stand-ins for the hand and inventory of later folders.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "app/Modules.h"
+#include "interaction/Interactable.h"
+#include "interaction/Interactions.h"
+#include "platform/input/InputSystem.h"
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/Engine.h"
+#include "roles/HandRole.h"
+#include "roles/InteractableActionRole.h"
+#include "roles/InventoryRole.h"
+
+namespace hush::test {
+
+/// Every call made on the stand-ins and recorders of one test, in order.
+inline std::vector<std::string>& Calls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+
+/// Holds one item by name; records what it is asked to do.
+class FakeHand : public Behaviour, public HandRole {
+  HUSH_COMPONENT(FakeHand, Behaviour)
+ public:
+  static void Reflect(TypeBuilder<FakeHand>& t) {
+    t.Field("item", &FakeHand::item).Plays<HandRole>();
+  }
+  std::string item;
+  bool CheckForItem() const override { return !item.empty(); }
+  bool CheckForItemName(std::string_view n) const override { return item == n; }
+  void GrabItem(std::string_view n) override { Calls().push_back("hand grab " + std::string(n)); }
+  void ExitGrabItem() override {}
+  bool DropItem(bool) override { return true; }
+  bool CheckForGun() const override { return false; }
+  void AimEnemy() override {}
+  bool Shoot(GameObject*) override { return true; }
+  int GetItemIconNumber() const override { return 2; }
+  void UseItem(std::string_view n, bool useUp) override {
+    Calls().push_back("hand use " + std::string(n) + (useUp ? " up" : ""));
+  }
+};
+
+class FakeInventory : public Behaviour, public InventoryRole {
+  HUSH_COMPONENT(FakeInventory, Behaviour)
+ public:
+  static void Reflect(TypeBuilder<FakeInventory>& t) {
+    t.Field("item", &FakeInventory::item).Plays<InventoryRole>();
+  }
+  std::string item;
+  bool CheckForItemName(std::string_view n) const override { return item == n; }
+  void GrabItem(std::string_view n) override {
+    Calls().push_back("inventory grab " + std::string(n));
+  }
+  void ExitGrabItem() override {}
+  void UseItem(std::string_view n, bool useUp) override {
+    Calls().push_back("inventory use " + std::string(n) + (useUp ? " up" : ""));
+  }
+};
+
+/// An action component of a later folder, registered under that folder's type name.
+template <int N>
+class FakeAction : public Behaviour, public InteractableActionRole {
+  HUSH_COMPONENT_NAMED(FakeAction, Behaviour,
+                       N == 0   ? "Event_Audio"
+                       : N == 1 ? "objWeapon"
+                                : "UnknownAction")
+ public:
+  static void Reflect(TypeBuilder<FakeAction>& t) {
+    t.template Plays<InteractableActionRole>();
+    t.template Method("Record", &FakeAction::Record);
+  }
+  void Action() override { Calls().push_back(kTypeName); }
+  void Record() { Calls().push_back("actionEvent"); }
+};
+
+class InteractionWorld {
+ public:
+  InteractionWorld() {
+    RegisterAllTypes(world_->types());
+    world_->types().Register<FakeHand>();
+    world_->types().Register<FakeInventory>();
+    world_->types().Register<FakeAction<0>>();
+    world_->types().Register<FakeAction<1>>();
+    world_->types().Register<FakeAction<2>>();
+    Calls().clear();
+  }
+
+  /// A level with the player at (0, 1, 0) looking along +z (eyes at y 1.7), the manager at
+  /// `stage`, and `objects` (JSON objects) beside them.
+  bool Load(const std::vector<std::string>& objects, int stage = 1,
+            const std::string& playerChildren = "") {
+    std::string s = R"({"scene": "InteractionTest", "objects": [
+      {"name": "Management", "tag": "Management", "components": [{"type": "Management", "Stage": )" +
+                    std::to_string(stage) + R"(}]},
+      {"name": "Objects", "tag": "Objects"},
+      {"name": "Player", "template": "player", "position": [0, 1, 0], "children": [)" +
+                    playerChildren + "]}";
+    for (const std::string& o : objects) s += ",\n" + o;
+    s += "]}";
+    if (!world_.Load(s)) return false;
+    world_.Frames(2);
+    return true;
+  }
+
+  Engine& engine() { return world_.engine(); }
+  void Frames(int n) { world_.Frames(n); }
+  void Seconds(float s) { world_.Seconds(s); }
+  GameObject* Find(const std::string& path) { return world_.Find(path); }
+  template <typename T>
+  T* Get(const std::string& path) {
+    GameObject* o = Find(path);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+  Interactions* interactions() {
+    return Get<Interactions>("/Player/Body/Head/Eyes/Camera/Interactions");
+  }
+  GameObject* focus() { return interactions()->lastRecognized.get(); }
+  /// Presses and releases a key over two frames.
+  void Press(KeyCode k) {
+    engine().System<InputSystem>().InjectKey(k, true);
+    Frames(1);
+    engine().System<InputSystem>().InjectKey(k, false);
+    Frames(1);
+  }
+
+ private:
+  TestWorld world_;
+};
+
+/// Where the focus ray starts: the camera's near plane, units in front of the eyes.
+inline constexpr float kNearPlane = 0.05f;
+
+/// A box of 0.2 units whose near face the focus ray meets at `distance`.
+inline std::string BoxAt(const std::string& name, float distance,
+                         const std::string& tag = "Untagged", const std::string& components = "",
+                         const std::string& layer = "Default") {
+  return R"({"name": ")" + name + R"(", "tag": ")" + tag + R"(", "layer": ")" + layer +
+         R"(", "position": [0, 1.7, )" + std::to_string(distance + kNearPlane + 0.1f) +
+         R"(], "components": [{"type": "BoxCollider", "size": [0.2, 0.2, 0.2]})" + components +
+         "]}";
+}
+
+}  // namespace hush::test

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include "InteractionWorld.h"
+#include "interaction/ReticleSprite.h"
+#include "platform/base/Log.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/vr/VrRuntime.h"
+
+namespace hush::test {
+namespace {
+
+const char* kUsable = R"(, {"type": "Interactable", "_PermanentUnlock": false})";
+
+// Reach: interactables up to _interactionDistance, enemies up to _enemyDistance.
+TEST(InteractionsFocus, ReachTable) {
+  struct Row {
+    const char* tag;
+    float distance;
+    float reach;  // _interactionDistance (VR modes add 0.45)
+    bool inFocus;
+  } rows[] = {
+      {"Interactable", 1.84f, 1.85f, true}, {"Interactable", 1.87f, 1.85f, false},
+      {"Interactable", 2.29f, 2.3f, true},  {"Interactable", 2.32f, 2.3f, false},
+      {"Enemy", 14.9f, 1.85f, true},        {"Enemy", 15.1f, 1.85f, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.tag << " at " << r.distance << " reach " << r.reach);
+    InteractionWorld w;
+    ASSERT_TRUE(
+        w.Load({BoxAt("Thing", r.distance, r.tag, std::string(r.tag) == "Enemy" ? "" : kUsable)}));
+    w.interactions()->SetInteractionDistance(r.reach);
+    w.Frames(2);
+    EXPECT_EQ(w.focus() != nullptr, r.inFocus);
+  }
+}
+
+TEST(InteractionsFocus, AWallInFrontOrALayerOutsideTheMaskDecides) {
+  {
+    InteractionWorld w;
+    ASSERT_TRUE(w.Load({BoxAt("Wall", 0.8f), BoxAt("Thing", 1.5f, "Interactable", kUsable)}));
+    EXPECT_EQ(w.focus(), nullptr) << "the wall hides it";
+  }
+  {
+    InteractionWorld w;
+    ASSERT_TRUE(w.Load({BoxAt("Glass", 0.8f, "Untagged", "", "Water"),
+                        BoxAt("Thing", 1.5f, "Interactable", kUsable)}));
+    EXPECT_EQ(w.focus(), w.Find("/Thing")) << "the ray passes layers outside _FullLM";
+  }
+  {
+    // The collider sits on a child without its own interactable: the parent's counts.
+    InteractionWorld w;
+    ASSERT_TRUE(w.Load({R"({"name": "Cupboard", "position": [0, 1.7, 1.2], "components": [
+        {"type": "Interactable", "_Name": "Cupboard"}], "children": [{"name": "Front", "tag": "Interactable",
+        "components": [{"type": "BoxCollider", "size": [0.4, 0.4, 0.1]}]}]})"}));
+    EXPECT_EQ(w.focus(), w.Find("/Cupboard/Front"));
+    EXPECT_EQ(w.interactions()->lRI_.get(), w.Get<Interactable>("/Cupboard"));
+  }
+}
+
+// The action input of each control mode, through the real input system.
+TEST(InteractionsAction, EachControlMode) {
+  struct Row {
+    int mode;
+    const char* how;
+    bool acts;
+  } rows[] = {{0, "E", true},     {0, "mouse", false}, {1, "E", false},   {2, "wait", true},
+              {3, "mouse", true}, {3, "E", false},     {4, "hold", true}, {5, "trigger", true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "mode " << r.mode << " by " << r.how);
+    InteractionWorld w;
+    ASSERT_TRUE(w.Load({BoxAt("Thing", 1.2f, "Interactable", kUsable)}));
+    Interactions* i = w.interactions();
+    i->SetInputMode(r.mode);
+    i->SetActionKey(static_cast<int>(KeyCode::E));
+    i->VRMode = r.mode >= 2;
+    w.Frames(2);
+    ASSERT_EQ(w.focus(), w.Find("/Thing"));
+    InputSystem& in = w.engine().System<InputSystem>();
+    const std::string how = r.how;
+    if (how == "E") {
+      w.Press(KeyCode::E);
+    } else if (how == "mouse") {
+      in.InjectMouseButton(0, true);
+      in.InjectMouseButton(0, false, 1);
+      w.Frames(2);
+    } else if (how == "wait") {
+      // Gaze: the auto-click fires after 1.3 s of steady focus.
+      w.Frames(3);  // the first frame in mode 2 arms the auto-click; the next focus starts it
+      i->lastRecognized.Reset();
+      w.Seconds(1.2f);
+      EXPECT_FALSE(w.Get<Interactable>("/Thing")->_used) << "not before 1.3 s";
+      w.Seconds(0.3f);
+    } else if (how == "hold") {
+      in.InjectKey(KeyCode::E, true);
+      w.Frames(5);
+      EXPECT_EQ(w.Get<Interactable>("/Thing")->_used, true);
+    } else if (how == "trigger") {
+      VrRuntime& vr = w.engine().System<VrRuntime>();
+      vr.controller().connected = true;
+      vr.controller().trigger = true;
+      w.Frames(2);
+    }
+    EXPECT_EQ(w.Get<Interactable>("/Thing")->_used, r.acts);
+  }
+}
+
+TEST(InteractionsAction, NothingInFocusOnlyLogs) {
+  InteractionWorld w;
+  ASSERT_TRUE(w.Load({}));
+  LogCapture log;
+  w.Press(KeyCode::E);
+  EXPECT_TRUE(log.Has("No Object in focus"));
+}
+
+// Locking rules: locked outright, by an item from the inventory or the hand, at a stage.
+TEST(InteractableLocks, RulesTable) {
+  struct Row {
+    const char* fields;
+    int stage;
+    const char* hand;
+    const char* inventory;
+    bool opens;
+    std::vector<std::string> calls;
+  } rows[] = {
+      {R"("locked": true)", 1, "", "", false, {}},
+      {R"("stageNumber": 2)", 1, "", "", false, {}},
+      {R"("stageNumber": 2)", 2, "", "", true, {}},
+      {R"("itemName": "Key")", 1, "", "", false, {}},
+      {R"("itemName": "Key")", 1, "Key", "", true, {"hand grab Key", "hand use Key"}},
+      {R"("itemName": "Key", "_UseUpItem": true)",
+       1,
+       "",
+       "Key",
+       true,
+       {"inventory grab Key", "inventory use Key up"}},
+      {R"("itemName": "Key")", 1, "key", "", false, {}},
+      // The item is used even when the stage then refuses.
+      {R"("itemName": "Key", "stageNumber": 3)",
+       1,
+       "Key",
+       "",
+       false,
+       {"hand grab Key", "hand use Key"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.fields << " stage " << r.stage << " hand '" << r.hand
+                                    << "' inventory '" << r.inventory << "'");
+    InteractionWorld w;
+    const std::string hand = R"({"name": "Hand", "components": [{"type": "FakeHand", "item": ")" +
+                             std::string(r.hand) + R"("}]}, {"name": "Inventory", "components": [
+        {"type": "FakeInventory", "item": ")" +
+                             std::string(r.inventory) + R"("}]})";
+    ASSERT_TRUE(w.Load({BoxAt("Thing", 1.2f, "Interactable",
+                              std::string(R"(, {"type": "Interactable", )") + r.fields + "}")},
+                       r.stage, hand));
+    w.Press(KeyCode::E);
+    auto* thing = w.Get<Interactable>("/Thing");
+    EXPECT_EQ(!thing->locked, r.opens);
+    std::vector<std::string> uses;  // grabs repeat while a refused object stays in focus
+    for (const std::string& c : Calls())
+      if (c.find(" use ") != std::string::npos) uses.push_back(c);
+    std::vector<std::string> expectedUses;
+    for (const std::string& c : r.calls)
+      if (c.find(" use ") != std::string::npos) expectedUses.push_back(c);
+    EXPECT_EQ(uses, expectedUses);
+    if (!r.calls.empty()) EXPECT_EQ(Calls().front(), r.calls.front());
+  }
+}
+
+TEST(InteractableLocks, AnItemHandedOverTurnsTheReticlePositiveNextFrame) {
+  InteractionWorld w;
+  ASSERT_TRUE(w.Load(
+      {BoxAt("Thing", 1.2f, "Interactable", R"(, {"type": "Interactable", "itemName": "Key"})")}, 1,
+      R"({"name": "Hand", "components": [{"type": "FakeHand"}]})"));
+  auto* sprite =
+      w.Get<ReticleSprite>("/Player/Body/Head/Eyes/Camera/Interactions/Reticle/ReticleSprite");
+  EXPECT_EQ(sprite->Status_, 1);
+  EXPECT_FALSE(w.interactions()->actionAllowed_);
+  w.Get<FakeHand>("/Player/Hand")->item = "Key";
+  w.Frames(1);
+  EXPECT_EQ(sprite->Status_, 2);
+  EXPECT_TRUE(w.interactions()->actionAllowed_);
+}
+
+// The action components run in the one order, whatever their order on the object.
+TEST(InteractableOrder, ComponentsRunInTheTablesOrder) {
+  InteractionWorld w;
+  LogCapture log;
+  ASSERT_TRUE(w.Load({BoxAt("Thing", 1.2f, "Interactable", R"(,
+      {"type": "objWeapon"}, {"type": "UnknownAction"}, {"type": "Event_Audio"}, {"type": "Event_Audio"},
+      {"type": "Interactable", "actionEvent": [{"target": {"ref": "/Thing"}, "call": "objWeapon.Record", "args": []}]})")}));
+  EXPECT_TRUE(log.Contains("UnknownAction has no place"));
+  w.Get<Interactable>("/Thing")->Action();
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"actionEvent", "Event_Audio", "Event_Audio",
+                                               "objWeapon", "UnknownAction"}));
+}
+
+TEST(InteractableAuthoring, MistakesAreOneWarningNamingTheObject) {
+  InteractionWorld w;
+  LogCapture log;
+  ASSERT_TRUE(w.Load(
+      {R"({"name": "Ghostly", "components": [{"type": "Interactable"}]})",
+       R"({"name": "BadDoor", "components": [{"type": "BoxCollider"}, {"type": "Interactable"},
+                          {"type": "objDoor", "rotationOrientation": 4}]})",
+       R"({"name": "EmptyDrawer", "components": [{"type": "BoxCollider"}, {"type": "Interactable"},
+                          {"type": "objDrawer"}]})"}));
+  EXPECT_EQ(log.Count("Cant get collider onGhostly"), 1);
+  EXPECT_TRUE(log.Contains("/BadDoor: objDoor rotationOrientation 4"));
+  EXPECT_TRUE(log.Contains("/EmptyDrawer: objDrawer has no child"));
+  w.Get<Interactable>("/EmptyDrawer")->Action();  // carries on
+  w.Frames(2);
+}
+
+TEST(InteractableManagement, WithoutAManagerTheComponentRemovesItself) {
+  TestWorld world;
+  RegisterAllTypes(world->types());
+  LogCapture log;
+  ASSERT_TRUE(world.Load(R"({"scene": "X", "objects": [{"name": "Thing", "components": [
+      {"type": "BoxCollider"}, {"type": "Interactable"}]}]})"));
+  world.Frames(1);
+  EXPECT_TRUE(log.Has("Cant Find Management!"));
+  EXPECT_TRUE(log.Has("Objects Missing!"));
+  EXPECT_EQ(world.Find("/Thing")->GetComponent<Interactable>(), nullptr);
+}
+
+// Watching: the object comes before the eyes, can be put back after 0.7 s, returns home.
+TEST(InteractionsWatching, InspectAndPutBack) {
+  InteractionWorld w;
+  ASSERT_TRUE(w.Load({R"({"name": "Photo", "position": [0.3, 1.2, 1.0], "components": [
+      {"type": "BoxCollider", "size": [0.2, 0.04, 0.14]}, {"type": "MeshRenderer", "mesh": "cube"}]})"}));
+  Interactions* i = w.interactions();
+  GameObject* photo = w.Find("/Photo");
+  const Vec3 home = photo->transform().position();
+  i->LookAtObject(photo, true);
+  EXPECT_EQ(photo->layer(), 5);
+  w.Seconds(0.4f);
+  const Vec3 slot =
+      w.Find("/Player/Body/Head/Eyes/Camera/WatchArm/WatchSlot")->transform().position();
+  EXPECT_LT(glm::length(photo->transform().position() - slot), 0.01f);
+  w.Press(KeyCode::E);
+  EXPECT_TRUE(i->Watching_) << "not before 0.7 s";
+  w.Seconds(0.4f);
+  w.Press(KeyCode::E);
+  EXPECT_FALSE(i->Watching_);
+  w.Seconds(0.8f);
+  EXPECT_EQ(i->carriedObject.get(), nullptr);
+  EXPECT_EQ(photo->layer(), 0);
+  EXPECT_LT(glm::length(photo->transform().position() - home), 0.01f);
+}
+
+// The reticle sits on the surface and keeps its apparent size.
+TEST(ReticlePlacement, ScaleGrowsWithTheDistance) {
+  for (float d : {1.0f, 2.0f}) {
+    SCOPED_TRACE(d);
+    InteractionWorld w;
+    ASSERT_TRUE(w.Load({BoxAt("Wall", d)}));
+    GameObject* r = w.Find("/Player/Body/Head/Eyes/Camera/Interactions/Reticle");
+    EXPECT_NEAR(r->transform().localPosition().z, d, 1e-3f);
+    EXPECT_NEAR(r->transform().localScale().x, d, 1e-3f);
+  }
+  InteractionWorld w;
+  ASSERT_TRUE(w.Load({BoxAt("Wall", 0.4f)}));
+  auto* sprite =
+      w.Get<SpriteRenderer>("/Player/Body/Head/Eyes/Camera/Interactions/Reticle/ReticleSprite");
+  EXPECT_FALSE(sprite->enabled()) << "too close outside VR: hidden while idle";
+}
+
+}  // namespace
+}  // namespace hush::test
