@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "interaction/Interactable.h"
+#include "interaction/objDoor.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
@@ -26,6 +28,9 @@ constexpr int kUsePasses = 7;
 constexpr int kAlwaysUsed = 4;
 // The agent counts itself arrived this close past its stopping distance; so does she.
 constexpr float kArriveSlack = 1e-3f;
+// How far ahead she looks for a door, from 1 unit above her feet; how far past it she shuts it.
+constexpr float kDoorReach = 2.3f;
+constexpr float kDoorCloseDistance = 2.1f;
 
 AudioSource* ChildSource(GameObject& o, const char* name) {
   GameObject* c = o.Find(name);
@@ -85,6 +90,7 @@ void Ghost::Reflect(TypeBuilder<Ghost>& t) {
       .Field("_lastSpawnPosition", &Ghost::_lastSpawnPosition)
       .Field("R5Wait", &Ghost::R5Wait)
       .Field("_NewChase", &Ghost::NewChase_)
+      .Field("_DoorsWaitingForCloseList", &Ghost::DoorsWaitingForCloseList_)
       .State("mode", [](const Ghost& g) { return g.mode_; })
       .State("seesPlayer", [](const Ghost& g) { return g.sees_; })
       .State("playerDistance", [](const Ghost& g) { return g.distance_; })
@@ -307,7 +313,51 @@ void Ghost::StopLoops(bool walk, bool run, bool noise) {
   if (noise) StopSource(noiseSrc.get());
 }
 
-void Ghost::CheckDoor() {}
+void Ghost::CheckDoor() {
+  const Vec3 at = transform().position();
+  RaycastHit hit;
+  if (!engine().System<PhysicsWorld>().Raycast(at + Vec3(0, 1, 0), transform().forward(), hit,
+                                               kDoorReach))
+    return;
+  GameObject* o = hit.gameObject;
+  if (!o || !o->CompareTag("Interactable")) return;
+  objDoor* door = o->GetComponent<objDoor>();
+  Interactable* interactable = o->GetComponent<Interactable>();
+  if (!door || !interactable || door->doorStatus != 0 || interactable->locked) return;
+  for (const Ref<objDoor>& d : DoorsWaitingForCloseList_) {
+    if (d.get() == door) return;
+  }
+  DoorsWaitingForCloseList_.emplace_back(door);
+  door->Action(at, false, false);
+  StartRoutine(CloseDoor(door));
+}
+
+Routine Ghost::CloseDoor(Ref<objDoor> CloseDoorObj_) {
+  if (!CloseDoorObj_) {
+    co_await NextFrame();
+    co_return;
+  }
+  while (CloseDoorObj_ && CloseDoorObj_->moving) co_await NextFrame();
+  for (;;) {
+    objDoor* door = CloseDoorObj_.get();
+    if (!door) {
+      // Gone while she waited: forget it with every other door that is gone.
+      std::erase_if(DoorsWaitingForCloseList_, [](const Ref<objDoor>& d) { return !d; });
+      co_return;
+    }
+    const Vec3 at = transform().position();
+    Vec3 doorAt = door->transform().position();
+    doorAt.y = at.y;
+    if (glm::distance(at, doorAt) > kDoorCloseDistance) {
+      door->Action2();
+      std::erase_if(DoorsWaitingForCloseList_,
+                    [door](const Ref<objDoor>& d) { return d.get() == door; });
+      co_await NextFrame();
+      co_return;
+    }
+    co_await NextFrame();
+  }
+}
 
 // ---- follow positions -----------------------------------------------------------------
 

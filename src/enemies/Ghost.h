@@ -28,6 +28,7 @@ class CapsuleCollider;
 class MeshRenderer;
 class NavMeshAgent;
 class Player;
+class objDoor;
 
 /// What one sight ray found, kept for the dump.
 struct GhostSightHit {
@@ -108,6 +109,8 @@ class Ghost : public Behaviour, public GhostRole, public GhostHearingRole {
   bool R5Wait = false;
   /// The cry and the camera effect of the current hunt were given.
   bool NewChase_ = false;
+  /// Doors she opened and has not closed yet.
+  std::vector<Ref<objDoor>> DoorsWaitingForCloseList_;
 
   // GhostRole.
   void InitGhost(int mode) override;
@@ -166,6 +169,8 @@ class Ghost : public Behaviour, public GhostRole, public GhostHearingRole {
   Routine Routine5();
   Routine Reset();
   Routine StopFX();
+  /// Shuts a door she opened once she is more than 2.1 units past it.
+  Routine CloseDoor(Ref<objDoor> CloseDoorObj_);
 
   RoutineHandle CoRoutine1, CoRoutine2, CoRoutine3, CoRoutine5, ResetRoutine, StopFXRoutine;
   NavMeshPath path_;              // reused by every reachability check

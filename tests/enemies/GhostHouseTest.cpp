@@ -16,8 +16,13 @@ namespace {
 class GhostHouse : public GhostTest {
  protected:
   GhostHouse() {
-    std::filesystem::copy_file(std::string(HUSH_CONTENT_DIR) + "/scenes/GhostHouse.json",
-                               w.contentDir() + "/scenes/GhostHouse.json");
+    namespace fs = std::filesystem;
+    const std::string from = HUSH_CONTENT_DIR;
+    fs::copy_file(from + "/scenes/GhostHouse.json", w.contentDir() + "/scenes/GhostHouse.json");
+    // The doors and their icons as they ship (the player keeps the test world's stand-ins).
+    for (const char* t : {"door", "door_frame", "icon"})
+      fs::copy_file(from + "/templates/" + t + ".json",
+                    w.contentDir() + "/templates/" + t + ".json");
   }
   void LoadHouse() {
     const LoadResult r = w->scenes().LoadSceneNow("GhostHouse");
