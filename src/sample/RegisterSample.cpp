@@ -2,14 +2,12 @@
 
 #include "platform/reflect/TypeRegistry.h"
 #include "sample/SamplePlayerTrigger.h"
-#include "sample/SandboxFlicker.h"
 #include "sample/SandboxWalker.h"
 
 namespace hush {
 
 void RegisterSampleTypes(TypeRegistry& r) {
   r.Register<SandboxWalker>();
-  r.Register<SandboxFlicker>();
   r.Register<SamplePlayerTrigger>();
 }
 

@@ -3,6 +3,6 @@
 
 namespace hush {
 class TypeRegistry;
-/// SandboxWalker, SandboxFlicker.
+/// SandboxWalker.
 void RegisterSampleTypes(TypeRegistry& registry);
 }  // namespace hush
