@@ -83,8 +83,8 @@ void Ghost::Reflect(TypeBuilder<Ghost>& t) {
       .Field("alive", &Ghost::alive)
       .Field("end", &Ghost::end)
       .Field("routineState", &Ghost::routineState)
-      .Field("_SrcFollowPositions", &Ghost::_SrcFollowPositions)
-      .Field("_UseFollowPositions", &Ghost::_UseFollowPositions)
+      .Field("_SrcFollowPositions", &Ghost::SrcFollowPositions_)
+      .Field("_UseFollowPositions", &Ghost::UseFollowPositions_)
       .Field("followPos", &Ghost::followPos)
       .Field("_lastChasePosition", &Ghost::_lastChasePosition)
       .Field("_lastSpawnPosition", &Ghost::_lastSpawnPosition)
@@ -139,7 +139,7 @@ void Ghost::Awake() {
 
   LayerMask_ =
       static_cast<int>(engine().System<PhysicsWorld>().LayerMask({"Default", "Player", "NoBake"}));
-  _SrcFollowPositions.clear();
+  SrcFollowPositions_.clear();
 
   for (const Ref<MeshRenderer>& r : _ren) {
     if (r) r->SetEnabled(false);
@@ -369,21 +369,21 @@ void Ghost::InitGhost(int mode) {
   GetFollowPositions();
   CalcUsePositions();
 
-  const int n = static_cast<int>(_UseFollowPositions.size());
+  const int n = static_cast<int>(UseFollowPositions_.size());
   Random& rng = engine().random();
   if (n >= 3) {
     // The last, farthest use position is never drawn, for the target nor for the start.
     const int a = rng.Range(0, n - 1);
-    followPos = _UseFollowPositions[static_cast<size_t>(a)];
+    followPos = UseFollowPositions_[static_cast<size_t>(a)];
     int b = a;
     while (b == a) b = rng.Range(0, n - 1);
-    if (NavMeshAgent* ag = agent.get()) ag->Warp(_UseFollowPositions[static_cast<size_t>(b)]);
+    if (NavMeshAgent* ag = agent.get()) ag->Warp(UseFollowPositions_[static_cast<size_t>(b)]);
   } else if (n == 2) {
     // Too few to keep the farthest out: start at one, walk to the other.
-    followPos = _UseFollowPositions[0];
-    if (NavMeshAgent* ag = agent.get()) ag->Warp(_UseFollowPositions[1]);
+    followPos = UseFollowPositions_[0];
+    if (NavMeshAgent* ag = agent.get()) ag->Warp(UseFollowPositions_[1]);
   } else if (n == 1) {
-    followPos = _UseFollowPositions[0];
+    followPos = UseFollowPositions_[0];
   } else {
     followPos = transform().position();
   }
@@ -397,7 +397,7 @@ void Ghost::GetFollowPositions() {
   const float y = transform().position().y;
   for (GameObject* o : engine().FindObjectsWithTag("GhostPositions")) {
     const Vec3 p = o->transform().position();
-    _SrcFollowPositions.emplace_back(p.x, y, p.z);
+    SrcFollowPositions_.emplace_back(p.x, y, p.z);
   }
 }
 
@@ -406,7 +406,7 @@ void Ghost::CalcUsePositions() {
   // Reachability can only be judged once she stands on a mesh.
   NavMeshAgent* a = agent.get();
   const bool judge = a && a->isOnNavMesh();
-  work_ = _SrcFollowPositions;
+  work_ = SrcFollowPositions_;
   std::vector<Vec3> result;
   for (int k = 0; k < kUsePasses && !work_.empty();) {
     size_t best = 0;
@@ -429,8 +429,8 @@ void Ghost::CalcUsePositions() {
     work_.erase(work_.begin() + static_cast<std::ptrdiff_t>(best));
     ++k;
   }
-  _UseFollowPositions = std::move(result);
-  if (_UseFollowPositions.size() < kAlwaysUsed) WarnFewPositions();
+  UseFollowPositions_ = std::move(result);
+  if (UseFollowPositions_.size() < kAlwaysUsed) WarnFewPositions();
 }
 
 void Ghost::WarnFewPositions() {
@@ -439,12 +439,12 @@ void Ghost::WarnFewPositions() {
   log::Warning(
       "Ghost: level \"{}\" has {} reachable follow positions (objects tagged "
       "\"GhostPositions\"), fewer than 4; she patrols among those there are",
-      engine().scenes().activeSceneName(), _UseFollowPositions.size());
+      engine().scenes().activeSceneName(), UseFollowPositions_.size());
 }
 
 void Ghost::ResetFollowPosition() {
   candidates_.clear();
-  for (const Vec3& p : _UseFollowPositions) {
+  for (const Vec3& p : UseFollowPositions_) {
     if (p != followPos) candidates_.push_back(p);
   }
   if (candidates_.size() < 2) {
@@ -460,7 +460,7 @@ void Ghost::ResetFollowPosition() {
 Vec3 Ghost::GetResetPosition() const {
   const Vec3 playr = Playr_ ? Playr_->transform().position() : _playrPosition;
   Vec3 best = transform().position();
-  for (const Vec3& p : _UseFollowPositions) {
+  for (const Vec3& p : UseFollowPositions_) {
     if (p == _lastSpawnPosition) continue;
     if (glm::distance(p, playr) > glm::distance(best, playr)) best = p;
   }
@@ -554,7 +554,7 @@ Routine Ghost::Routine1() {
   if (!Ready()) co_return;
 
   agent->ResetPath();
-  if (_UseFollowPositions.empty()) {
+  if (UseFollowPositions_.empty()) {
     // Nowhere to patrol: she stands still until she sees the player or hears something.
     agent->Stop();
     myAnim->CrossFadeInFixedTime("_idle", 0.2f);

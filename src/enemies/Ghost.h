@@ -96,9 +96,9 @@ class Ghost : public Behaviour, public GhostRole, public GhostHearingRole {
   /// The routine that owns her: 0 none, 1 walk, 2 chase, 3 attack.
   int routineState = 0;
   /// Every follow position collected (marker x and z, her y then), duplicates kept.
-  std::vector<Vec3> _SrcFollowPositions;
+  std::vector<Vec3> SrcFollowPositions_;
   /// The follow positions nearest the player (4 to 7 of them, nearest first).
-  std::vector<Vec3> _UseFollowPositions;
+  std::vector<Vec3> UseFollowPositions_;
   /// The follow position she walks to.
   Vec3 followPos{0};
   /// The last destination Move accepted.
@@ -109,6 +109,8 @@ class Ghost : public Behaviour, public GhostRole, public GhostHearingRole {
   bool R5Wait = false;
   /// The cry and the camera effect of the current hunt were given.
   bool NewChase_ = false;
+  /// The running walk, chase, attack, arrival, reset and effects-stop routines.
+  RoutineHandle CoRoutine1, CoRoutine2, CoRoutine3, CoRoutine5, ResetRoutine, StopFXRoutine;
   /// Doors she opened and has not closed yet.
   std::vector<Ref<objDoor>> DoorsWaitingForCloseList_;
 
@@ -172,7 +174,6 @@ class Ghost : public Behaviour, public GhostRole, public GhostHearingRole {
   /// Shuts a door she opened once she is more than 2.1 units past it.
   Routine CloseDoor(Ref<objDoor> CloseDoorObj_);
 
-  RoutineHandle CoRoutine1, CoRoutine2, CoRoutine3, CoRoutine5, ResetRoutine, StopFXRoutine;
   NavMeshPath path_;              // reused by every reachability check
   std::vector<Vec3> work_;        // CalcUsePositions' work list, kept for its capacity
   std::vector<Vec3> candidates_;  // ResetFollowPosition's

@@ -45,7 +45,7 @@ TEST_F(GhostHouse, HuntsFromStageTwoToTheThirdCatch) {
   EXPECT_FALSE(ghost()->alive);
   w.Get<Management>("/Management")->GoToStage(2);
   EXPECT_TRUE(ghost()->alive);
-  EXPECT_GE(ghost()->_UseFollowPositions.size(), 4u);
+  EXPECT_GE(ghost()->UseFollowPositions_.size(), 4u);
   EXPECT_EQ(ghost()->mode(), 2);
 
   // Stage 3's markers start switched off.

@@ -37,11 +37,11 @@ TEST_F(GhostTest, UsePositionsAreTheFourNearestPlusThoseWithin30) {
     Ghost* g = t.ghost();
     g->GetFollowPositions();
     g->CalcUsePositions();
-    ASSERT_EQ(g->_UseFollowPositions.size(), c.expected.size());
+    ASSERT_EQ(g->UseFollowPositions_.size(), c.expected.size());
     for (size_t i = 0; i < c.expected.size(); ++i)
-      EXPECT_NEAR(g->_UseFollowPositions[i].x, c.expected[i], 1e-4) << i;
+      EXPECT_NEAR(g->UseFollowPositions_[i].x, c.expected[i], 1e-4) << i;
     // Each entry takes her own height.
-    for (const Vec3& p : g->_UseFollowPositions) EXPECT_FLOAT_EQ(p.y, t.ghostAt().y);
+    for (const Vec3& p : g->UseFollowPositions_) EXPECT_FLOAT_EQ(p.y, t.ghostAt().y);
   }
 }
 
@@ -51,13 +51,13 @@ TEST_F(GhostTest, SecondCollectionDuplicatesEveryPosition) {
                MarkersJson(AlongX({3, 6, 35, 40}))});
   ghost()->GetFollowPositions();
   ghost()->GetFollowPositions();
-  ASSERT_EQ(ghost()->_SrcFollowPositions.size(), 8u);
+  ASSERT_EQ(ghost()->SrcFollowPositions_.size(), 8u);
   ghost()->CalcUsePositions();
-  ASSERT_EQ(ghost()->_UseFollowPositions.size(), 4u);
-  EXPECT_FLOAT_EQ(ghost()->_UseFollowPositions[0].x, 3);
-  EXPECT_FLOAT_EQ(ghost()->_UseFollowPositions[1].x, 3);
-  EXPECT_FLOAT_EQ(ghost()->_UseFollowPositions[2].x, 6);
-  EXPECT_FLOAT_EQ(ghost()->_UseFollowPositions[3].x, 6);
+  ASSERT_EQ(ghost()->UseFollowPositions_.size(), 4u);
+  EXPECT_FLOAT_EQ(ghost()->UseFollowPositions_[0].x, 3);
+  EXPECT_FLOAT_EQ(ghost()->UseFollowPositions_[1].x, 3);
+  EXPECT_FLOAT_EQ(ghost()->UseFollowPositions_[2].x, 6);
+  EXPECT_FLOAT_EQ(ghost()->UseFollowPositions_[3].x, 6);
 }
 
 // A marker on a separate platform cannot be walked to: it is left out.
@@ -68,8 +68,8 @@ TEST_F(GhostTest, UnreachableFollowPositionIsSkipped) {
        MarkersJson({Vec3(2, 0, 0), Vec3(20, 0, 0), Vec3(4, 0, 0), Vec3(6, 0, 0), Vec3(8, 0, 0)})});
   ghost()->GetFollowPositions();
   ghost()->CalcUsePositions();
-  ASSERT_EQ(ghost()->_UseFollowPositions.size(), 4u);
-  for (const Vec3& p : ghost()->_UseFollowPositions) EXPECT_LT(p.x, 10);
+  ASSERT_EQ(ghost()->UseFollowPositions_.size(), 4u);
+  for (const Vec3& p : ghost()->UseFollowPositions_) EXPECT_LT(p.x, 10);
   EXPECT_FALSE(log.Contains("fewer than 4"));
 }
 
@@ -81,9 +81,9 @@ TEST_F(GhostTest, InitGhostNeverUsesTheFarthestAndNeverStartsAtFollowPos) {
   Ghost* g = ghost();
   std::set<int> starts, targets;
   for (int i = 0; i < 40; ++i) {
-    g->_SrcFollowPositions.clear();
+    g->SrcFollowPositions_.clear();
     g->InitGhost(0);
-    const auto& use = g->_UseFollowPositions;
+    const auto& use = g->UseFollowPositions_;
     ASSERT_EQ(use.size(), 4u);
     int start = -1, target = -1;
     for (int k = 0; k < 4; ++k) {
@@ -109,7 +109,7 @@ TEST_F(GhostTest, InitGhostNeverUsesTheFarthestAndNeverStartsAtFollowPos) {
 TEST_F(GhostTest, ResetPositionRule) {
   LoadAndBake({LevelJson(40), PlayerAt(Vec3(0, 1, 0)), GhostJson(Vec3(0, 0, 5))});
   Ghost* g = ghost();
-  g->_UseFollowPositions = {Vec3(3, 0, 0), Vec3(-12, 0, 0), Vec3(9, 0, 0)};
+  g->UseFollowPositions_ = {Vec3(3, 0, 0), Vec3(-12, 0, 0), Vec3(9, 0, 0)};
   EXPECT_EQ(g->GetResetPosition(), Vec3(-12, 0, 0));
   g->ResetPosition();
   EXPECT_NEAR(ghostAt().x, -12, 0.05f);
