@@ -394,6 +394,7 @@ void Ghost::InitGhost(int mode) {
 }
 
 void Ghost::GetFollowPositions() {
+  collected_ = true;
   const float y = transform().position().y;
   for (GameObject* o : engine().FindObjectsWithTag("GhostPositions")) {
     const Vec3 p = o->transform().position();
@@ -430,7 +431,8 @@ void Ghost::CalcUsePositions() {
     ++k;
   }
   UseFollowPositions_ = std::move(result);
-  if (UseFollowPositions_.size() < kAlwaysUsed) WarnFewPositions();
+  // Before the first collection (a noise before InitGhost) there is nothing to warn about yet.
+  if (collected_ && UseFollowPositions_.size() < kAlwaysUsed) WarnFewPositions();
 }
 
 void Ghost::WarnFewPositions() {

@@ -183,6 +183,7 @@ class Ghost : public Behaviour, public GhostRole, public GhostHearingRole {
   bool broken_ = false;  // no agent or animator: removing herself
   bool warnedNoPlayer_ = false;
   bool warnedFewPositions_ = false;
+  bool collected_ = false;  // GetFollowPositions has run
 };
 
 }  // namespace hush

@@ -66,6 +66,8 @@ TEST_F(GhostDoor, OpensOnceAndShutsItOnlyWhenPast) {
   }
   EXPECT_EQ(opens, 1);
   EXPECT_EQ(closes, 1);
+  // A noise before any follow positions were collected warns of nothing.
+  EXPECT_FALSE(log.Contains("fewer than 4"));
   EXPECT_GT(openedAt, 0.0f);
   EXPECT_LE(openedAt, 2.3f + 0.5f);
   EXPECT_GT(ghostAt().z, 2.1f) << "she went through";

@@ -167,8 +167,10 @@ TEST_F(GhostTest, NoisesBeforeInitAndAfterEnd) {
     if (ended) {
       g->InitGhost(2);
       t.w.Seconds(2);
+      const int before = g->myAudSrc->oneShotCount();
       g->End();
       g->End();
+      EXPECT_EQ(g->myAudSrc->oneShotCount(), before + 1) << "the end cry, once";
       EXPECT_FALSE(g->alive);
       EXPECT_TRUE(g->end);
     }
