@@ -474,6 +474,7 @@ void Ghost::ResetPosition() {
   const Vec3 p = GetResetPosition();
   if (NavMeshAgent* a = agent.get()) a->Warp(p);
   _lastSpawnPosition = p;
+  catchPending_ = false;
 }
 
 // ---- hearing and the end --------------------------------------------------------------
@@ -628,8 +629,13 @@ Routine Ghost::Routine3() {
   CoRoutine2.Stop();
   CoRoutine5.Stop();
   if (GameObject* playr = Playr_.get()) FaceTowards(playr->transform().position());
-  // The respawn runs on the stage script; she does not wait for it.
-  if (Player* p = Player_.get()) p->GetHitSlendra();
+  // The respawn runs on the stage script; she does not wait for it. Losing sight of the
+  // knocked-out player for a frame and attacking again must not start a second respawn (it
+  // would count as another catch): one catch per placement by the respawn.
+  if (Player* p = Player_.get(); p && !catchPending_) {
+    catchPending_ = true;
+    p->GetHitSlendra();
+  }
   StopLoops(true, true, false);
   Random& rng = engine().random();
   const int cry = rng.Range(0, 4);

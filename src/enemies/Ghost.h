@@ -183,7 +183,8 @@ class Ghost : public Behaviour, public GhostRole, public GhostHearingRole {
   bool broken_ = false;  // no agent or animator: removing herself
   bool warnedNoPlayer_ = false;
   bool warnedFewPositions_ = false;
-  bool collected_ = false;  // GetFollowPositions has run
+  bool collected_ = false;     // GetFollowPositions has run
+  bool catchPending_ = false;  // she caught the player; the respawn has not placed her yet
 };
 
 }  // namespace hush

@@ -303,5 +303,29 @@ TEST_F(GhostTest, CatchRunsTheRespawnAndTheThirdEndsTheGame) {
   EXPECT_EQ(w->scenes().activeSceneName(), "Level_End_Death");
 }
 
+// Losing sight of the knocked-out player for a moment and attacking again before the respawn
+// placed her is not a second catch.
+TEST_F(GhostTest, SecondAttackBeforeTheRespawnIsNoSecondCatch) {
+  LoadAndBake(
+      {ManagementJson(0, false), LevelJson(40), PlayerAt(Vec3(0, 1, 0)),
+       GhostJson(Vec3(0, 0, -0.9f)),
+       MarkersJson({Vec3(12, 0, 12), Vec3(-12, 0, 12), Vec3(12, 0, -12), Vec3(-12, 0, -12)}),
+       R"({"name": "RespawnPosition", "tag": "RespawnPosition", "children": [
+                    {"name": "P0", "position": [-2, 1, -2]}, {"name": "P1", "position": [-6, 1, 2]},
+                    {"name": "P2", "position": [6, 1, -2]}]})"});
+  Ghost* g = ghost();
+  g->UpdateMode(2);
+  g->alive = true;
+  w.Frames(2);
+  ASSERT_EQ(log.Count("Slendr:Attack"), 1);
+  g->routineState = 0;  // as if she had lost sight for a frame
+  w.Frames(2);
+  ASSERT_EQ(log.Count("Slendr:Attack"), 2);
+  // The respawn placed the player (at 2 s); one respawn ran, not two.
+  w.Seconds(2.5f);
+  EXPECT_EQ(w.Get<Stages>("/Management")->Attempt_, 2);
+  EXPECT_NEAR(w.Find("/Player")->transform().position().x, -6, 0.1f);
+}
+
 }  // namespace
 }  // namespace hush::test
