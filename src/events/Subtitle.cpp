@@ -1,11 +1,14 @@
 #include "events/Subtitle.h"
 
+#include <algorithm>
+
 #include "events/LinearFade.h"
 #include "platform/base/Log.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "player/ControlPreferences.h"
 
 namespace hush {
 
@@ -25,11 +28,17 @@ void Subtitle::Awake() {
   }
   // A long line breaks at the width of its rect instead of running off the screen.
   tex->wrap = true;
+  authoredSize_ = tex->fontSize;
   SetAlpha(0);
 }
 
 void Subtitle::NewSubtitle(std::string newtext) {
   if (!tex) return;
+  const SaveTypeControls& prefs = engine().System<ControlPreferences>().Get();
+  if (!prefs.Subtitles_) return;
+  constexpr float kScale[] = {0.8f, 1.0f, 1.35f};
+  const int size = prefs.SubtitleSize_ >= 0 && prefs.SubtitleSize_ <= 2 ? prefs.SubtitleSize_ : 1;
+  tex->fontSize = std::max(1, static_cast<int>(static_cast<float>(authoredSize_) * kScale[size]));
   StopAllRoutines();
   StartRoutine(NextSubtitle(std::move(newtext)));
 }

@@ -32,7 +32,8 @@ class Subtitle : public Behaviour {
   /// Opacity of the backing panel while the line shows fully, 0..1.
   float backingOpacity = 0.6f;
 
-  /// Shows `newtext`, cancelling the line on screen.
+  /// Shows `newtext`, cancelling the line on screen; nothing when the player switched
+  /// subtitles off (the "Controls" record), and at the player's subtitle size.
   void NewSubtitle(std::string newtext);
   /// The routine NewSubtitle starts: fade in, hold, fade out.
   Routine NextSubtitle(std::string newtext);
@@ -43,6 +44,8 @@ class Subtitle : public Behaviour {
   Routine FadeTo(float target, float duration);
   float alpha() const;
   void SetAlpha(float a);
+  // The text's authored size; the player's subtitle size scales it.
+  int authoredSize_ = 0;
 };
 
 }  // namespace hush

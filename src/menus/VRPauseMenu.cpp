@@ -1,6 +1,7 @@
 #include "menus/VRPauseMenu.h"
 
 #include "core/Settings.h"
+#include "enemies/Ghost.h"
 #include "interaction/Interactions.h"
 #include "menus/MenuTexts.h"
 #include "menus/ScreenFade.h"
@@ -88,7 +89,7 @@ void VRPauseMenu::Start() {
   }
   camera_ = e.FindWithTag("MainCamera");
   Init_ = true;
-  ghost_ = FindRole<GhostModeRole>(e.FindWithTag("Ghost"));
+  if (GameObject* g = e.FindWithTag("Ghost")) ghost_ = g->GetComponent<Ghost>();
 }
 
 void VRPauseMenu::Click() {
@@ -150,7 +151,7 @@ void VRPauseMenu::SettingsMenu_Back() {
   if (Settings* s = Settings_.get()) {
     s->SaveSettings();
     s->UpdateGraphics();
-    if (GhostModeRole* g = ghost_.get()) g->UpdateMode(s->difficulty);
+    if (Ghost* g = ghost_.get()) g->UpdateMode(s->difficulty);
   }
   if (GameObject* s = SettingsMenu_.get()) s->SetActive(false);
   if (GameObject* p = PauseMenu_.get()) p->SetActive(true);

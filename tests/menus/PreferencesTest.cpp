@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "MenuWorld.h"
+#include "events/Subtitle.h"
 #include "menus/BrightnessPanel.h"
 #include "menus/ControlsPanel.h"
 #include "platform/input/InputSystem.h"
@@ -97,6 +98,27 @@ TEST(BrightnessPanel, AskedOnTheFirstRunAndAppliedOnTheNext) {
   EXPECT_FALSE(c.Subtitles_);
   EXPECT_EQ(c.SubtitleSize_, 2);
   std::filesystem::remove_all(data);
+}
+
+TEST(Subtitles, FollowThePlayersChoice) {
+  GameWorld w;
+  ASSERT_TRUE(w.Load(R"({"scene": "T", "objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [{"name": "Line", "components": [{"type": "RectTransform"},
+        {"type": "Text", "fontSize": 20}, {"type": "Subtitle"}]}]}]})"));
+  w.Frames(1);
+  auto* line = w.Get<Subtitle>("/Canvas/Line");
+  Text* text = w.Get<Text>("/Canvas/Line");
+  ControlPreferences& prefs = w->System<ControlPreferences>();
+  SaveTypeControls c = prefs.Get();
+  c.SubtitleSize_ = 2;
+  prefs.Set(c);
+  line->NewSubtitle("You hear her.");
+  EXPECT_EQ(text->text, "You hear her.");
+  EXPECT_EQ(text->fontSize, 27);
+  c.Subtitles_ = false;
+  prefs.Set(c);
+  line->NewSubtitle("Run.");
+  EXPECT_EQ(text->text, "You hear her.") << "switched off: no new line";
 }
 
 }  // namespace
