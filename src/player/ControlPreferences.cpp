@@ -39,6 +39,14 @@ int Sanitize(SaveTypeControls& c) {
     c.MouseSensitivity_ = defaults.MouseSensitivity_;
     ++replaced;
   }
+  if (!std::isfinite(c.Brightness_) || c.Brightness_ < 0.5f || c.Brightness_ > 3.0f) {
+    c.Brightness_ = defaults.Brightness_;
+    ++replaced;
+  }
+  if (c.SubtitleSize_ < 0 || c.SubtitleSize_ > 2) {
+    c.SubtitleSize_ = defaults.SubtitleSize_;
+    ++replaced;
+  }
   return replaced;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The "Controls" record beside "Settings": the desktop key bindings of the standard control
-// mode (two keys per action), the mouse sensitivity and invert-Y. Key codes are KeyCode values.
+// mode (two keys per action), the mouse sensitivity and invert-Y, the picture's brightness and
+// the subtitles. Key codes are KeyCode values.
 
 #include <cstdint>
 #include <string_view>
@@ -30,6 +31,14 @@ struct SaveTypeControls {
   float MouseSensitivity_ = 1.0f;
   /// Moving the mouse forward looks down.
   bool InvertY_ = false;
+  /// The picture's brightness (gamma of the final pass); limit: 0.5..3.
+  float Brightness_ = 1.0f;
+  /// The player has set the brightness on the calibration screen (asked on the first run).
+  bool BrightnessSet_ = false;
+  /// Subtitles are shown.
+  bool Subtitles_ = true;
+  /// Subtitle size: 0 small, 1 medium, 2 large.
+  int32_t SubtitleSize_ = 1;
 
   static constexpr auto Fields() {
     return std::tuple(
@@ -38,7 +47,9 @@ struct SaveTypeControls {
         &SaveTypeControls::Right_, &SaveTypeControls::RightAlt_, &SaveTypeControls::Run_,
         &SaveTypeControls::RunAlt_, &SaveTypeControls::Act_, &SaveTypeControls::ActAlt_,
         &SaveTypeControls::Pause_, &SaveTypeControls::PauseAlt_,
-        &SaveTypeControls::MouseSensitivity_, &SaveTypeControls::InvertY_);
+        &SaveTypeControls::MouseSensitivity_, &SaveTypeControls::InvertY_,
+        &SaveTypeControls::Brightness_, &SaveTypeControls::BrightnessSet_,
+        &SaveTypeControls::Subtitles_, &SaveTypeControls::SubtitleSize_);
   }
   bool operator==(const SaveTypeControls&) const = default;
 };

@@ -146,13 +146,12 @@ TEST(InteractableLocks, RulesTable) {
     SCOPED_TRACE(testing::Message() << r.fields << " stage " << r.stage << " hand '" << r.hand
                                     << "' inventory '" << r.inventory << "'");
     InteractionWorld w;
-    const std::string hand = R"({"name": "Hand", "components": [{"type": "FakeHand", "item": ")" +
-                             std::string(r.hand) + R"("}]}, {"name": "Inventory", "components": [
-        {"type": "FakeInventory", "item": ")" +
-                             std::string(r.inventory) + R"("}]})";
+    const std::string fakes = R"({"type": "FakeHand", "item": ")" + std::string(r.hand) +
+                              R"("}, {"type": "FakeInventory", "item": ")" +
+                              std::string(r.inventory) + R"("})";
     ASSERT_TRUE(w.Load({BoxAt("Thing", 1.2f, "Interactable",
                               std::string(R"(, {"type": "Interactable", )") + r.fields + "}")},
-                       r.stage, hand));
+                       r.stage, "", fakes));
     w.Press(KeyCode::E);
     auto* thing = w.Get<Interactable>("/Thing");
     EXPECT_EQ(!thing->locked, r.opens);
@@ -171,12 +170,12 @@ TEST(InteractableLocks, AnItemHandedOverTurnsTheReticlePositiveNextFrame) {
   InteractionWorld w;
   ASSERT_TRUE(w.Load(
       {BoxAt("Thing", 1.2f, "Interactable", R"(, {"type": "Interactable", "itemName": "Key"})")}, 1,
-      R"({"name": "Hand", "components": [{"type": "FakeHand"}]})"));
+      "", R"({"type": "FakeHand"})"));
   auto* sprite =
       w.Get<ReticleSprite>("/Player/Body/Head/Eyes/Camera/Interactions/Reticle/ReticleSprite");
   EXPECT_EQ(sprite->Status_, 1);
   EXPECT_FALSE(w.interactions()->actionAllowed_);
-  w.Get<FakeHand>("/Player/Hand")->item = "Key";
+  w.Get<FakeHand>("/Player")->item = "Key";
   w.Frames(1);
   EXPECT_EQ(sprite->Status_, 2);
   EXPECT_TRUE(w.interactions()->actionAllowed_);
