@@ -8,7 +8,6 @@
 #include "core/SaveTypeGame.h"
 #include "core/SaveTypePlayer.h"
 #include "core/Settings.h"
-#include "enemies/Ghost.h"
 #include "menus/AdService.h"
 #include "menus/BrightnessPanel.h"
 #include "menus/ControlsPanel.h"
@@ -109,7 +108,7 @@ void TouchMenu::Start() {
     AdService_ = s->GetComponent<AdService>();
     GDPRConsent_ = s->gameObject().Find("Canvas");
   }
-  if (GameObject* g = e.FindWithTag("Ghost")) ghost_ = g->GetComponent<Ghost>();
+  ghost_ = FindRole<GhostModeRole>(e.FindWithTag("Ghost"));
   BrightnessPanel::ApplyStored(e);
   playr_ = GetComponentInParent<Player>(true);
   if (!TouchControls_ && playr_)
@@ -195,7 +194,7 @@ Routine TouchMenu::ApplySettings() {
   for (int i = 0; i < 5; ++i) co_await EndOfFrame();
   if (Settings* s = Settings_.get()) s->UpdateGraphics();
   UpdateSensitivity();
-  if (Ghost* g = ghost_.get()) g->UpdateMode(Settings_ ? Settings_->difficulty : 2);
+  if (GhostModeRole* g = ghost_.get()) g->UpdateMode(Settings_ ? Settings_->difficulty : 2);
   co_await Wait(7e-6f);
   Show(LoadingMenu_, false);
   Show(ActiveMenu_, true);

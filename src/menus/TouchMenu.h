@@ -12,13 +12,13 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
+#include "roles/GhostModeRole.h"
 #include "roles/TouchMenuRole.h"
 
 namespace hush {
 
 class AdService;
 class AudioSource;
-class Ghost;
 class Player;
 class Settings;
 class Slider;
@@ -48,7 +48,7 @@ class TouchMenu : public Behaviour, public TouchMenuRole {
   Ref<Settings> Settings_;
   Ref<AdService> AdService_;
   Ref<GameObject> GDPRConsent_;
-  Ref<Ghost> ghost_;
+  RoleRef<GhostModeRole> ghost_;
   Ref<Player> playr_;
 
   /// The panel opened last by LoadPauseMenu, LoadDeathMenu or LoadGameEndMenu.

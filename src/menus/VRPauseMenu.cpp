@@ -1,7 +1,6 @@
 #include "menus/VRPauseMenu.h"
 
 #include "core/Settings.h"
-#include "enemies/Ghost.h"
 #include "interaction/Interactions.h"
 #include "menus/MenuTexts.h"
 #include "menus/ScreenFade.h"
@@ -89,7 +88,7 @@ void VRPauseMenu::Start() {
   }
   camera_ = e.FindWithTag("MainCamera");
   Init_ = true;
-  if (GameObject* g = e.FindWithTag("Ghost")) ghost_ = g->GetComponent<Ghost>();
+  ghost_ = FindRole<GhostModeRole>(e.FindWithTag("Ghost"));
 }
 
 void VRPauseMenu::Click() {
@@ -151,7 +150,7 @@ void VRPauseMenu::SettingsMenu_Back() {
   if (Settings* s = Settings_.get()) {
     s->SaveSettings();
     s->UpdateGraphics();
-    if (Ghost* g = ghost_.get()) g->UpdateMode(s->difficulty);
+    if (GhostModeRole* g = ghost_.get()) g->UpdateMode(s->difficulty);
   }
   if (GameObject* s = SettingsMenu_.get()) s->SetActive(false);
   if (GameObject* p = PauseMenu_.get()) p->SetActive(true);

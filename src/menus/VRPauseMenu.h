@@ -11,11 +11,11 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
+#include "roles/GhostModeRole.h"
 
 namespace hush {
 
 class AudioSource;
-class Ghost;
 class Interactions;
 class Player;
 class SceneOperation;
@@ -53,7 +53,7 @@ class VRPauseMenu : public Behaviour {
   /// Headset mode (the settings say OculusVR).
   bool OculusMode_ = false;
   Ref<ScreenFade> OVRScreenFade_;
-  Ref<Ghost> ghost_;
+  RoleRef<GhostModeRole> ghost_;
   /// The headset main menu's scene, loaded by the exit button in headset mode.
   std::string headsetMenuScene = "Oculus_MainMenu";
 

@@ -102,7 +102,8 @@ TEST(BrightnessPanel, AskedOnTheFirstRunAndAppliedOnTheNext) {
 
 TEST(Subtitles, FollowThePlayersChoice) {
   GameWorld w;
-  ASSERT_TRUE(w.Load(R"({"scene": "T", "objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+  ASSERT_TRUE(
+      w.Load(R"({"scene": "T", "objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
       "children": [{"name": "Line", "components": [{"type": "RectTransform"},
         {"type": "Text", "fontSize": 20}, {"type": "Subtitle"}]}]}]})"));
   w.Frames(1);
