@@ -1,5 +1,6 @@
 #include "enemies/Enemy.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "interaction/objDoor.h"
@@ -17,6 +18,9 @@
 namespace hush {
 
 namespace {
+
+/// How far inside attackDistance the agent halts, units.
+constexpr float kStopInside = 0.1f;
 
 /// A variant 0..2 other than `last`.
 int NewVariant(Engine& e, int last) {
@@ -90,7 +94,9 @@ void Enemy::Start() {
   physics_ = &engine().System<PhysicsWorld>();
   sightMask_ = physics_->LayerMask({"Player", "Default"});
   NavMeshAgent& agent = *agent_;
-  agent.stoppingDistance = attackDistance;
+  // A hair inside the attack range: an agent halted exactly at it may stand a rounding error
+  // outside and never strike.
+  agent.stoppingDistance = std::max(attackDistance - kStopInside, 0.0f);
   agent.autoBraking = false;
   wait = true;
   enemyCoroutine_ = StartRoutine(EnemyLoop());
@@ -266,8 +272,9 @@ void Enemy::Move(Vec3 target) {
   NavMeshPath& path = scratchPath_;
   const bool planned = agent->CalculatePath(target, path);
   if (!planned || path.status() != NavMeshPathStatus::PathComplete) {
-    // No way there: carry on along the last path, and stand once its end is reached.
-    if (move && glm::distance(transform().position(), LastPosition_) <= 1.0f) {
+    // No way there: carry on along the last path and stand once its end is reached; with no
+    // path at all, wait here rather than walk into a wall.
+    if (move && (!hasLastPath_ || glm::distance(transform().position(), LastPosition_) <= 1.0f)) {
       move = false;
       agent->Stop();
       Fade("idle", 0.2f);
