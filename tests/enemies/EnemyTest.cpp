@@ -119,6 +119,31 @@ TEST(Enemy, WithNoPathToThePlayerItWaitsAtItsSpot) {
   EXPECT_LT(FlatDistance(e->transform().position(), Vec3(8, 0, 0)), 0.3f);
 }
 
+TEST(Enemy, HitReactionsNeverRepeatBackToBackAndTheLastHitKills) {
+  ZombieWorld w;
+  ASSERT_TRUE(w.Load({ZombieAt("Zombie", 0, 14, ", \"HP\": 12", 180)}));
+  Enemy* e = w.Get<Enemy>("/Zombie");
+  int last = 0;
+  for (int hit = 0; hit < 11; ++hit) {
+    e->GetHit(1);
+    w.Frames(1);
+    EXPECT_NE(e->GetHitRNG_, last) << "hit " << hit;
+    last = e->GetHitRNG_;
+    EXPECT_TRUE(e->gotShot_);
+    EXPECT_FALSE(e->wait);
+  }
+  EXPECT_EQ(e->HP, 1);
+  e->GetHit(1);
+  w.Frames(1);
+  EXPECT_FALSE(e->alive);
+  EXPECT_EQ(e->GetHitRNG_, last) << "the killing hit plays a death, not a hit reaction";
+  const std::string state = w.Get<Animator>("/Zombie")->GetNextAnimatorStateInfo(0).name;
+  EXPECT_EQ(state.rfind("death", 0), 0u) << state;
+  w.Seconds(2.5f);
+  EXPECT_EQ(w.Get<Animator>("/Zombie"), nullptr) << "the body stays in its last pose";
+  EXPECT_NE(w.Find("/Zombie"), nullptr);
+}
+
 TEST(Enemy, WithoutAnAgentOrAnimatorItLogsOnceAndRemovesItself) {
   ZombieWorld w;
   LogCapture capture;
