@@ -22,6 +22,7 @@ test-sanitize: deps
 	@$(MAKE) --no-print-directory build BUILD=build-sanitize \
 	  CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug '-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1' -DHUSH_SANITIZE=ON -DHUSH_BENCH=OFF"
 	@cd build-sanitize && UBSAN_OPTIONS=print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0 \
 	  ctest -j $(JOBS) --output-on-failure --timeout 600
 
 play: deps

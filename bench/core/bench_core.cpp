@@ -17,7 +17,9 @@ class Spinner : public Behaviour {
  public:
   float angle = 0;
   float speed = 1;
-  static void Reflect(TypeBuilder<Spinner>& t) { t.Field("angle", &Spinner::angle).Field("speed", &Spinner::speed); }
+  static void Reflect(TypeBuilder<Spinner>& t) {
+    t.Field("angle", &Spinner::angle).Field("speed", &Spinner::speed);
+  }
   void Update() override { angle += speed; }
 };
 
@@ -75,7 +77,8 @@ std::string BigScene(int objects) {
       if (k) s += ",";
       s += R"({"name": "Part)" + std::to_string(k) + R"(", "position": [0, 1, 0],
         "components": [{"type": "Spinner"}, {"type": "TimedEvent", "delay": 100,
-          "onTime": [{"target": {"ref": "/Room)" + std::to_string(i) + R"("}, "call": "TimedEvent.Fire", "args": []}]}]})";
+          "onTime": [{"target": {"ref": "/Room)" +
+           std::to_string(i) + R"("}, "call": "TimedEvent.Fire", "args": []}]}]})";
     }
     s += "]}";
   }
@@ -106,7 +109,8 @@ void BM_Instantiate200(benchmark::State& state) {
   for (size_t p = inner.find("\"/Room"); p != std::string::npos; p = inner.find("\"/Room", p + 8)) {
     inner.insert(p + 1, "/Proto");
   }
-  text = R"({"scene": "T", "objects": [{"name": "Proto", "active": false, "children": )" + inner + "}]}";
+  text = R"({"scene": "T", "objects": [{"name": "Proto", "active": false, "children": )" + inner +
+         "}]}";
   const LoadResult r = engine.scenes().LoadSceneText(text, "t.json");
   if (!r.ok) {
     state.SkipWithError(r.error.c_str());

@@ -28,7 +28,9 @@ namespace fs = std::filesystem;
 struct Item {
   std::string name;
   hush::Ref<hush::GameObject> where;
-  static void Reflect(hush::TypeBuilder<Item>& t) { t.Field("name", &Item::name).Field("where", &Item::where); }
+  static void Reflect(hush::TypeBuilder<Item>& t) {
+    t.Field("name", &Item::name).Field("where", &Item::where);
+  }
 };
 
 class Probe : public hush::Behaviour {

@@ -51,7 +51,10 @@ int main(int argc, char** argv) {
   config.headless = cl.headless;
   config.contentDir = content.found;
   config.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
-  if (cl.seed) config.seed = *cl.seed;
+  if (cl.seed) {
+    config.seed = *cl.seed;
+    config.seedChosen = true;
+  }
   std::error_code ec;
   std::filesystem::create_directories(config.dataDir, ec);
   if (ec) {

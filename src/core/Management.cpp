@@ -30,7 +30,8 @@ void Management::Reflect(TypeBuilder<Management>& t) {
       .Field("_Player", &Management::Player_)
       .Field("_Stages", &Management::Stages_)
       .Field("_Settings", &Management::Settings_)
-      .Field("_DevMode", &Management::DevMode_);
+      .Field("_DevMode", &Management::DevMode_)
+      .Field("_LevelSeed", &Management::LevelSeed_);
   t.Method("GoToStage", &Management::GoToStage)
       .Method("GoToNextStage", &Management::GoToNextStage)
       .Method("Save", &Management::Save)
@@ -154,6 +155,7 @@ void Management::Save() {
   SaveTypeGame header;
   header.Scene_ = engine().scenes().activeSceneName();
   header.Stage_ = Stage;
+  header.Seed_ = LevelSeed_;
   const std::tm now = SaveSlots::Now();
   header.Date_ = SaveSlots::FormatDate(now);
   header.Time_ = SaveSlots::FormatTime(now);

@@ -30,6 +30,8 @@ class Management : public Behaviour {
   Ref<Settings> Settings_;
   /// No settings object was found: saving and loading are off.
   bool DevMode_ = false;
+  /// Seed the level's generated area grew from, written into the save header; -1: none.
+  int LevelSeed_ = -1;
 
   /// Makes `nextStage` current and runs it.
   void GoToStage(int nextStage);

@@ -1,5 +1,6 @@
 #pragma once
-// A save slot's header: when it was saved, in which scene, at which stage.
+// A save slot's header: when it was saved, in which scene, at which stage, and the seed the
+// scene's generated area grew from (so a continued game regrows the same layout).
 
 #include <cstdint>
 #include <string>
@@ -18,11 +19,15 @@ struct SaveTypeGame {
   std::string Time_;
   std::string Scene_;
   int32_t Stage_ = 0;
+  /// Seed of the level's generated area, 0..2^31-1; -1: none (a level without one, or a record
+  /// written before seeds were kept).
+  int32_t Seed_ = -1;
 
   static constexpr auto Fields() {
     return std::tuple(&SaveTypeGame::Date_, &SaveTypeGame::Time_, &SaveTypeGame::Scene_,
                       &SaveTypeGame::Stage_);
   }
+  static constexpr auto OptionalFields() { return std::tuple(&SaveTypeGame::Seed_); }
   bool operator==(const SaveTypeGame&) const = default;
 };
 

@@ -202,8 +202,14 @@ void Settings::StopXR() {
   // stale stereo aspect to reset here.
 }
 
-void Settings::Update() {
-  if (!doomed_ && !OculusVR && engine().System<InputSystem>().GetKeyDown(KeyCode::Escape))
+void Settings::TakeBackKey() {
+  backKeyTakenFrame_ = engine().clock().frameCount();
+}
+
+// After every Update, so that a menu that goes back on the key can claim it first.
+void Settings::LateUpdate() {
+  if (!doomed_ && !OculusVR && backKeyTakenFrame_ != engine().clock().frameCount() &&
+      engine().System<InputSystem>().GetKeyDown(KeyCode::Escape))
     engine().Quit();
 }
 

@@ -4,6 +4,7 @@
 // scenes. Lives on the object tagged "Settings" in the first scene and survives every scene
 // load; a second copy destroys itself.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/reflect/TypeOf.h"
@@ -82,8 +83,11 @@ class Settings : public Behaviour {
   void StopXR();
   Routine StartXRRoutine();
 
+  /// A menu used the back key (Escape) this frame to go back; the game does not quit on it.
+  void TakeBackKey();
+
   void Awake() override;
-  void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
@@ -92,6 +96,7 @@ class Settings : public Behaviour {
   void Create();
   bool created_ = false;
   bool doomed_ = false;
+  int64_t backKeyTakenFrame_ = -1;
   RoleRef<PostProcessingRole> postProcessing_;
 };
 

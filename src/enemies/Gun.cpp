@@ -25,6 +25,7 @@ void Gun::Reflect(TypeBuilder<Gun>& t) {
       .Field("_GunCooldown", &Gun::GunCooldown_)
       .Field("_Active", &Gun::Active_)
       .Field("_SunSndRNG", &Gun::SunSndRNG_)
+      .Plays<GunRole>()
       .Plays<AmmunitionRole>();
   t.Method("AddAmmo", &Gun::AddAmmo)
       .Method("SetAmmo", &Gun::SetAmmo)

@@ -10,6 +10,7 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "roles/AmmunitionRole.h"
+#include "roles/GunRole.h"
 
 namespace hush {
 
@@ -18,7 +19,7 @@ class Enemy;
 class MeshRenderer;
 class Text;
 
-class Gun : public Behaviour, public AmmunitionRole {
+class Gun : public Behaviour, public GunRole, public AmmunitionRole {
   HUSH_COMPONENT(Gun, Behaviour)
  public:
   static void Reflect(TypeBuilder<Gun>& t);

@@ -2,8 +2,10 @@
 
 #include "enemies/Enemy.h"
 #include "enemies/EnemyWalker.h"
+#include "enemies/Ghost.h"
 #include "enemies/GlitchCheck.h"
 #include "enemies/Gun.h"
+#include "enemies/TriggerGhost.h"
 #include "enemies/ZombieAnimated_Head.h"
 #include "enemies/Zombie_LookAtPlayer.h"
 #include "enemies/objAmmo.h"
@@ -13,6 +15,8 @@
 namespace hush {
 
 void RegisterEnemiesTypes(TypeRegistry& r) {
+  r.Register<Ghost>();
+  r.Register<TriggerGhost>();
   r.Register<Enemy>();
   r.Register<EnemyWalker>();
   r.Register<ZombieAnimated_Head>();

@@ -1,8 +1,8 @@
 #pragma once
-// Registers the enemies folder's components.
+// The enemies' component types: the ghost and her noise makers.
 
 namespace hush {
 class TypeRegistry;
-/// Every component of the enemies folder.
+/// Registers every component type of src/enemies.
 void RegisterEnemiesTypes(TypeRegistry& registry);
 }  // namespace hush

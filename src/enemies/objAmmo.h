@@ -3,11 +3,12 @@
 
 #include "platform/reflect/TypeOf.h"
 #include "platform/scene/Component.h"
+#include "roles/AmmoBoxRole.h"
 #include "roles/InteractableActionRole.h"
 
 namespace hush {
 
-class objAmmo : public Behaviour, public InteractableActionRole {
+class objAmmo : public Behaviour, public InteractableActionRole, public AmmoBoxRole {
   HUSH_COMPONENT(objAmmo, Behaviour)
  public:
   static void Reflect(TypeBuilder<objAmmo>& t);
@@ -16,6 +17,7 @@ class objAmmo : public Behaviour, public InteractableActionRole {
   int AmmunitionAmount_ = 8;
 
   void Action() override;
+  void SetAmmunitionAmount(int amount) override { AmmunitionAmount_ = amount < 0 ? 0 : amount; }
 };
 
 }  // namespace hush

@@ -6,6 +6,7 @@
 #include "core/Management.h"
 #include "core/Settings.h"
 #include "interaction/Interactable.h"
+#include "interaction/ItemMotion.h"
 #include "interaction/Reticle.h"
 #include "interaction/ReticleSprite.h"
 #include "platform/base/Log.h"
@@ -28,23 +29,6 @@ namespace {
 
 constexpr int kUiLayer = 5;
 constexpr float kWatchFollow = 40.0f;  // interpolation factor per second of the watched object
-
-/// Spherical interpolation of positions: directions turn, lengths blend; a zero end blends.
-Vec3 SlerpVector(const Vec3& a, const Vec3& b, float t) {
-  t = std::clamp(t, 0.0f, 1.0f);
-  const float la = glm::length(a), lb = glm::length(b);
-  if (la < 1e-6f || lb < 1e-6f) return a + (b - a) * t;
-  const Vec3 da = a / la, db = b / lb;
-  const float d = std::clamp(glm::dot(da, db), -1.0f, 1.0f);
-  const float angle = std::acos(d);
-  Vec3 dir;
-  if (angle < 1e-4f) {
-    dir = glm::normalize(da + (db - da) * t);
-  } else {
-    dir = (da * std::sin((1 - t) * angle) + db * std::sin(t * angle)) / std::sin(angle);
-  }
-  return dir * (la + (lb - la) * t);
-}
 
 MeshRenderer* FirstRenderer(GameObject& o) {
   return o.GetComponentInChildren<MeshRenderer>(true);

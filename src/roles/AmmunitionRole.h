@@ -1,5 +1,6 @@
 #pragma once
-// The player's gun as the event actions see it: how many cartridges it holds, and more of them.
+// The player's gun as an ammunition box that is taken sees it: somewhere to put cartridges.
+// (How many it holds is GunRole's.)
 
 #include "platform/reflect/Role.h"
 
@@ -7,8 +8,6 @@ namespace hush {
 
 class AmmunitionRole {
   HUSH_ROLE(AmmunitionRole)
-  /// Cartridges in the magazine plus the reserve.
-  virtual int GetAmmo() const = 0;
   /// Adds `amount` cartridges to the reserve (a magazine still holding some is not topped up).
   virtual void AddAmmo(int amount) = 0;
 };

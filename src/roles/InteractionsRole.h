@@ -15,6 +15,8 @@ class InteractionsRole {
   virtual void SetInteractionDistance(float d) = 0;
   /// Key code of the action key (a KeyCode value; E in developer mode).
   virtual void SetActionKey(int keyCode) = 0;
+  /// The action on what is in focus (the touch controls' action button calls it).
+  virtual void Action() = 0;
 };
 
 }  // namespace hush

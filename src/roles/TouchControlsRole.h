@@ -1,5 +1,6 @@
 #pragma once
-// The on-screen touch controls (TouchControls) as the interaction controller switches them.
+// The on-screen touch controls under the player's "Interface", as the interaction controller
+// and the in-game menu see them: the layout, the action button's icon, the look sensitivity.
 
 #include "platform/reflect/Role.h"
 
@@ -7,14 +8,16 @@ namespace hush {
 
 class TouchControlsRole {
   HUSH_ROLE(TouchControlsRole)
-  /// Walking and looking; no action button.
+  /// Stick and run button on, action button off (nothing to act on).
   virtual void Mode_Standard() = 0;
-  /// The action button shows: something is in focus.
+  /// Stick, run button and action button on.
   virtual void Mode_Interact() = 0;
-  /// Inspecting an object: only the action button (put it back).
+  /// Stick and run button off, action button on (an object is held up for viewing).
   virtual void Mode_Watching() = 0;
-  /// Action button icon: 2 grab, 3 crouch, 4 stand, any other value the hand.
-  virtual void SetFire1Icon(int icon) = 0;
+  /// Action button icon: 2 grab, 3 crouch, 4 stand, any other the hand.
+  virtual void SetFire1Icon(int num) = 0;
+  /// Look sensitivity factor: the look pad's authored speeds times `multiply`.
+  virtual void SetTouchPadSpeed(float multiply) = 0;
 };
 
 }  // namespace hush

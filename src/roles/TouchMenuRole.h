@@ -1,5 +1,5 @@
 #pragma once
-// The in-game touch menu among the player's children: the death and game-end menus.
+// The in-game touch menu among the player's children: the pause, death and game-end menus.
 
 #include "platform/reflect/Role.h"
 
@@ -7,6 +7,8 @@ namespace hush {
 
 class TouchMenuRole {
   HUSH_ROLE(TouchMenuRole)
+  /// Opens the pause menu (the touch controls' pause key).
+  virtual void LoadPauseMenu() = 0;
   virtual void LoadDeathMenu() = 0;
   virtual void LoadGameEndMenu() = 0;
 };

@@ -120,8 +120,8 @@ TEST(Launch, PlayTakesItsHeadlessPathWhenTheDisplayCannotBeOpened) {
                  " XDG_DATA_HOME= " + ShellQuote((checkout / "scripts" / "play").string()));
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("no display found"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("running the SandboxRoom scene headless"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("hush: scene SandboxRoom"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("running the MainMenu scene headless"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("hush: scene MainMenu"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // A headless level for the interaction tests: the game's own content (player template with
-// its interaction rig, door and icon templates), a game manager in developer mode, and
-// stand-ins for the hand and inventory of later folders.
+// its interaction rig, hand and inventory, door and icon templates), a game manager in
+// developer mode, and stand-ins for the hand and inventory that record what they are asked.
 
 #include <gtest/gtest.h>
 
@@ -67,13 +67,17 @@ class FakeInventory : public Behaviour, public InventoryRole {
   }
 };
 
+/// Records its object's name when it is switched on (what an event action switched on).
+class RecordOnEnable : public Behaviour {
+  HUSH_COMPONENT(RecordOnEnable, Behaviour)
+ public:
+  void OnEnable() override { Calls().push_back(gameObject().name()); }
+};
+
 /// An action component of a later folder, registered under that folder's type name.
 template <int N>
 class FakeAction : public Behaviour, public InteractableActionRole {
-  HUSH_COMPONENT_NAMED(FakeAction, Behaviour,
-                       N == 0   ? "Event_Audio"
-                       : N == 1 ? "objWeapon"
-                                : "UnknownAction")
+  HUSH_COMPONENT_NAMED(FakeAction, Behaviour, N == 1 ? "objWeapon" : "UnknownAction")
  public:
   static void Reflect(TypeBuilder<FakeAction>& t) {
     t.template Plays<InteractableActionRole>();
@@ -89,22 +93,24 @@ class InteractionWorld {
     RegisterAllTypes(world_->types());
     world_->types().Register<FakeHand>();
     world_->types().Register<FakeInventory>();
-    world_->types().Register<FakeAction<0>>();
+    world_->types().Register<RecordOnEnable>();
     world_->types().Register<FakeAction<1>>();
     world_->types().Register<FakeAction<2>>();
     Calls().clear();
   }
 
   /// A level with the player at (0, 1, 0) looking along +z (eyes at y 1.7), the manager at
-  /// `stage`, and `objects` (JSON objects) beside them.
+  /// `stage`, and `objects` (JSON objects) beside them. `playerComponents` are added to the
+  /// player's root, where role lookups below the player find them before the template's own
+  /// hand and inventory.
   bool Load(const std::vector<std::string>& objects, int stage = 1,
-            const std::string& playerChildren = "") {
+            const std::string& playerChildren = "", const std::string& playerComponents = "") {
     std::string s = R"({"scene": "InteractionTest", "objects": [
       {"name": "Management", "tag": "Management", "components": [{"type": "Management", "Stage": )" +
                     std::to_string(stage) + R"(}]},
       {"name": "Objects", "tag": "Objects"},
-      {"name": "Player", "template": "player", "position": [0, 1, 0], "children": [)" +
-                    playerChildren + "]}";
+      {"name": "Player", "template": "player", "position": [0, 1, 0], "components": [)" +
+                    playerComponents + R"(], "children": [)" + playerChildren + "]}";
     for (const std::string& o : objects) s += ",\n" + o;
     s += "]}";
     if (!world_.Load(s)) return false;

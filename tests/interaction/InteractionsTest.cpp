@@ -146,13 +146,12 @@ TEST(InteractableLocks, RulesTable) {
     SCOPED_TRACE(testing::Message() << r.fields << " stage " << r.stage << " hand '" << r.hand
                                     << "' inventory '" << r.inventory << "'");
     InteractionWorld w;
-    const std::string hand = R"({"name": "Hand", "components": [{"type": "FakeHand", "item": ")" +
-                             std::string(r.hand) + R"("}]}, {"name": "Inventory", "components": [
-        {"type": "FakeInventory", "item": ")" +
-                             std::string(r.inventory) + R"("}]})";
+    const std::string fakes = R"({"type": "FakeHand", "item": ")" + std::string(r.hand) +
+                              R"("}, {"type": "FakeInventory", "item": ")" +
+                              std::string(r.inventory) + R"("})";
     ASSERT_TRUE(w.Load({BoxAt("Thing", 1.2f, "Interactable",
                               std::string(R"(, {"type": "Interactable", )") + r.fields + "}")},
-                       r.stage, hand));
+                       r.stage, "", fakes));
     w.Press(KeyCode::E);
     auto* thing = w.Get<Interactable>("/Thing");
     EXPECT_EQ(!thing->locked, r.opens);
@@ -171,12 +170,12 @@ TEST(InteractableLocks, AnItemHandedOverTurnsTheReticlePositiveNextFrame) {
   InteractionWorld w;
   ASSERT_TRUE(w.Load(
       {BoxAt("Thing", 1.2f, "Interactable", R"(, {"type": "Interactable", "itemName": "Key"})")}, 1,
-      R"({"name": "Hand", "components": [{"type": "FakeHand"}]})"));
+      "", R"({"type": "FakeHand"})"));
   auto* sprite =
       w.Get<ReticleSprite>("/Player/Body/Head/Eyes/Camera/Interactions/Reticle/ReticleSprite");
   EXPECT_EQ(sprite->Status_, 1);
   EXPECT_FALSE(w.interactions()->actionAllowed_);
-  w.Get<FakeHand>("/Player/Hand")->item = "Key";
+  w.Get<FakeHand>("/Player")->item = "Key";
   w.Frames(1);
   EXPECT_EQ(sprite->Status_, 2);
   EXPECT_TRUE(w.interactions()->actionAllowed_);
@@ -186,13 +185,19 @@ TEST(InteractableLocks, AnItemHandedOverTurnsTheReticlePositiveNextFrame) {
 TEST(InteractableOrder, ComponentsRunInTheTablesOrder) {
   InteractionWorld w;
   LogCapture log;
-  ASSERT_TRUE(w.Load({BoxAt("Thing", 1.2f, "Interactable", R"(,
-      {"type": "objWeapon"}, {"type": "UnknownAction"}, {"type": "Event_Audio"}, {"type": "Event_Audio"},
-      {"type": "Interactable", "actionEvent": [{"target": {"ref": "/Thing"}, "call": "objWeapon.Record", "args": []}]})")}));
+  // Two Event_Object actions switch on objects that record it.
+  ASSERT_TRUE(
+      w.Load({BoxAt("Thing", 1.2f, "Interactable", R"(,
+      {"type": "objWeapon"}, {"type": "UnknownAction"},
+      {"type": "Event_Object", "_Object": {"ref": "/A"}}, {"type": "Event_Object", "_Object": {"ref": "/B"}},
+      {"type": "Interactable", "actionEvent": [{"target": {"ref": "/Thing"}, "call": "objWeapon.Record", "args": []}]})"),
+              R"({"name": "A", "active": false, "components": [{"type": "RecordOnEnable"}]})",
+              R"({"name": "B", "active": false, "components": [{"type": "RecordOnEnable"}]})"}));
   EXPECT_TRUE(log.Contains("UnknownAction has no place"));
+  Calls().clear();
   w.Get<Interactable>("/Thing")->Action();
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"actionEvent", "Event_Audio", "Event_Audio",
-                                               "objWeapon", "UnknownAction"}));
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"actionEvent", "A", "B", "objWeapon", "UnknownAction"}));
 }
 
 TEST(InteractableAuthoring, MistakesAreOneWarningNamingTheObject) {

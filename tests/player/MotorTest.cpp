@@ -17,6 +17,13 @@ namespace {
 const char* kFloor = R"({"name": "Floor", "position": [0, -0.5, 0], "components": [
     {"type": "BoxCollider", "size": [100, 1, 100]}]})";
 
+// These tests drive the motor by hand: the movement component the control set-up switched on
+// would hand it its own input every frame.
+void MotorAlone(GameObject* root) {
+  for (const RoleRef<MovementRole>& m : FindRoles<MovementRole>(root))
+    m.component()->SetEnabled(false);
+}
+
 class MotorTest : public ::testing::Test {
  protected:
   void Start(const std::vector<std::string>& extra = {}, const std::string& settings = "") {
@@ -29,6 +36,7 @@ class MotorTest : public ::testing::Test {
     ASSERT_TRUE(w.Load(SceneJson("Level_2", objs)));
     w.Seconds(1.0f);
     root = w.Find("/Player");
+    MotorAlone(root);
     motor = root->GetComponent<RBCharacterController>();
     player = root->GetComponent<Player>();
     ASSERT_TRUE(motor->active);
@@ -191,6 +199,7 @@ TEST(MotorPush, WalkingIntoALooseCrateShovesItAhead) {
     w.Seconds(1.0f);
     GameObject* root = w.Find("/Player");
     GameObject* crate = w.Find("/Crate");
+    MotorAlone(root);
     root->GetComponent<RBCharacterController>()->Move(Vec3(0, 1, 0));
     float player = root->transform().position().z, box = crate->transform().position().z;
     int playerBack = 0, crateBack = 0;
@@ -296,6 +305,7 @@ TEST(MotorStand, StandingUpKeepsTheFeetAndPinsWhereItStands) {
     GameObject* root = w.Find("/Player");
     auto* player = root->GetComponent<Player>();
     auto* motor = root->GetComponent<RBCharacterController>();
+    MotorAlone(root);
     const float standing = pinnedAtCreation ? 1.0f : 0.9f + 0.08f;
     ASSERT_NEAR(root->transform().position().y, standing, 0.01f);
 
@@ -347,6 +357,7 @@ TEST(MotorProbe, GroundedFollowsThePlayer) {
     ASSERT_TRUE(w.Load(SceneJson("Level_2", {ManagementJson(0, false), PlayerJson(), r.floor})));
     w.Seconds(1.0f);
     auto* motor = w.Get<RBCharacterController>("/Player");
+    MotorAlone(w.Find("/Player"));
     ASSERT_TRUE(motor->active);
     motor->Move(r.input);
     w.Seconds(1.5f);

@@ -9,8 +9,10 @@
 #include "core/Settings.h"
 #include "core/Stages.h"
 #include "platform/input/KeyCode.h"
+#include "player/ControllerMovement.h"
 #include "player/EditorMouseLook.h"
 #include "player/RBCharacterController.h"
+#include "player/VRMovement.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -306,17 +308,17 @@ TEST_F(PlayerTest, ControlSetUpForEachMode) {
     EXPECT_EQ(i->mode, r.inputMode);
     EXPECT_NEAR(i->reach, r.reach, 1e-5);
     int on = 0;
-    for (FakeMovement* m : world.Find("/Player")->GetComponents<FakeMovement>()) {
-      EXPECT_EQ(m->enabled(), m->kind == r.movementOn) << "kind " << m->kind;
-      on += m->enabled();
-      if (m->kind == 2 && m->enabled()) {
-        EXPECT_FALSE(m->useTouchButton);
-      }
-      if (r.inputMode == 4 && m->kind == 1) {
-        EXPECT_TRUE(m->bindings.useAxis);
-        EXPECT_EQ(m->bindings.yAxis, "Vertical");
-        EXPECT_EQ(m->bindings.btnFire1, 330);
-      }
+    for (const RoleRef<MovementRole>& m : FindRoles<MovementRole>(world.Find("/Player"))) {
+      const int kind = static_cast<int>(m->movementKind());
+      EXPECT_EQ(m.component()->enabled(), kind == r.movementOn) << "kind " << kind;
+      on += m.component()->enabled();
+    }
+    if (r.movementOn == 2) EXPECT_FALSE(world.Get<VRMovement>("/Player")->UseTouchButton);
+    if (r.inputMode == 4) {
+      auto* cm = world.Get<ControllerMovement>("/Player");
+      EXPECT_TRUE(cm->useAxis);
+      EXPECT_EQ(cm->yAxis, "Vertical");
+      EXPECT_EQ(cm->btnFire1, KeyCode::JoystickButton0);
     }
     EXPECT_EQ(on, 1);
     EXPECT_TRUE(world.Find(std::string("/Player/Interface/") + r.interfaceChild)->activeSelf());
@@ -331,8 +333,8 @@ TEST_F(PlayerTest, DeveloperModeUsesTheKeyboardAndMarksTheCamera) {
   EXPECT_EQ(i->mode, 0);
   EXPECT_EQ(i->actionKey, static_cast<int>(KeyCode::E));
   EXPECT_NE(w.Get<EditorMouseLook>("/Player/Body/Head/Eyes/Camera"), nullptr);
-  for (FakeMovement* m : w.Find("/Player")->GetComponents<FakeMovement>())
-    EXPECT_EQ(m->enabled(), m->kind == 1);
+  for (const RoleRef<MovementRole>& m : FindRoles<MovementRole>(w.Find("/Player")))
+    EXPECT_EQ(m.component()->enabled(), m->movementKind() == MovementKind::Controller);
   EXPECT_FALSE(w.Find("/Player/Interface/TouchControls")->activeSelf());
 }
 

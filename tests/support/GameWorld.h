@@ -26,9 +26,8 @@ inline std::string MakeTempDir(const char* what) {
 }
 
 /// The game's player template (content/templates/player.json) with the stand-ins of the
-/// later folders at the places their parts take: four movement components on the root, an
-/// image fade on each damage overlay, and children "Eyelids" (screen fade), "Reticle"
-/// (reticle and its sprite) and "Interactions".
+/// later folders at the places their parts take: an image fade on each damage overlay, and children
+/// "Eyelids" (screen fade), "Reticle" (reticle and its sprite) and "Interactions".
 inline nlohmann::json PlayerTemplateWithStandIns() {
   using nlohmann::json;
   const std::string file = std::string(HUSH_CONTENT_DIR) + "/templates/player.json";
@@ -41,8 +40,6 @@ inline nlohmann::json PlayerTemplateWithStandIns() {
     }
     throw std::runtime_error(file + ": the player has no \"" + name + "\" where tests expect it");
   };
-  for (int kind = 0; kind < 4; ++kind)
-    t["components"].push_back({{"type", "FakeMovement"}, {"kind", kind}});
   json& camera = child(child(child(child(t, "Body"), "Head"), "Eyes"), "Camera");
   // The interaction rig's controller and reticle give way to the stand-ins below.
   auto& cameraChildren = camera["children"];

@@ -66,6 +66,7 @@ class FakeInteractions : public CallLog, public InteractionsRole {
   float interactionDistance() const override { return reach; }
   void SetInteractionDistance(float d) override { reach = d; }
   void SetActionKey(int k) override { actionKey = k; }
+  void Action() override { calls.push_back("Action"); }
 };
 
 class FakePostProcessing : public CallLog, public PostProcessingRole {
@@ -92,6 +93,7 @@ class FakeTouchMenu : public CallLog, public TouchMenuRole {
   HUSH_COMPONENT(FakeTouchMenu, CallLog)
  public:
   static void Reflect(TypeBuilder<FakeTouchMenu>& t) { t.Plays<TouchMenuRole>(); }
+  void LoadPauseMenu() override { calls.push_back("LoadPauseMenu"); }
   void LoadDeathMenu() override { calls.push_back("LoadDeathMenu"); }
   void LoadGameEndMenu() override { calls.push_back("LoadGameEndMenu"); }
 };

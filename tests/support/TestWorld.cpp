@@ -24,6 +24,8 @@ void TestWorld::Frames(int n) {
   for (int i = 0; i < n; ++i) engine_.Frame(kTestDt);
 }
 
-void TestWorld::Seconds(float seconds) { engine_.RunFor(seconds, kTestDt); }
+void TestWorld::Seconds(float seconds) {
+  engine_.RunFor(seconds, kTestDt);
+}
 
 }  // namespace hush::test

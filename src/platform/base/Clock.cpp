@@ -27,6 +27,8 @@ void Clock::BeginFixedStep() {
   fixedTime_ += fixedDeltaTime_;
 }
 
-void Clock::EndFixedStep() { inFixedStep_ = false; }
+void Clock::EndFixedStep() {
+  inFixedStep_ = false;
+}
 
 }  // namespace hush

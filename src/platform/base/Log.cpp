@@ -33,9 +33,12 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel l) {
   switch (l) {
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warning: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
+    case LogLevel::Info:
+      return spdlog::level::info;
+    case LogLevel::Warning:
+      return spdlog::level::warn;
+    case LogLevel::Error:
+      return spdlog::level::err;
   }
   return spdlog::level::info;
 }
@@ -50,13 +53,19 @@ void Write(LogLevel level, std::string_view text) {
   s.logger->log(ToSpd(level), "{}", text);
 }
 
-void SetLevel(LogLevel level) { State().logger->set_level(ToSpd(level)); }
+void SetLevel(LogLevel level) {
+  State().logger->set_level(ToSpd(level));
+}
 
 bool ParseLevel(std::string_view name, LogLevel& out) {
-  if (name == "info") out = LogLevel::Info;
-  else if (name == "warning") out = LogLevel::Warning;
-  else if (name == "error") out = LogLevel::Error;
-  else return false;
+  if (name == "info")
+    out = LogLevel::Info;
+  else if (name == "warning")
+    out = LogLevel::Warning;
+  else if (name == "error")
+    out = LogLevel::Error;
+  else
+    return false;
   return true;
 }
 
@@ -86,7 +95,9 @@ void SetConsole(bool on) {
 
 }  // namespace log
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+  State().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
   auto& c = State().captures;
@@ -94,7 +105,8 @@ LogCapture::~LogCapture() {
 }
 
 bool LogCapture::Has(std::string_view text) const {
-  return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; });
+  return std::any_of(lines_.begin(), lines_.end(),
+                     [&](const LogLine& l) { return l.text == text; });
 }
 
 bool LogCapture::Contains(std::string_view part) const {
@@ -103,8 +115,8 @@ bool LogCapture::Contains(std::string_view part) const {
 }
 
 int LogCapture::Count(std::string_view text) const {
-  return static_cast<int>(
-      std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                        [&](const LogLine& l) { return l.text == text; }));
 }
 
 }  // namespace hush

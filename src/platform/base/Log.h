@@ -22,16 +22,28 @@ namespace log {
 
 void Write(LogLevel level, std::string_view text);
 
-inline void Info(std::string_view text) { Write(LogLevel::Info, text); }
-inline void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
+inline void Info(std::string_view text) {
+  Write(LogLevel::Info, text);
+}
+inline void Warning(std::string_view text) {
+  Write(LogLevel::Warning, text);
+}
+inline void Error(std::string_view text) {
+  Write(LogLevel::Error, text);
+}
 
 template <typename... A>
-void Info(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...)); }
+void Info(fmt::format_string<A...> f, A&&... a) {
+  Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+}
 template <typename... A>
-void Warning(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
+void Warning(fmt::format_string<A...> f, A&&... a) {
+  Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+}
 template <typename... A>
-void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
+void Error(fmt::format_string<A...> f, A&&... a) {
+  Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+}
 
 /// Lowest level that reaches the console and file sinks (captures see every line).
 void SetLevel(LogLevel level);
@@ -61,7 +73,9 @@ class LogCapture {
   int Count(std::string_view text) const;
   void Clear() { lines_.clear(); }
 
-  void Append(LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); }
+  void Append(LogLevel level, std::string_view text) {
+    lines_.push_back({level, std::string(text)});
+  }
 
  private:
   std::vector<LogLine> lines_;

@@ -10,11 +10,15 @@ uint64_t SplitMix(uint64_t& x) {
   return z ^ (z >> 31);
 }
 
-inline uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+inline uint32_t Rotl(uint32_t x, int k) {
+  return (x << k) | (x >> (32 - k));
+}
 
 }  // namespace
 
-Random::Random(uint64_t seed) { Seed(seed); }
+Random::Random(uint64_t seed) {
+  Seed(seed);
+}
 
 void Random::Seed(uint64_t seed) {
   uint64_t x = seed;
@@ -50,7 +54,9 @@ float Random::value() {
   return static_cast<float>(NextU32() >> 8) / 16777215.0f;
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+  return min + (max - min) * value();
+}
 
 Vec3 Random::insideUnitSphere() {
   for (;;) {

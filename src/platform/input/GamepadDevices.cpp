@@ -19,6 +19,7 @@ std::unique_ptr<GamepadDevices> GamepadDevices::Open(std::string& error) {
 }
 
 GamepadDevices::~GamepadDevices() {
+  DetachVirtual();
   for (Pad& p : pads_) SDL_GameControllerClose(p.handle);
   pads_.clear();
   if (open_) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
@@ -60,18 +61,71 @@ void GamepadDevices::Names(std::vector<std::string>& out) const {
   for (const Pad& p : pads_) out.push_back(p.name);
 }
 
-void GamepadDevices::LeftStick(float& x, float& y) const {
+void GamepadDevices::Stick(int axisX, int axisY, float& x, float& y) const {
   x = y = 0;
   for (const Pad& p : pads_) {
-    const float ax = SDL_GameControllerGetAxis(p.handle, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
-    const float ay = SDL_GameControllerGetAxis(p.handle, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;
-    if (std::fabs(ax) > 0.19f || std::fabs(ay) > 0.19f) {
-      x = std::fabs(ax) > 0.19f ? std::clamp(ax, -1.0f, 1.0f) : 0.0f;
+    const auto ax = static_cast<SDL_GameControllerAxis>(axisX);
+    const auto ay = static_cast<SDL_GameControllerAxis>(axisY);
+    const float vx = SDL_GameControllerGetAxis(p.handle, ax) / 32767.0f;
+    const float vy = SDL_GameControllerGetAxis(p.handle, ay) / 32767.0f;
+    if (std::fabs(vx) > 0.19f || std::fabs(vy) > 0.19f) {
+      x = std::fabs(vx) > 0.19f ? std::clamp(vx, -1.0f, 1.0f) : 0.0f;
       // SDL's y grows downwards; forward on the stick is positive here.
-      y = std::fabs(ay) > 0.19f ? -std::clamp(ay, -1.0f, 1.0f) : 0.0f;
+      y = std::fabs(vy) > 0.19f ? -std::clamp(vy, -1.0f, 1.0f) : 0.0f;
       return;
     }
   }
+}
+
+void GamepadDevices::LeftStick(float& x, float& y) const {
+  Stick(SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, x, y);
+}
+
+void GamepadDevices::RightStick(float& x, float& y) const {
+  Stick(SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY, x, y);
+}
+
+bool GamepadDevices::AttachVirtual(std::string& error) {
+  if (virtualIndex_ >= 0) return true;
+  const int index = SDL_JoystickAttachVirtual(
+      SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (index < 0) {
+    error = std::string("SDL virtual gamepad: ") + SDL_GetError();
+    return false;
+  }
+  virtual_ = SDL_JoystickOpen(index);
+  if (!virtual_) {
+    error = std::string("SDL virtual gamepad: ") + SDL_GetError();
+    SDL_JoystickDetachVirtual(index);
+    return false;
+  }
+  virtualIndex_ = index;
+  return true;
+}
+
+void GamepadDevices::DetachVirtual() {
+  if (virtualIndex_ < 0) return;
+  const SDL_JoystickID id = SDL_JoystickInstanceID(virtual_);
+  SDL_JoystickClose(virtual_);
+  virtual_ = nullptr;
+  // The index may have moved while other pads came and went; find it by instance id.
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+      SDL_JoystickDetachVirtual(i);
+      break;
+    }
+  }
+  virtualIndex_ = -1;
+}
+
+void GamepadDevices::SetVirtualAxis(int axis, float value) {
+  if (!virtual_) return;
+  const float v = std::clamp(value, -1.0f, 1.0f);
+  SDL_JoystickSetVirtualAxis(virtual_, axis, static_cast<Sint16>(v * 32767.0f));
+}
+
+void GamepadDevices::SetVirtualButton(int button, bool down) {
+  if (virtual_) SDL_JoystickSetVirtualButton(virtual_, button, down ? 1 : 0);
 }
 
 bool GamepadDevices::HasGyroscope() const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct _SDL_GameController;
+struct _SDL_Joystick;
 
 namespace hush {
 
@@ -28,6 +29,19 @@ class GamepadDevices {
   void Names(std::vector<std::string>& out) const;
   /// Left stick of the first controller with the stick out of its dead zone, -1..1, y up.
   void LeftStick(float& x, float& y) const;
+  /// The same for the right stick (looking).
+  void RightStick(float& x, float& y) const;
+  /// Plugs in a virtual game controller (SDL's virtual joystick, standard layout) that tests
+  /// and scripted runs drive; its arrival comes as a device event like a real pad's. False
+  /// with `error` when SDL refuses.
+  bool AttachVirtual(std::string& error);
+  /// Unplugs it (a pad that disconnects).
+  void DetachVirtual();
+  bool virtualAttached() const { return virtualIndex_ >= 0; }
+  /// Sets an axis of the virtual pad (SDL game-controller axis 0..5) to -1..1.
+  void SetVirtualAxis(int axis, float value);
+  /// Holds or releases a button of the virtual pad (SDL game-controller button 0..14).
+  void SetVirtualButton(int button, bool down);
   /// Some open controller has a gyroscope.
   bool HasGyroscope() const;
 
@@ -38,8 +52,12 @@ class GamepadDevices {
     int instanceId = -1;
     std::string name;
   };
+  void Stick(int axisX, int axisY, float& x, float& y) const;
+
   std::vector<Pad> pads_;
   bool open_ = false;
+  int virtualIndex_ = -1;             // SDL device index of the virtual pad
+  _SDL_Joystick* virtual_ = nullptr;  // opened to set its state
 };
 
 }  // namespace hush

@@ -265,6 +265,23 @@ void InputSystem::InjectTouch(int fingerId, TouchPhase phase, Vec2 pixels) {
   Queue(e);
 }
 
+bool InputSystem::AttachVirtualGamepad(std::string& error) {
+  if (!AttachDevices(error)) return false;
+  return devices_->AttachVirtual(error);
+}
+
+void InputSystem::DetachVirtualGamepad() {
+  if (devices_) devices_->DetachVirtual();
+}
+
+void InputSystem::SetVirtualGamepadAxis(int axis, float value) {
+  if (devices_) devices_->SetVirtualAxis(axis, value);
+}
+
+void InputSystem::SetVirtualGamepadButton(int button, bool down) {
+  if (devices_) devices_->SetVirtualButton(button, down);
+}
+
 void InputSystem::SetCursorLocked(bool locked) {
   cursorLocked_ = locked;
   if (devices_ && SDL_WasInit(SDL_INIT_VIDEO))
@@ -468,8 +485,13 @@ void InputSystem::OnFrameBegin() {
 }
 
 void InputSystem::UpdateAxes(float dt) {
-  float stickX = 0, stickY = 0;
-  if (devices_) devices_->LeftStick(stickX, stickY);
+  float stickX = 0, stickY = 0, rightX = 0, rightY = 0;
+  if (devices_) {
+    devices_->LeftStick(stickX, stickY);
+    devices_->RightStick(rightX, rightY);
+  }
+  leftStick_ = Vec2(stickX, stickY);
+  rightStick_ = Vec2(rightX, rightY);
   for (int i = 0; i < kAxisCount; ++i) {
     const AxisDef& d = kAxes[i];
     AxisState& a = axes_[static_cast<size_t>(i)];

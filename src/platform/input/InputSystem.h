@@ -80,6 +80,20 @@ class InputSystem : public EngineSystem {
   const std::vector<std::string>& GetJoystickNames() const { return joystickNames_; }
   /// A connected device reports a gyroscope.
   bool gyroscopeAvailable() const { return gyroscope_; }
+  /// Left and right stick of the first game controller whose stick is out of its dead zone,
+  /// each axis -1..1 (y forward); zero without one.
+  Vec2 gamepadLeftStick() const { return leftStick_; }
+  Vec2 gamepadRightStick() const { return rightStick_; }
+
+  // --- A virtual game controller (SDL's, standard layout), for tests and scripted runs ---
+  /// Attaches the devices if needed and plugs the pad in; it connects from the next frame.
+  bool AttachVirtualGamepad(std::string& error);
+  /// Unplugs it; harmless when none is plugged in.
+  void DetachVirtualGamepad();
+  /// SDL game-controller axis 0..5 (left x, left y (down positive), right x, right y, the
+  /// triggers) to -1..1; button 0..14 (0 south, 1 east, 2 west, 3 north, 6 start).
+  void SetVirtualGamepadAxis(int axis, float value);
+  void SetVirtualGamepadButton(int button, bool down);
 
   // --- Injection (applied at the start of the next frame, like device events) ---
   void InjectKey(KeyCode k, bool down);
@@ -129,6 +143,7 @@ class InputSystem : public EngineSystem {
   std::vector<Event> queue_;
   std::vector<Event> later_;
   std::vector<AxisState> axes_;
+  Vec2 leftStick_{0, 0}, rightStick_{0, 0};
   Vec2 mousePosition_{0, 0};
   Vec2 mouseDelta_{0, 0};
   Vec2 scroll_{0, 0};

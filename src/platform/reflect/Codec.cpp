@@ -6,19 +6,29 @@ namespace hush {
 
 const char* JsonKind(const json& v) {
   switch (v.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a bool";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "a bool";
     case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "an integer";
-    case json::value_t::number_float: return "a number";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "a list";
-    case json::value_t::object: return "an object";
-    default: return "an unsupported value";
+    case json::value_t::number_unsigned:
+      return "an integer";
+    case json::value_t::number_float:
+      return "a number";
+    case json::value_t::string:
+      return "a string";
+    case json::value_t::array:
+      return "a list";
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "an unsupported value";
   }
 }
 
-std::string DumpPath(const GameObject* o) { return o ? o->path() : std::string(); }
+std::string DumpPath(const GameObject* o) {
+  return o ? o->path() : std::string();
+}
 
 std::string OutOfRange(const json& v, const char* typeName, const std::string& range) {
   return v.dump() + " is out of range for " + typeName + " (" + range + ")";
@@ -63,9 +73,11 @@ json FieldCodec<Quat>::Write(const Quat& v, WriteContext&) {
 bool ReadRef(const json& v, const TypeInfo* want, void* target, std::function<void(Object*)> assign,
              ReadContext& ctx) {
   if (v.is_null()) return true;
-  if (!v.is_object()) return ctx.Fail(std::string("expected {\"ref\": path} or null, got ") + JsonKind(v));
+  if (!v.is_object())
+    return ctx.Fail(std::string("expected {\"ref\": path} or null, got ") + JsonKind(v));
   auto ref = v.find("ref");
-  if (ref == v.end() || !ref->is_string()) return ctx.Fail("expected {\"ref\": path}: \"ref\" must be a string");
+  if (ref == v.end() || !ref->is_string())
+    return ctx.Fail("expected {\"ref\": path}: \"ref\" must be a string");
   const std::string path = ref->get<std::string>();
   if (path.empty() || (path[0] != '/' && path[0] != '.')) {
     return ctx.Fail("reference \"" + path + "\" must start with '/' (scene) or './' (template)");
@@ -73,7 +85,8 @@ bool ReadRef(const json& v, const TypeInfo* want, void* target, std::function<vo
   std::string component;
   for (auto& [k, val] : v.items()) {
     if (k == "ref") continue;
-    if (k != "component" || !val.is_string()) return ctx.Fail("a reference has only \"ref\" and \"component\"");
+    if (k != "component" || !val.is_string())
+      return ctx.Fail("a reference has only \"ref\" and \"component\"");
     component = val.get<std::string>();
   }
   ReadContext::Fixup f;
@@ -144,7 +157,8 @@ bool ReadMethodArg(ArgKind kind, const json& v, MethodArg& out, ReadContext& ctx
     case ArgKind::Object: {
       out = Ref<GameObject>();
       auto* slot = &std::get<Ref<GameObject>>(out);
-      return ReadRef(v, nullptr, slot, [slot](Object* o) { slot->Reset(static_cast<GameObject*>(o)); }, ctx);
+      return ReadRef(
+          v, nullptr, slot, [slot](Object* o) { slot->Reset(static_cast<GameObject*>(o)); }, ctx);
     }
   }
   return false;
@@ -168,17 +182,23 @@ json WriteMethodArg(const MethodArg& a, WriteContext& ctx) {
 bool ReadBinding(const json& v, Binding& out, ReadContext& ctx) {
   if (!v.is_object()) return ctx.Fail(std::string("a binding is an object, got ") + JsonKind(v));
   for (auto& [k, val] : v.items()) {
-    if (k != "target" && k != "call" && k != "args") return ctx.Fail("a binding has no field '" + k + "'");
+    if (k != "target" && k != "call" && k != "args")
+      return ctx.Fail("a binding has no field '" + k + "'");
   }
   auto call = v.find("call");
-  if (call == v.end() || !call->is_string()) return ctx.Fail("a binding needs \"call\": \"Type.Method\"");
+  if (call == v.end() || !call->is_string())
+    return ctx.Fail("a binding needs \"call\": \"Type.Method\"");
   const std::string name = call->get<std::string>();
   const size_t dot = name.find('.');
-  if (dot == std::string::npos) return ctx.Fail("\"call\" must be \"Type.Method\", got \"" + name + "\"");
+  if (dot == std::string::npos)
+    return ctx.Fail("\"call\" must be \"Type.Method\", got \"" + name + "\"");
   const TypeInfo* type = ctx.engine ? ctx.engine->types().Find(name.substr(0, dot)) : nullptr;
-  if (!type) return ctx.Fail("unknown component type \"" + name.substr(0, dot) + "\" in \"" + name + "\"");
+  if (!type)
+    return ctx.Fail("unknown component type \"" + name.substr(0, dot) + "\" in \"" + name + "\"");
   const MethodInfo* m = type->FindMethod(name.substr(dot + 1));
-  if (!m) return ctx.Fail("\"" + name + "\": " + type->name + " has no bindable method " + name.substr(dot + 1));
+  if (!m)
+    return ctx.Fail("\"" + name + "\": " + type->name + " has no bindable method " +
+                    name.substr(dot + 1));
   out.type = type;
   out.method = m;
   out.engine = ctx.engine;
@@ -187,15 +207,15 @@ bool ReadBinding(const json& v, Binding& out, ReadContext& ctx) {
   const json& args = argsIt == v.end() ? noArgs : *argsIt;
   if (!args.is_array()) return ctx.Fail("\"args\" must be a list");
   if (args.size() != m->params.size()) {
-    return ctx.Fail("\"" + name + "\" takes " + std::to_string(m->params.size()) + " argument(s), got " +
-                    std::to_string(args.size()));
+    return ctx.Fail("\"" + name + "\" takes " + std::to_string(m->params.size()) +
+                    " argument(s), got " + std::to_string(args.size()));
   }
   out.args.clear();
   out.args.resize(args.size());
   for (size_t i = 0; i < args.size(); ++i) {
     if (!ReadMethodArg(m->params[i], args[i], out.args[i], ctx)) {
-      ctx.error = "\"" + name + "\" argument " + std::to_string(i + 1) + " (" + ArgKindName(m->params[i]) +
-                  "): " + ctx.error;
+      ctx.error = "\"" + name + "\" argument " + std::to_string(i + 1) + " (" +
+                  ArgKindName(m->params[i]) + "): " + ctx.error;
       return false;
     }
   }
@@ -213,7 +233,8 @@ json WriteBinding(const Binding& b, WriteContext& ctx) {
 }
 
 bool FieldCodec<CallbackList>::Read(CallbackList& out, const json& v, ReadContext& ctx) {
-  if (!v.is_array()) return ctx.Fail(std::string("expected a list of bindings, got ") + JsonKind(v));
+  if (!v.is_array())
+    return ctx.Fail(std::string("expected a list of bindings, got ") + JsonKind(v));
   if (!out.bindings.empty()) {
     for (Binding& b : out.bindings) {
       ctx.ForgetFixupsIn(&b, &b + 1);
@@ -248,7 +269,8 @@ void FieldCodec<CallbackList>::Copy(CallbackList& d, const CallbackList& s, Copy
     c.target.Reset(static_cast<GameObject*>(b.target.get() ? ctx.Map(b.target.get()) : nullptr));
     for (const MethodArg& a : b.args) {
       if (const auto* r = std::get_if<Ref<GameObject>>(&a)) {
-        c.args.emplace_back(Ref<GameObject>(static_cast<GameObject*>(r->get() ? ctx.Map(r->get()) : nullptr)));
+        c.args.emplace_back(
+            Ref<GameObject>(static_cast<GameObject*>(r->get() ? ctx.Map(r->get()) : nullptr)));
       } else {
         c.args.push_back(a);
       }

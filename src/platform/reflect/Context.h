@@ -25,10 +25,10 @@ struct ReadContext {
   /// A reference resolved once the whole tree exists.
   struct Fixup {
     std::string path;
-    std::string component;       // type named in the file, may be empty
+    std::string component;           // type named in the file, may be empty
     const TypeInfo* want = nullptr;  // null: any object
     GameObject* scopeRoot = nullptr;
-    void* target = nullptr;      // the Ref field, so re-reading a list can forget it
+    void* target = nullptr;  // the Ref field, so re-reading a list can forget it
     std::function<void(Object*)> assign;
     std::string location;
   };
@@ -41,9 +41,7 @@ struct ReadContext {
   }
   /// Drops fix-ups aimed inside [begin, end): the list they pointed into is being replaced.
   void ForgetFixupsIn(const void* begin, const void* end) {
-    std::erase_if(fixups, [&](const Fixup& f) {
-      return f.target >= begin && f.target < end;
-    });
+    std::erase_if(fixups, [&](const Fixup& f) { return f.target >= begin && f.target < end; });
   }
   bool Fail(std::string message) {
     error = std::move(message);

@@ -20,30 +20,44 @@ using Plain = std::remove_cvref_t<A>;
 template <typename A>
 constexpr ArgKind ArgKindOf() {
   using P = Plain<A>;
-  if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
-  else if constexpr (std::is_same_v<P, int>) return ArgKind::Int;
-  else if constexpr (std::is_same_v<P, float>) return ArgKind::Float;
-  else if constexpr (std::is_same_v<P, std::string> || std::is_same_v<P, std::string_view>) return ArgKind::String;
-  else if constexpr (std::is_same_v<P, Vec3>) return ArgKind::Vector;
-  else if constexpr (std::is_same_v<P, GameObject*>) return ArgKind::Object;
-  else static_assert(sizeof(P) == 0, "bindable arguments: bool, int, float, string, Vec3, GameObject*");
+  if constexpr (std::is_same_v<P, bool>)
+    return ArgKind::Bool;
+  else if constexpr (std::is_same_v<P, int>)
+    return ArgKind::Int;
+  else if constexpr (std::is_same_v<P, float>)
+    return ArgKind::Float;
+  else if constexpr (std::is_same_v<P, std::string> || std::is_same_v<P, std::string_view>)
+    return ArgKind::String;
+  else if constexpr (std::is_same_v<P, Vec3>)
+    return ArgKind::Vector;
+  else if constexpr (std::is_same_v<P, GameObject*>)
+    return ArgKind::Object;
+  else
+    static_assert(sizeof(P) == 0,
+                  "bindable arguments: bool, int, float, string, Vec3, GameObject*");
 }
 
 template <typename A>
 decltype(auto) ArgValue(const MethodArg& a) {
   using P = Plain<A>;
-  if constexpr (std::is_same_v<P, GameObject*>) return std::get<Ref<GameObject>>(a).get();
-  else if constexpr (std::is_same_v<P, std::string_view>) return std::string_view(std::get<std::string>(a));
-  else return std::get<P>(a);
+  if constexpr (std::is_same_v<P, GameObject*>)
+    return std::get<Ref<GameObject>>(a).get();
+  else if constexpr (std::is_same_v<P, std::string_view>)
+    return std::string_view(std::get<std::string>(a));
+  else
+    return std::get<P>(a);
 }
 
 /// Components travel through the type-erased calls as Component*, structs as themselves;
 /// casting through the right base keeps multiple inheritance correct.
 template <typename T>
 T* Self(void* p) {
-  if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(static_cast<Component*>(p));
-  else if constexpr (std::is_base_of_v<GameObject, T>) return static_cast<T*>(static_cast<Object*>(p));
-  else return static_cast<T*>(p);
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<T*>(static_cast<Component*>(p));
+  else if constexpr (std::is_base_of_v<GameObject, T>)
+    return static_cast<T*>(static_cast<Object*>(p));
+  else
+    return static_cast<T*>(p);
 }
 template <typename T>
 const T* Self(const void* p) {

@@ -4,12 +4,18 @@ namespace hush {
 
 const char* ArgKindName(ArgKind k) {
   switch (k) {
-    case ArgKind::Bool: return "bool";
-    case ArgKind::Int: return "int";
-    case ArgKind::Float: return "float";
-    case ArgKind::String: return "string";
-    case ArgKind::Vector: return "vector";
-    case ArgKind::Object: return "object reference";
+    case ArgKind::Bool:
+      return "bool";
+    case ArgKind::Int:
+      return "int";
+    case ArgKind::Float:
+      return "float";
+    case ArgKind::String:
+      return "string";
+    case ArgKind::Vector:
+      return "vector";
+    case ArgKind::Object:
+      return "object reference";
   }
   return "?";
 }

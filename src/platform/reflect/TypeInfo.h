@@ -34,8 +34,8 @@ enum CallbackBits : uint32_t {
   kCbLateUpdate = 1u << 5,
   kCbOnDisable = 1u << 6,
   kCbOnDestroy = 1u << 7,
-  kCbTrigger = 1u << 8,      // any of OnTriggerEnter/Stay/Exit
-  kCbCollision = 1u << 9,    // any of OnCollisionEnter/Stay/Exit
+  kCbTrigger = 1u << 8,    // any of OnTriggerEnter/Stay/Exit
+  kCbCollision = 1u << 9,  // any of OnCollisionEnter/Stay/Exit
   kCbControllerHit = 1u << 10,
   kCbAnimatorMove = 1u << 11,
   kCbApplication = 1u << 12,  // OnApplicationPause/Quit

@@ -61,14 +61,16 @@ struct TypeDescriber {
     if (HUSH_OVERRIDES(LateUpdate)) m |= kCbLateUpdate;
     if (HUSH_OVERRIDES(OnDisable)) m |= kCbOnDisable;
     if (HUSH_OVERRIDES(OnDestroy)) m |= kCbOnDestroy;
-    if (HUSH_OVERRIDES(OnTriggerEnter) || HUSH_OVERRIDES(OnTriggerStay) || HUSH_OVERRIDES(OnTriggerExit))
+    if (HUSH_OVERRIDES(OnTriggerEnter) || HUSH_OVERRIDES(OnTriggerStay) ||
+        HUSH_OVERRIDES(OnTriggerExit))
       m |= kCbTrigger;
     if (HUSH_OVERRIDES(OnCollisionEnter) || HUSH_OVERRIDES(OnCollisionStay) ||
         HUSH_OVERRIDES(OnCollisionExit))
       m |= kCbCollision;
     if (HUSH_OVERRIDES(OnControllerColliderHit)) m |= kCbControllerHit;
     if (HUSH_OVERRIDES(OnAnimatorMove)) m |= kCbAnimatorMove;
-    if (HUSH_OVERRIDES(OnApplicationPause) || HUSH_OVERRIDES(OnApplicationQuit)) m |= kCbApplication;
+    if (HUSH_OVERRIDES(OnApplicationPause) || HUSH_OVERRIDES(OnApplicationQuit))
+      m |= kCbApplication;
     return m;
   }
 

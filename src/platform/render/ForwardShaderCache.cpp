@@ -14,7 +14,6 @@ namespace hush {
 
 namespace {
 
-
 ForwardKey Normalised(const ForwardKey& k) {
   ForwardKey n;
   n.textured = k.textured;

@@ -74,6 +74,9 @@ struct PostSettings {
   bool crt = false;
   float crtDistortion = 0, crtScanlines = 0, crtNoise = 0, crtBleed = 0;
   float time = 0;
+  /// The player's brightness: the final picture's gamma (1 unchanged; above 1 lifts the dark
+  /// tones while black stays black).
+  float brightness = 1;
 };
 
 struct FrameLists {

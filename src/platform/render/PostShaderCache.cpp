@@ -10,10 +10,7 @@
 
 namespace hush {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 bool PostShaderCache::Init(const std::string& shaderDir, std::string& error) {
   if (!ReadTextFile(shaderDir + "/fullscreen.vert", vertex_) ||

@@ -30,7 +30,8 @@ bool RenderDevice::Init(std::string& error) {
       !bright_.Load(dir, "fullscreen", "bright", error) ||
       !blur_.Load(dir, "fullscreen", "blur", error) ||
       !crt_.Load(dir, "fullscreen", "crt", error) ||
-      !copy_.Load(dir, "fullscreen", "copy", error) || !post_.Init(dir, error) ||
+      !copy_.Load(dir, "fullscreen", "copy", error) ||
+      !gamma_.Load(dir, "fullscreen", "gamma", error) || !post_.Init(dir, error) ||
       !ui_.Load(dir, "ui", "ui", error)) {
     return false;
   }
@@ -303,6 +304,23 @@ int RenderDevice::RenderFrame(const FrameInput& in) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   draws += DrawUi(*in.ui, false, pixels, ~0u);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (post.brightness != 1.0f) {
+    // The whole picture, canvas included, so what the calibration screen shows is what the
+    // level will look like.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, present_.fbo.id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, postTarget_.fbo.id());
+    glBlitFramebuffer(0, 0, present_.width, present_.height, 0, 0, postTarget_.width,
+                      postTarget_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, present_.fbo.id());
+    glViewport(0, 0, present_.width, present_.height);
+    glDisable(GL_BLEND);
+    gamma_.Use();
+    gamma_.Set("uSource", 0);
+    gamma_.Set("uGamma", post.brightness);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, postTarget_.color.id());
+    FullscreenPass(gamma_);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   hasFrame_ = true;
 

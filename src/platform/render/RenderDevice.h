@@ -114,7 +114,7 @@ class RenderDevice {
   TextureCache textures_;
   ForwardShaderCache forward_;
   PostShaderCache post_;
-  ShaderProgram depth_, bright_, blur_, crt_, copy_, ui_;
+  ShaderProgram depth_, bright_, blur_, crt_, copy_, ui_, gamma_;
   int depthModel_ = -1, depthViewProj_ = -1;
   std::vector<PackedLight> packedLights_;
   ViewUniforms view_;

@@ -298,6 +298,7 @@ void RenderSystem::Gather(bool mainOnly) {
   FillEnvironment(env_);
   post_ = PostSettings{};
   FillPost(post_);
+  post_.brightness = brightness_;
   frame_.quadMesh = engine().System<MeshLibrary>().Get("quad").get();
   GatherLights();
   DisplaySettings& d = engine().System<DisplaySettings>();
@@ -364,6 +365,10 @@ void RenderSystem::FillEnvironment(Environment& env) const {
     env.lightmaps = &s->lightmaps;
     return;
   }
+}
+
+void RenderSystem::SetBrightness(float gamma) {
+  brightness_ = gamma >= 0.5f ? (gamma <= 3.0f ? gamma : 3.0f) : 0.5f;
 }
 
 void RenderSystem::FillPost(PostSettings& p) const {

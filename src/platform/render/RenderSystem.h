@@ -73,6 +73,12 @@ class RenderSystem : public EngineSystem {
   void SetStereo(bool sideBySide, float eyeSeparation = 0.064f);
   bool stereo() const { return stereo_; }
 
+  // --- Picture ---
+  /// The player's brightness, a gamma curve on the finished picture (canvas included):
+  /// 1 leaves it unchanged, higher lifts the dark tones; black stays black. Limit: 0.5..3.
+  void SetBrightness(float gamma);
+  float brightness() const { return brightness_; }
+
   // --- Canvas support ---
   /// Quads to draw this frame (filled by the canvas before the render phase).
   UiDrawList& uiDrawList() { return ui_; }
@@ -130,6 +136,7 @@ class RenderSystem : public EngineSystem {
   bool stereo_ = false;
   bool prepass_ = false;
   float eyeSeparation_ = 0.064f;
+  float brightness_ = 1.0f;
   bool rendered_ = false;
 };
 

@@ -10,7 +10,6 @@ namespace hush {
 
 namespace {
 
-
 // The source with `defines` inserted after its #version line.
 std::string WithDefines(std::string_view src, std::string_view defines) {
   std::string s(src);

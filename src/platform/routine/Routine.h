@@ -95,7 +95,16 @@ class RoutineHandle {
 };
 
 /// What a routine is waiting for.
-enum class WaitKind : uint8_t { None, Seconds, UnscaledSeconds, Frame, FixedStep, EndOfFrame, Predicate, Routine };
+enum class WaitKind : uint8_t {
+  None,
+  Seconds,
+  UnscaledSeconds,
+  Frame,
+  FixedStep,
+  EndOfFrame,
+  Predicate,
+  Routine
+};
 
 /// Awaitable: resume after `seconds` of game (scaled) time, at the earliest next frame.
 struct WaitSeconds {
@@ -130,17 +139,29 @@ struct WaitPredicate {
 };
 
 /// Seconds of scaled game time.
-inline WaitSeconds Wait(float seconds) { return {seconds}; }
+inline WaitSeconds Wait(float seconds) {
+  return {seconds};
+}
 /// Seconds of real time.
-inline WaitUnscaledSeconds WaitRealtime(float seconds) { return {seconds}; }
+inline WaitUnscaledSeconds WaitRealtime(float seconds) {
+  return {seconds};
+}
 /// Until the next frame's routine phase.
-inline WaitPhase NextFrame() { return {WaitKind::Frame}; }
+inline WaitPhase NextFrame() {
+  return {WaitKind::Frame};
+}
 /// Until after the next physics step's FixedUpdate calls.
-inline WaitPhase NextFixedStep() { return {WaitKind::FixedStep}; }
+inline WaitPhase NextFixedStep() {
+  return {WaitKind::FixedStep};
+}
 /// Until after this frame has been rendered.
-inline WaitPhase EndOfFrame() { return {WaitKind::EndOfFrame}; }
+inline WaitPhase EndOfFrame() {
+  return {WaitKind::EndOfFrame};
+}
 /// Until `pred` is true (checked once per frame).
-inline WaitPredicate WaitUntil(std::function<bool()> pred) { return {std::move(pred)}; }
+inline WaitPredicate WaitUntil(std::function<bool()> pred) {
+  return {std::move(pred)};
+}
 /// While `pred` is true (checked once per frame).
 inline WaitPredicate WaitWhile(std::function<bool()> pred) {
   return {[p = std::move(pred)] { return !p(); }};

@@ -40,7 +40,9 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
   return h_;
 }
 
-bool RoutineHandle::running() const { return scheduler_ && scheduler_->Running(slot_, generation_); }
+bool RoutineHandle::running() const {
+  return scheduler_ && scheduler_->Running(slot_, generation_);
+}
 
 void RoutineHandle::Stop() {
   if (scheduler_) scheduler_->Stop(slot_, generation_);
@@ -69,7 +71,9 @@ void WaitPredicate::await_suspend(Routine::Handle h) noexcept {
 
 // --- Scheduler --------------------------------------------------------------------------
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+  StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine r) {
   if (!r.valid()) return {};
@@ -137,9 +141,15 @@ void RoutineScheduler::ParkSeconds(uint32_t slot, std::coroutine_handle<> at, do
 
 void RoutineScheduler::ParkPhase(uint32_t slot, std::coroutine_handle<> at, WaitKind kind) {
   switch (kind) {
-    case WaitKind::FixedStep: Park(slot, at, kind, fixedList_); break;
-    case WaitKind::EndOfFrame: Park(slot, at, kind, endList_); break;
-    default: Park(slot, at, WaitKind::Frame, frameList_); break;
+    case WaitKind::FixedStep:
+      Park(slot, at, kind, fixedList_);
+      break;
+    case WaitKind::EndOfFrame:
+      Park(slot, at, kind, endList_);
+      break;
+    default:
+      Park(slot, at, WaitKind::Frame, frameList_);
+      break;
   }
 }
 
@@ -159,12 +169,17 @@ void RoutineScheduler::ParkOnRoutine(uint32_t slot, std::coroutine_handle<> at, 
 }
 
 bool RoutineScheduler::Ready(const Slot& s) const {
-  if (s.frame >= clock_.frameCount()) return false;  // parked this frame: next frame at the earliest
+  if (s.frame >= clock_.frameCount())
+    return false;  // parked this frame: next frame at the earliest
   switch (s.wait) {
-    case WaitKind::Seconds: return clock_.time() + kTimeEpsilon >= s.until;
-    case WaitKind::UnscaledSeconds: return clock_.unscaledTime() + kTimeEpsilon >= s.until;
-    case WaitKind::Predicate: return s.predicate();
-    default: return true;
+    case WaitKind::Seconds:
+      return clock_.time() + kTimeEpsilon >= s.until;
+    case WaitKind::UnscaledSeconds:
+      return clock_.unscaledTime() + kTimeEpsilon >= s.until;
+    case WaitKind::Predicate:
+      return s.predicate();
+    default:
+      return true;
   }
 }
 
@@ -190,7 +205,9 @@ void RoutineScheduler::RunFixedStep() {
   RunList(fixedList_, scratch, false);
 }
 
-void RoutineScheduler::RunFrame() { RunList(frameList_, scratch_, true); }
+void RoutineScheduler::RunFrame() {
+  RunList(frameList_, scratch_, true);
+}
 
 void RoutineScheduler::RunEndOfFrame() {
   std::vector<Entry> scratch;

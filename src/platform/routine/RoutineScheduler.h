@@ -39,7 +39,8 @@ class RoutineScheduler {
   void ParkSeconds(uint32_t slot, std::coroutine_handle<> at, double seconds, bool scaled);
   void ParkPhase(uint32_t slot, std::coroutine_handle<> at, WaitKind kind);
   void ParkPredicate(uint32_t slot, std::coroutine_handle<> at, std::function<bool()> until);
-  void ParkOnRoutine(uint32_t slot, std::coroutine_handle<> at, uint32_t otherSlot, uint32_t otherGen);
+  void ParkOnRoutine(uint32_t slot, std::coroutine_handle<> at, uint32_t otherSlot,
+                     uint32_t otherGen);
   void SetCurrent(uint32_t slot, std::coroutine_handle<> at) { slots_[slot].current = at; }
   void MarkDone(uint32_t slot) { slots_[slot].done = true; }
 
@@ -64,7 +65,8 @@ class RoutineScheduler {
   void Finish(uint32_t slot);
   bool Ready(const Slot& s) const;
   bool Valid(const Entry& e) const {
-    return e.slot < slots_.size() && slots_[e.slot].inUse && slots_[e.slot].generation == e.generation;
+    return e.slot < slots_.size() && slots_[e.slot].inUse &&
+           slots_[e.slot].generation == e.generation;
   }
   void RunList(std::vector<Entry>& list, std::vector<Entry>& scratch, bool checkReady);
 

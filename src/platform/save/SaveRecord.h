@@ -11,6 +11,10 @@
 //   };
 //
 // Field types: bool, int32_t, float, std::string, Vec3.
+//
+// A field added to a record later goes into an optional `static constexpr auto
+// OptionalFields()` tuple, written after Fields(): a record written before it was added ends
+// early and still reads, with those fields left at their defaults.
 
 #include <concepts>
 #include <cstdint>
@@ -66,16 +70,30 @@ void ReadSaveField(SaveReader& r, T& v) {
 
 }  // namespace detail
 
-/// Writes every field of `record` in order.
+template <typename R>
+concept HasOptionalSaveFields = requires {
+  R::OptionalFields();
+};
+
+/// Writes every field of `record` in order (the optional ones last).
 template <SaveRecord R>
 void WriteRecord(SaveWriter& w, const R& record) {
   std::apply([&](auto... m) { (detail::WriteSaveField(w, record.*m), ...); }, R::Fields());
+  if constexpr (HasOptionalSaveFields<R>)
+    std::apply([&](auto... m) { (detail::WriteSaveField(w, record.*m), ...); },
+               R::OptionalFields());
 }
 
-/// Reads every field of `record` in order; check the reader's ok() after.
+/// Reads every field of `record` in order; optional fields only while the payload goes on.
+/// Check the reader's ok() after.
 template <SaveRecord R>
 void ReadRecord(SaveReader& r, R& record) {
   std::apply([&](auto... m) { (detail::ReadSaveField(r, record.*m), ...); }, R::Fields());
+  if constexpr (HasOptionalSaveFields<R>) {
+    std::apply(
+        [&](auto... m) { ((r.atEnd() ? void() : detail::ReadSaveField(r, record.*m)), ...); },
+        R::OptionalFields());
+  }
 }
 
 }  // namespace hush

@@ -8,10 +8,18 @@
 
 namespace hush {
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
-const std::string& Component::name() const { return owner_->name(); }
-bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+Engine& Component::engine() const {
+  return owner_->engine();
+}
+const std::string& Component::name() const {
+  return owner_->name();
+}
+bool Component::CompareTag(std::string_view tag) const {
+  return owner_->CompareTag(tag);
+}
 
 void Component::SetEnabled(bool on) {
   if (!toggleable_ || enabled_ == on) return;
@@ -47,7 +55,11 @@ void Component::StopAllRoutines() {
   for (RoutineHandle& h : all) h.Stop();
 }
 
-void Component::Destroy(GameObject* target) const { engine().Destroy(target); }
-void Component::Destroy(Component* target) const { engine().Destroy(target); }
+void Component::Destroy(GameObject* target) const {
+  engine().Destroy(target);
+}
+void Component::Destroy(Component* target) const {
+  engine().Destroy(target);
+}
 
 }  // namespace hush

@@ -28,15 +28,15 @@ struct TypeDescriber;
 /// Declares a component type under its scene-file name (the class name).
 #define HUSH_COMPONENT(Type, BaseType) HUSH_COMPONENT_NAMED(Type, BaseType, #Type)
 /// Declares a component type whose scene-file name differs from the class name.
-#define HUSH_COMPONENT_NAMED(Type, BaseType, Name)     \
- public:                                               \
-  using Base = BaseType;                               \
-  static constexpr const char* kTypeName = Name;       \
-                                                       \
- private:                                              \
-  template <typename>                                  \
-  friend struct ::hush::TypeDescriber;                 \
-                                                       \
+#define HUSH_COMPONENT_NAMED(Type, BaseType, Name) \
+ public:                                           \
+  using Base = BaseType;                           \
+  static constexpr const char* kTypeName = Name;   \
+                                                   \
+ private:                                          \
+  template <typename>                              \
+  friend struct ::hush::TypeDescriber;             \
+                                                   \
  public:
 
 class Component : public Object {
@@ -62,11 +62,16 @@ class Component : public Object {
   bool CompareTag(std::string_view tag) const;
 
   // Lookups, forwarded to the object (defined in GameObject.h).
-  template <typename T> T* GetComponent() const;
-  template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <typename T> T* GetComponentInParent(bool includeInactive = false) const;
-  template <typename T> std::vector<T*> GetComponents() const;
-  template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<T*> GetComponents() const;
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
   /// Starts a routine owned by this component. It ends when the object is switched off or
   /// destroyed. Refused (with a warning) when the object is inactive.

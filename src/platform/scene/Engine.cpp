@@ -38,8 +38,9 @@ void Engine::AddSystem(std::type_index t, std::unique_ptr<EngineSystem> s) {
 
 void Engine::InsertSystem(std::unique_ptr<EngineSystem> s) {
   const int order = s->order();
-  auto it = std::upper_bound(systems_.begin(), systems_.end(), order,
-                             [](int o, const std::unique_ptr<EngineSystem>& x) { return o < x->order(); });
+  auto it = std::upper_bound(
+      systems_.begin(), systems_.end(), order,
+      [](int o, const std::unique_ptr<EngineSystem>& x) { return o < x->order(); });
   systems_.insert(it, std::move(s));
 }
 
@@ -57,7 +58,8 @@ void Engine::Frame(float realSeconds) {
     clock_.BeginFixedStep();
     RunList(kFixed);
     routines_.RunFixedStep();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhysicsStep(clock_.fixedDeltaTime());
+    for (size_t i = 0; i < systems_.size(); ++i)
+      systems_[i]->OnPhysicsStep(clock_.fixedDeltaTime());
     clock_.EndFixedStep();
     RunStarts();
   }
@@ -105,10 +107,17 @@ void Engine::RunList(List which) {
     Component* c = l.items[i];
     if (!c || !c->started_) continue;
     switch (which) {
-      case kUpdate: c->Update(); break;
-      case kFixed: c->FixedUpdate(); break;
-      case kLate: c->LateUpdate(); break;
-      default: break;
+      case kUpdate:
+        c->Update();
+        break;
+      case kFixed:
+        c->FixedUpdate();
+        break;
+      case kLate:
+        c->LateUpdate();
+        break;
+      default:
+        break;
     }
   }
 }
@@ -243,7 +252,8 @@ GameObject* Engine::CloneTree(const GameObject& src, CopyContext& ctx,
   for (const auto& c : src.components_) {
     if (c->destroying_) continue;
     if (!c->type_->factory) {
-      log::Error("Instantiate: component type {} on {} cannot be copied", c->type_->name, src.path());
+      log::Error("Instantiate: component type {} on {} cannot be copied", c->type_->name,
+                 src.path());
       continue;
     }
     std::unique_ptr<Component> copy = c->type_->factory();
@@ -267,8 +277,8 @@ GameObject* Engine::Instantiate(const GameObject& original, GameObject* parent) 
   return Spawn(original, parent, nullptr, nullptr);
 }
 
-GameObject* Engine::Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
-                                GameObject* parent) {
+GameObject* Engine::Instantiate(const GameObject& original, const Vec3& position,
+                                const Quat& rotation, GameObject* parent) {
   return Spawn(original, parent, &position, &rotation);
 }
 
@@ -529,7 +539,8 @@ void Engine::SendApplicationPause(bool paused) {
   ForEachObject([&](GameObject& o) {
     for (size_t i = 0; i < o.componentCount(); ++i) {
       Component* c = o.component(i);
-      if (c->isActiveAndEnabled() && (c->type().callbacks & kCbApplication)) c->OnApplicationPause(paused);
+      if (c->isActiveAndEnabled() && (c->type().callbacks & kCbApplication))
+        c->OnApplicationPause(paused);
     }
   });
 }

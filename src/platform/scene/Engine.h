@@ -39,6 +39,9 @@ struct EngineConfig {
   /// No window, no audio device, fixed frame time.
   bool headless = true;
   uint64_t seed = 0x5eed;
+  /// The seed was chosen for this run (--seed) rather than left at its default; things that
+  /// should differ between runs (a generated level) draw a fresh seed otherwise.
+  bool seedChosen = false;
 };
 
 class Engine {

@@ -109,7 +109,8 @@ int GameObject::siblingIndex() const {
 void GameObject::SetSiblingIndex(int index) {
   auto* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
   if (!list) return;
-  auto it = std::find_if(list->begin(), list->end(), [&](const auto& c) { return c.get() == this; });
+  auto it =
+      std::find_if(list->begin(), list->end(), [&](const auto& c) { return c.get() == this; });
   std::unique_ptr<GameObject> self = std::move(*it);
   list->erase(it);
   index = std::clamp(index, 0, static_cast<int>(list->size()));

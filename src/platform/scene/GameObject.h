@@ -76,11 +76,16 @@ class GameObject : public Object {
   /// Adds a component created from its description (the scene loader's path).
   Component* AddComponent(const TypeInfo& type);
 
-  template <typename T> T* GetComponent() const;
-  template <typename T> std::vector<T*> GetComponents() const;
-  template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-  template <typename T> T* GetComponentInParent(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  std::vector<T*> GetComponents() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInParent(bool includeInactive = false) const;
   /// The first component whose type is `type` or derives from it.
   Component* GetComponent(const TypeInfo& type) const;
   size_t componentCount() const { return components_.size(); }
@@ -216,7 +221,9 @@ T* GameObject::GetComponentInParent(bool includeInactive) const {
 }
 
 template <typename T>
-T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+T* Component::GetComponent() const {
+  return owner_->GetComponent<T>();
+}
 template <typename T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
   return owner_->GetComponentInChildren<T>(includeInactive);
@@ -226,7 +233,9 @@ T* Component::GetComponentInParent(bool includeInactive) const {
   return owner_->GetComponentInParent<T>(includeInactive);
 }
 template <typename T>
-std::vector<T*> Component::GetComponents() const { return owner_->GetComponents<T>(); }
+std::vector<T*> Component::GetComponents() const {
+  return owner_->GetComponents<T>();
+}
 template <typename T>
 std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
   return owner_->GetComponentsInChildren<T>(includeInactive);

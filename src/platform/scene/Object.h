@@ -42,7 +42,9 @@ class Ref {
   Ref(const Ref& o) : token_(o.token_) { Retain(); }
   Ref(Ref&& o) noexcept : token_(o.token_) { o.token_ = nullptr; }
   template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  Ref(const Ref<U>& o) { Reset(o.get()); }
+  Ref(const Ref<U>& o) {
+    Reset(o.get());
+  }
   ~Ref() { Release(); }
 
   Ref& operator=(const Ref& o) {

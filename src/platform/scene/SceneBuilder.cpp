@@ -12,9 +12,9 @@ namespace hush {
 
 namespace {
 
-const char* const kObjectKeys[] = {"name",     "tag",      "layer",      "active", "position",
-                                   "euler",    "scale",    "components", "children",
-                                   "template", "set"};
+const char* const kObjectKeys[] = {"name",     "tag",      "layer", "active",
+                                   "position", "euler",    "scale", "components",
+                                   "children", "template", "set"};
 
 bool KnownObjectKey(const std::string& k) {
   for (const char* key : kObjectKeys) {
@@ -64,7 +64,8 @@ bool SceneBuilder::Parse(const std::string& text) {
   }
   sceneName_ = name->get<std::string>();
   auto objects = doc_.find("objects");
-  if (objects != doc_.end() && !objects->is_array()) return Fail("", "field objects: expected a list");
+  if (objects != doc_.end() && !objects->is_array())
+    return Fail("", "field objects: expected a list");
   if (objects == doc_.end()) doc_["objects"] = nlohmann::json::array();
   scene_ = std::make_unique<Scene>(engine_, sceneName_, file_);
   parsed_ = true;
@@ -92,7 +93,9 @@ bool SceneBuilder::Step(int maxRoots) {
   return true;
 }
 
-std::unique_ptr<Scene> SceneBuilder::TakeScene() { return std::move(scene_); }
+std::unique_ptr<Scene> SceneBuilder::TakeScene() {
+  return std::move(scene_);
+}
 
 std::unique_ptr<GameObject> SceneBuilder::BuildTemplate(const std::string& name,
                                                         const GameObject* parent,
@@ -121,7 +124,8 @@ std::unique_ptr<GameObject> SceneBuilder::Build(const nlohmann::json& desc,
                                                 const std::string& parentPath, int depth,
                                                 const std::string* instanceName, bool opensScope) {
   if (!desc.is_object()) {
-    Fail(parentPath.empty() ? "/" : parentPath, "expected an object description, got " + std::string(JsonKind(desc)));
+    Fail(parentPath.empty() ? "/" : parentPath,
+         "expected an object description, got " + std::string(JsonKind(desc)));
     return nullptr;
   }
   // A template's root takes the name of the object made from it.
@@ -190,7 +194,8 @@ std::unique_ptr<GameObject> SceneBuilder::Build(const nlohmann::json& desc,
         const TypeInfo* type = engine_.types().Find(typeName);
         Component* c = type && type->isComponent ? o->GetComponent(*type) : nullptr;
         if (!c) {
-          Fail(path, "field set." + typeName + ": the template's root has no component " + typeName);
+          Fail(path,
+               "field set." + typeName + ": the template's root has no component " + typeName);
           return nullptr;
         }
         if (!fields.is_object()) {
@@ -242,13 +247,15 @@ std::unique_ptr<GameObject> SceneBuilder::Build(const nlohmann::json& desc,
   return o;
 }
 
-bool SceneBuilder::ApplyObjectFields(GameObject& o, const nlohmann::json& desc, const std::string& path) {
+bool SceneBuilder::ApplyObjectFields(GameObject& o, const nlohmann::json& desc,
+                                     const std::string& path) {
   auto vec3 = [&](const char* key, auto apply) {
     auto it = desc.find(key);
     if (it == desc.end()) return true;
     Vec3 v;
     ctx_.error.clear();
-    if (!ReadFloats(*it, &v[0], 3, ctx_)) return Fail(path, std::string("field ") + key + ": " + ctx_.error);
+    if (!ReadFloats(*it, &v[0], 3, ctx_))
+      return Fail(path, std::string("field ") + key + ": " + ctx_.error);
     apply(v);
     return true;
   };
@@ -257,9 +264,11 @@ bool SceneBuilder::ApplyObjectFields(GameObject& o, const nlohmann::json& desc, 
   if (!vec3("scale", [&](const Vec3& v) { o.transform().SetLocalScale(v); })) return false;
   const ProjectSettings& project = engine_.scenes().project();
   if (auto it = desc.find("tag"); it != desc.end()) {
-    if (!it->is_string()) return Fail(path, "field tag: expected a string, got " + std::string(JsonKind(*it)));
+    if (!it->is_string())
+      return Fail(path, "field tag: expected a string, got " + std::string(JsonKind(*it)));
     const std::string tag = it->get<std::string>();
-    if (!project.HasTag(tag)) return Fail(path, "field tag: unknown tag \"" + tag + "\" (add it to project.json)");
+    if (!project.HasTag(tag))
+      return Fail(path, "field tag: unknown tag \"" + tag + "\" (add it to project.json)");
     o.SetTag(tag);
   }
   if (auto it = desc.find("layer"); it != desc.end()) {
@@ -274,23 +283,29 @@ bool SceneBuilder::ApplyObjectFields(GameObject& o, const nlohmann::json& desc, 
     }
   }
   if (auto it = desc.find("active"); it != desc.end()) {
-    if (!it->is_boolean()) return Fail(path, "field active: expected a bool, got " + std::string(JsonKind(*it)));
+    if (!it->is_boolean())
+      return Fail(path, "field active: expected a bool, got " + std::string(JsonKind(*it)));
     o.activeSelf_ = it->get<bool>();
   }
   return true;
 }
 
-bool SceneBuilder::AddComponents(GameObject& o, const nlohmann::json& list, const std::string& path) {
+bool SceneBuilder::AddComponents(GameObject& o, const nlohmann::json& list,
+                                 const std::string& path) {
   if (!list.is_array()) return Fail(path, "field components: expected a list");
   o.components_.reserve(o.components_.size() + list.size());
   for (const auto& desc : list) {
-    if (!desc.is_object()) return Fail(path, "field components: each component is an object with a \"type\"");
+    if (!desc.is_object())
+      return Fail(path, "field components: each component is an object with a \"type\"");
     auto t = desc.find("type");
-    if (t == desc.end() || !t->is_string()) return Fail(path, "field components: a component lacks its \"type\"");
+    if (t == desc.end() || !t->is_string())
+      return Fail(path, "field components: a component lacks its \"type\"");
     const std::string typeName = t->get<std::string>();
     const TypeInfo* type = engine_.types().Find(typeName);
-    if (!type || !type->isComponent) return Fail(path, "unknown component type \"" + typeName + "\"");
-    if (!type->factory) return Fail(path, "component type \"" + typeName + "\" cannot be created (abstract)");
+    if (!type || !type->isComponent)
+      return Fail(path, "unknown component type \"" + typeName + "\"");
+    if (!type->factory)
+      return Fail(path, "component type \"" + typeName + "\" cannot be created (abstract)");
     if (++components_ > kMaxComponents) {
       return Fail(
           path, "more than " + std::to_string(kMaxComponents) + " components (templates included)");
@@ -301,14 +316,15 @@ bool SceneBuilder::AddComponents(GameObject& o, const nlohmann::json& list, cons
   return true;
 }
 
-bool SceneBuilder::ReadComponentFields(Component& c, const nlohmann::json& fields, const std::string& path,
-                                       bool skipType) {
+bool SceneBuilder::ReadComponentFields(Component& c, const nlohmann::json& fields,
+                                       const std::string& path, bool skipType) {
   const TypeInfo& type = c.type();
   for (auto& [key, value] : fields.items()) {
     if (skipType && key == "type") continue;
     if (key == "enabled") {
       if (!value.is_boolean()) {
-        return Fail(path, "field " + type.name + ".enabled: expected a bool, got " + JsonKind(value));
+        return Fail(path,
+                    "field " + type.name + ".enabled: expected a bool, got " + JsonKind(value));
       }
       c.enabled_ = value.get<bool>();
       continue;
@@ -317,7 +333,8 @@ bool SceneBuilder::ReadComponentFields(Component& c, const nlohmann::json& field
     if (!f) return Fail(path, "field " + type.name + "." + key + ": unknown field");
     ctx_.error.clear();
     ctx_.location = label_ + ": object " + ShortPath(path) + ": field " + type.name + "." + key;
-    if (!f->read(&c, value, ctx_)) return Fail(path, "field " + type.name + "." + key + ": " + ctx_.error);
+    if (!f->read(&c, value, ctx_))
+      return Fail(path, "field " + type.name + "." + key + ": " + ctx_.error);
   }
   return true;
 }

@@ -10,7 +10,9 @@ namespace hush {
 
 namespace {
 
-json Vec(const Vec3& v) { return json::array({v.x, v.y, v.z}); }
+json Vec(const Vec3& v) {
+  return json::array({v.x, v.y, v.z});
+}
 
 }  // namespace
 
@@ -21,7 +23,8 @@ json DumpObject(Engine& engine, const GameObject& o) {
     const Component* c = o.component(i);
     json fields = json::object();
     c->type().ForEachField([&](const FieldInfo& f) { fields[f.name] = f.write(c, ctx); });
-    comps.push_back({{"type", c->type().name}, {"enabled", c->enabled()}, {"fields", std::move(fields)}});
+    comps.push_back(
+        {{"type", c->type().name}, {"enabled", c->enabled()}, {"fields", std::move(fields)}});
   }
   return {{"path", o.path()},
           {"name", o.name()},

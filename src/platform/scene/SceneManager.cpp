@@ -41,7 +41,9 @@ Scene& SceneManager::activeScene() {
   return *active_;
 }
 
-std::string SceneManager::activeSceneName() const { return active_ ? active_->name() : std::string(); }
+std::string SceneManager::activeSceneName() const {
+  return active_ ? active_->name() : std::string();
+}
 
 std::vector<Scene*> SceneManager::loadedScenes() const {
   std::vector<Scene*> out;
@@ -204,7 +206,8 @@ void SceneManager::ApplyPending() {
 
 bool SceneManager::UnloadScene(const std::string& name) {
   if (!active_ || active_->name() != name) return false;
-  for (size_t i = 0; i < engine_.systems_.size(); ++i) engine_.systems_[i]->OnSceneUnloading(*active_);
+  for (size_t i = 0; i < engine_.systems_.size(); ++i)
+    engine_.systems_[i]->OnSceneUnloading(*active_);
   engine_.DestroyObjectsNow(active_->rootObjects());
   active_.reset();
   return true;

@@ -15,7 +15,9 @@ void TimedEvent::Reflect(TypeBuilder<TimedEvent>& t) {
       .Method("Fire", &TimedEvent::Fire);
 }
 
-void TimedEvent::Start() { StartRoutine(Run()); }
+void TimedEvent::Start() {
+  StartRoutine(Run());
+}
 
 void TimedEvent::Fire() {
   if (fired < std::numeric_limits<int>::max()) ++fired;  // counts up to INT_MAX, then stays

@@ -53,7 +53,9 @@ class Transform {
   const Mat4& localToWorldMatrix() const;
   Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
   Vec3 TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
-  Vec3 InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1)); }
+  Vec3 InverseTransformPoint(const Vec3& p) const {
+    return Vec3(worldToLocalMatrix() * Vec4(p, 1));
+  }
   /// Rotates a direction into world space (no scale).
   Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
   Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }

@@ -41,7 +41,8 @@ TEST_F(LifecycleTest, OneFrameRunsCallbacksInOrder) {
   EXPECT_EQ(gEvents, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
   gEvents.clear();
   world.engine().Frame(0.02f);
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+  EXPECT_EQ(gEvents,
+            (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
   gEvents.clear();
   GameObject* a = world.Find("/A");
   a->SetActive(false);
@@ -50,8 +51,8 @@ TEST_F(LifecycleTest, OneFrameRunsCallbacksInOrder) {
   world.engine().Destroy(a);
   gEvents.clear();
   world.engine().Frame(0.02f);
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable",
-                                               "a.OnDestroy"}));
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate",
+                                               "a.OnDisable", "a.OnDestroy"}));
   EXPECT_EQ(world.Find("/A"), nullptr);
 }
 

@@ -59,13 +59,16 @@ class LoaderTest : public ::testing::Test {
   }
   static std::filesystem::path dir() {
     // One folder per process: ctest runs the cases of this suite side by side.
-    return std::filesystem::path(::testing::TempDir()) / ("hush-loader-content-" + std::to_string(::getpid()));
+    return std::filesystem::path(::testing::TempDir()) /
+           ("hush-loader-content-" + std::to_string(::getpid()));
   }
   static void SetUpTestSuite() {
     std::filesystem::create_directories(dir() / "templates");
     std::filesystem::copy_file(HUSH_CONTENT_DIR "/project.json", dir() / "project.json",
                                std::filesystem::copy_options::overwrite_existing);
-    auto write = [](const char* name, const char* text) { std::ofstream(dir() / "templates" / name) << text; };
+    auto write = [](const char* name, const char* text) {
+      std::ofstream(dir() / "templates" / name) << text;
+    };
     write("crate.json", R"({"name": "crate", "components": [{"type": "Holder", "count": 2,
       "target": {"ref": "./Lid"}}], "children": [{"name": "Lid"}]})");
     write("loop_a.json", R"({"name": "a", "children": [{"name": "x", "template": "loop_b"}]})");
@@ -130,50 +133,66 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LoaderRefusal,
     ::testing::Values(
         Refusal{"MalformedJson", R"({"scene": "X", "objects": [)", "malformed JSON"},
-        Refusal{"NumberOutOfRange", R"({"scene": "X", "objects": [{"name": "A", "position": [1e99999, 0, 0]}]})",
+        Refusal{"NumberOutOfRange",
+                R"({"scene": "X", "objects": [{"name": "A", "position": [1e99999, 0, 0]}]})",
                 "malformed JSON"},
         Refusal{"NotAnObject", R"([1, 2])", "top level"},
         Refusal{"MissingName", R"({"scene": "X", "objects": [{"tag": "Enemy"}]})", "field name"},
         Refusal{"UnknownObjectField", R"({"scene": "X", "objects": [{"name": "A", "colour": 1}]})",
                 "object /A: unknown field 'colour'"},
-        Refusal{"UnknownComponent", R"({"scene": "X", "objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+        Refusal{"UnknownComponent",
+                R"({"scene": "X", "objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                 "object /A: unknown component type \"Nope\""},
-        Refusal{"UnknownComponentField",
-                R"({"scene": "X", "objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Holder", "cont": 1}]}]}]})",
-                "object /A/B: field Holder.cont: unknown field"},
-        Refusal{"WrongValueType",
-                R"({"scene": "X", "objects": [{"name": "A", "components": [{"type": "Holder", "count": "three"}]}]})",
-                "field Holder.count: expected an integer"},
+        Refusal{
+            "UnknownComponentField",
+            R"({"scene": "X", "objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Holder", "cont": 1}]}]}]})",
+            "object /A/B: field Holder.cont: unknown field"},
+        Refusal{
+            "WrongValueType",
+            R"({"scene": "X", "objects": [{"name": "A", "components": [{"type": "Holder", "count": "three"}]}]})",
+            "field Holder.count: expected an integer"},
         Refusal{"WrongVectorSize",
-                R"({"scene": "X", "objects": [{"name": "A", "position": [1, 2]}]})", "field position"},
-        Refusal{"UnknownLayer", R"({"scene": "X", "objects": [{"name": "A", "layer": "Sky"}]})", "unknown layer"},
-        Refusal{"UnknownTag", R"({"scene": "X", "objects": [{"name": "A", "tag": "Sky"}]})", "unknown tag"},
-        Refusal{"MissingTemplate", R"({"scene": "X", "objects": [{"name": "A", "template": "nothing"}]})",
+                R"({"scene": "X", "objects": [{"name": "A", "position": [1, 2]}]})",
+                "field position"},
+        Refusal{"UnknownLayer", R"({"scene": "X", "objects": [{"name": "A", "layer": "Sky"}]})",
+                "unknown layer"},
+        Refusal{"UnknownTag", R"({"scene": "X", "objects": [{"name": "A", "tag": "Sky"}]})",
+                "unknown tag"},
+        Refusal{"MissingTemplate",
+                R"({"scene": "X", "objects": [{"name": "A", "template": "nothing"}]})",
                 "template \"nothing\" not found"},
-        Refusal{"BrokenTemplate", R"({"scene": "X", "objects": [{"name": "A", "template": "broken"}]})",
-                "malformed"},
-        Refusal{"TemplateIncludesItself", R"({"scene": "X", "objects": [{"name": "A", "template": "loop_a"}]})",
+        Refusal{"BrokenTemplate",
+                R"({"scene": "X", "objects": [{"name": "A", "template": "broken"}]})", "malformed"},
+        Refusal{"TemplateIncludesItself",
+                R"({"scene": "X", "objects": [{"name": "A", "template": "loop_a"}]})",
                 "includes itself"},
-        Refusal{"TemplateEscapesFolder", R"({"scene": "X", "objects": [{"name": "A", "template": "../project"}]})",
+        Refusal{"TemplateEscapesFolder",
+                R"({"scene": "X", "objects": [{"name": "A", "template": "../project"}]})",
                 "not a template name"},
-        Refusal{"OverrideOfMissingComponent",
-                R"({"scene": "X", "objects": [{"name": "A", "template": "crate", "set": {"TimedEvent": {}}}]})",
-                "has no component TimedEvent"},
-        Refusal{"MissingReference",
-                R"({"scene": "X", "objects": [{"name": "A", "components": [{"type": "Holder", "target": {"ref": "/A/Nope"}}]}]})",
-                "reference \"/A/Nope\" does not exist"},
-        Refusal{"ReferenceToMissingComponent",
-                R"({"scene": "X", "objects": [{"name": "A", "components": [{"type": "Holder", "target": {"ref": "/A", "component": "TimedEvent"}}]}]})",
-                "has no component TimedEvent"},
-        Refusal{"UnknownMethod",
-                R"({"scene": "X", "objects": [{"name": "A", "components": [{"type": "Holder", "onDone": [{"target": {"ref": "/A"}, "call": "Holder.Fly", "args": []}]}]}]})",
-                "no bindable method Fly"},
-        Refusal{"WrongArgumentCount",
-                R"({"scene": "X", "objects": [{"name": "A", "components": [{"type": "Holder", "onDone": [{"target": {"ref": "/A"}, "call": "Holder.Add", "args": []}]}]}]})",
-                "takes 1 argument"},
-        Refusal{"WrongArgumentType",
-                R"({"scene": "X", "objects": [{"name": "A", "components": [{"type": "Holder", "onDone": [{"target": {"ref": "/A"}, "call": "Holder.Add", "args": [true]}]}]}]})",
-                "argument 1 (int)"}),
+        Refusal{
+            "OverrideOfMissingComponent",
+            R"({"scene": "X", "objects": [{"name": "A", "template": "crate", "set": {"TimedEvent": {}}}]})",
+            "has no component TimedEvent"},
+        Refusal{
+            "MissingReference",
+            R"({"scene": "X", "objects": [{"name": "A", "components": [{"type": "Holder", "target": {"ref": "/A/Nope"}}]}]})",
+            "reference \"/A/Nope\" does not exist"},
+        Refusal{
+            "ReferenceToMissingComponent",
+            R"({"scene": "X", "objects": [{"name": "A", "components": [{"type": "Holder", "target": {"ref": "/A", "component": "TimedEvent"}}]}]})",
+            "has no component TimedEvent"},
+        Refusal{
+            "UnknownMethod",
+            R"({"scene": "X", "objects": [{"name": "A", "components": [{"type": "Holder", "onDone": [{"target": {"ref": "/A"}, "call": "Holder.Fly", "args": []}]}]}]})",
+            "no bindable method Fly"},
+        Refusal{
+            "WrongArgumentCount",
+            R"({"scene": "X", "objects": [{"name": "A", "components": [{"type": "Holder", "onDone": [{"target": {"ref": "/A"}, "call": "Holder.Add", "args": []}]}]}]})",
+            "takes 1 argument"},
+        Refusal{
+            "WrongArgumentType",
+            R"({"scene": "X", "objects": [{"name": "A", "components": [{"type": "Holder", "onDone": [{"target": {"ref": "/A"}, "call": "Holder.Add", "args": [true]}]}]}]})",
+            "argument 1 (int)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoaderTest, AsyncLoadKeepsTheOldSceneUntilReady) {

@@ -111,7 +111,8 @@ TEST_F(ObjectTest, LookupsSeeActiveObjectsUnlessAsked) {
   EXPECT_EQ(world->Find("Deep"), nullptr);
   EXPECT_NE(root->Find("Off/Deep"), nullptr) << "child paths see inactive children";
   GameObject* deep = root->Find("Off/Deep");
-  EXPECT_EQ(deep->GetComponentInParent<Link>(), root->GetComponent<Link>()) << "inactive ancestors are skipped";
+  EXPECT_EQ(deep->GetComponentInParent<Link>(), root->GetComponent<Link>())
+      << "inactive ancestors are skipped";
   EXPECT_EQ(deep->GetComponentInParent<Link>(true), deep->GetComponent<Link>());
   EXPECT_EQ(world->FindObjectsOfType<Link>().size(), 2u);
   EXPECT_EQ(world->FindObjectsOfType<Link>(true).size(), 4u);

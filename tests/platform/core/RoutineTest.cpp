@@ -76,7 +76,8 @@ class RoutineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     world->types().Register<Runner>();
-    ASSERT_TRUE(world.Load(R"({"scene": "T", "objects": [{"name": "R", "components": [{"type": "Runner"}]}]})"));
+    ASSERT_TRUE(world.Load(
+        R"({"scene": "T", "objects": [{"name": "R", "components": [{"type": "Runner"}]}]})"));
     r = world.Find("/R")->GetComponent<Runner>();
     world.Frames(1);  // frame 1: Start
   }
@@ -85,7 +86,7 @@ class RoutineTest : public ::testing::Test {
 };
 
 TEST_F(RoutineTest, EachAwaitableResumesInItsPhase) {
-  r->StartRoutine(r->Seconds(0.1f));   // 5 frames of 0.02 s
+  r->StartRoutine(r->Seconds(0.1f));  // 5 frames of 0.02 s
   r->StartRoutine(r->Frames(2));
   r->StartRoutine(r->Fixed());
   r->StartRoutine(r->End());
@@ -93,8 +94,8 @@ TEST_F(RoutineTest, EachAwaitableResumesInItsPhase) {
   world.Frames(3);
   r->flag = true;
   world.Frames(4);
-  EXPECT_EQ(r->log, (std::vector<std::string>{"start@1", "fixed@2/2", "end@2", "frames@3", "until@5",
-                                              "after@6"}));
+  EXPECT_EQ(r->log, (std::vector<std::string>{"start@1", "fixed@2/2", "end@2", "frames@3",
+                                              "until@5", "after@6"}));
 }
 
 TEST_F(RoutineTest, WaitUsesScaledTime) {
@@ -176,7 +177,8 @@ class StartsInAwake : public Behaviour {
 TEST(RoutineDuringLoad, ARoutineStartedInAwakeRunsAfterTheSceneIsUp) {
   TestWorld world;
   world->types().Register<StartsInAwake>();
-  ASSERT_TRUE(world.Load(R"({"scene": "T", "objects": [{"name": "A", "components": [{"type": "StartsInAwake"}]}]})"));
+  ASSERT_TRUE(world.Load(
+      R"({"scene": "T", "objects": [{"name": "A", "components": [{"type": "StartsInAwake"}]}]})"));
   auto* c = world.Find("/A")->GetComponent<StartsInAwake>();
   world.Frames(2);
   EXPECT_EQ(c->resumed, 0);

@@ -2,4 +2,6 @@
 // frames that made them are gone by the time the leak checker runs (an "<unknown module>").
 // They are the driver's, not ours: test binaries that draw link this and run under ASan
 // without leak checking.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+  return "detect_leaks=0";
+}

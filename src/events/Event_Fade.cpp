@@ -1,0 +1,56 @@
+#include "events/Event_Fade.h"
+
+#include "events/LinearFade.h"
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Engine.h"
+
+namespace hush {
+
+void Event_Fade::Reflect(TypeBuilder<Event_Fade>& t) {
+  t.Field("_Object", &Event_Fade::Object_)
+      .Field("FadeIn", &Event_Fade::FadeIn)
+      .Field("_time", &Event_Fade::time_)
+      .Field("_delay", &Event_Fade::delay_)
+      .Field("_renderers", &Event_Fade::renderers_)
+      .Method("SetAlpha", &Event_Fade::SetAlpha);
+}
+
+void Event_Fade::Awake() {
+  renderers_.clear();
+  GameObject* target = Object_.get();
+  if (!target) {
+    WarnMissing("_Object");
+    return;
+  }
+  for (MeshRenderer* r : target->GetComponentsInChildren<MeshRenderer>(true))
+    renderers_.emplace_back(r);
+}
+
+void Event_Fade::Action() {
+  if (Object_) StartRoutine(Fade(FadeIn ? 1.0f : 0.0f));
+}
+
+void Event_Fade::SetAlpha(float aValue) {
+  for (const Ref<MeshRenderer>& ref : renderers_) {
+    if (MeshRenderer* r = ref.get()) r->material.color.w = aValue;
+  }
+}
+
+Routine Event_Fade::Fade(float endAlpha) {
+  if (delay_ > 0) co_await Wait(delay_);
+  float start = 1.0f;
+  for (const Ref<MeshRenderer>& ref : renderers_) {
+    if (MeshRenderer* r = ref.get()) {
+      start = r->material.color.w;
+      break;
+    }
+  }
+  const float duration = time_ > 1e-6f ? time_ : 1e-6f;
+  for (float t = 0; t < kFadeEnd; t += engine().clock().deltaTime() / duration) {
+    SetAlpha(start + (endAlpha - start) * t);
+    co_await NextFrame();
+  }
+}
+
+}  // namespace hush

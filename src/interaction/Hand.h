@@ -1,0 +1,82 @@
+#pragma once
+// The player's hand, below "Shoulder": holds at most one item (objItemHands) in its child
+// "Slot". Taking another item throws the held one to the floor; the interaction controller
+// presents the held item when it unlocks what is in focus, and drops it when the player acts
+// with nothing in focus.
+
+#include <string_view>
+
+#include "platform/reflect/TypeOf.h"
+#include "platform/scene/Component.h"
+#include "roles/HandRole.h"
+
+namespace hush {
+
+class Animator;
+class objItemHands;
+
+class Hand : public Behaviour, public HandRole {
+  HUSH_COMPONENT(Hand, Behaviour)
+ public:
+  static void Reflect(TypeBuilder<Hand>& t);
+
+  /// The hand model's animator (on or below the hand).
+  Ref<Animator> Animator_;
+  /// Local position in the scene.
+  Vec3 OriginalPosition_{0, 0, 0};
+  /// The original position lowered by 0.15 and moved back by 0.1.
+  Vec3 HiddenPosition_{0, 0, 0};
+  /// Where the hand eases to (the hidden position).
+  Vec3 TargetPosition_{0, 0, 0};
+  /// Easing factor per second.
+  float speed = 9.0f;
+  /// The child "Slot" the held item is attached to (the hand itself when missing).
+  Ref<GameObject> handSlot_;
+  /// The held item, or none.
+  Ref<objItemHands> itemInHand_;
+  /// Layer mask of the floor test when dropping: "Default".
+  int layers_ = 0;
+
+  /// Takes `item` (its action); the old item is dropped silently first.
+  void NewItem(objItemHands* item);
+  /// Attaches `item` to the slot and starts its move in.
+  void EquipItem(objItemHands* item);
+  /// The held item (null when none).
+  objItemHands* item() const;
+  /// Hides or shows the held item.
+  void Hide();
+  void Show();
+
+  // HandRole
+  bool CheckForItem() const override;
+  bool CheckForItemName(std::string_view itemName) const override;
+  void GrabItem(std::string_view itemName) override;
+  void ExitGrabItem() override;
+  bool DropItem(bool playSound) override;
+  bool CheckForGun() const override { return CheckForItem(); }
+  void AimEnemy() override;
+  bool Shoot(GameObject* enemy) override;
+  int GetItemIconNumber() const override;
+  void UseItem(std::string_view itemName, bool useUp) override;
+
+  /// Cross-fades of the hand animator, for scene bindings and animation events.
+  void Animation_Hold();
+  void Animation_Push();
+  void Animation_Grab();
+  void Animation_Look();
+  void Animation_Show();
+  void Animation_Press();
+  void Animation_Idle();
+  void Animation_Reload();
+  /// One of "Hand_Shoot1".."Hand_Shoot3" at random.
+  void Animation_Shoot();
+
+  void Awake() override;
+  void FixedUpdate() override;
+
+ private:
+  void CrossFade(std::string_view state, float seconds);
+  bool presenting_ = false;
+};
+
+}  // namespace hush

@@ -1,0 +1,57 @@
+#pragma once
+// The desktop controls panel: the key bindings of the standard mode (two keys per action, each
+// rebound by pressing the new key), the mouse sensitivity and invert-Y, kept in the "Controls"
+// record. A key already bound elsewhere swaps places with the one it replaces, so no action is
+// ever left without its key.
+
+#include <cstdint>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+#include "player/SaveTypeControls.h"
+
+namespace hush {
+
+class Slider;
+class Text;
+template <typename T>
+class TypeBuilder;
+
+class ControlsPanel : public Behaviour {
+  HUSH_COMPONENT(ControlsPanel, Behaviour)
+ public:
+  static void Reflect(TypeBuilder<ControlsPanel>& t);
+
+  /// Bindings in panel order: Forward, Back, Left, Right, Run, Act, Pause, each key then its
+  /// alternative (0..13).
+  static constexpr int kBindings = 14;
+  /// The binding waiting for a key, or -1.
+  int listening = -1;
+  /// The preferences being edited (stored on every change).
+  SaveTypeControls controls;
+
+  /// Waits for the next key (Escape excepted: the menus cancel with it) for binding `index`
+  /// (0..13).
+  void Listen(int index);
+  /// Binds `key` to binding `index`; a key bound elsewhere swaps with the old one.
+  void Bind(int index, int key);
+  /// Stops waiting for a key; true when it was waiting.
+  bool CancelListen();
+  /// Mouse sensitivity from the slider (0.05..10).
+  void SetMouseSensitivity(float value);
+  void ToggleInvertY();
+  /// The defaults back.
+  void ResetDefaults();
+  /// The record read again and shown.
+  void Refresh();
+
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  int32_t* Binding(int index);
+  void Store();
+  void Show();
+};
+
+}  // namespace hush

@@ -1,0 +1,84 @@
+#include "menus/FadeTo.h"
+
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Engine.h"
+
+namespace hush {
+
+void FadeTo::Reflect(TypeBuilder<FadeTo>& t) {
+  t.Field("minAlpha", &FadeTo::minAlpha)
+      .Field("maxAlpha", &FadeTo::maxAlpha)
+      .Field("time", &FadeTo::time)
+      .Field("spriteRen", &FadeTo::spriteRen)
+      .Field("origCol", &FadeTo::origCol)
+      .Field("_autoLoop", &FadeTo::autoLoop_)
+      .Field("_fadeInOnStart", &FadeTo::fadeInOnStart_)
+      .Field("_fadeOutOnStart", &FadeTo::fadeOutOnStart_)
+      .Field("_busy", &FadeTo::busy_);
+  t.Method("setMaxAlpha", &FadeTo::setMaxAlpha)
+      .Method("setMinAlpha", &FadeTo::setMinAlpha)
+      .Method("FadeToAlpha", &FadeTo::FadeToAlpha)
+      .Method("SetAlpha", &FadeTo::SetAlpha)
+      .Method("AutoLoop", &FadeTo::AutoLoop);
+}
+
+void FadeTo::Awake() {
+  spriteRen = GetComponent<SpriteRenderer>();
+  if (SpriteRenderer* s = spriteRen.get()) origCol = s->color;
+  if (autoLoop_) StartRoutine(AutoLoop());
+  if (fadeInOnStart_) setMaxAlpha();
+  if (fadeOutOnStart_) setMinAlpha();
+}
+
+float FadeTo::alpha() const {
+  const SpriteRenderer* s = spriteRen.get();
+  return s ? s->color.w : origCol.w;
+}
+
+void FadeTo::SetAlpha(float aValue) {
+  if (SpriteRenderer* s = spriteRen.get())
+    s->color = Color(origCol.x, origCol.y, origCol.z, aValue);
+}
+
+void FadeTo::StartFade(float target) {
+  StopRoutine(FadeRoutine_);
+  FadeRoutine_ = StartRoutine(FadeToAlpha(target, time));
+}
+
+void FadeTo::setMaxAlpha() {
+  StartFade(maxAlpha);
+}
+void FadeTo::setMinAlpha() {
+  StartFade(minAlpha);
+}
+
+Routine FadeTo::FadeToAlpha(float aValue, float aTime) {
+  busy_ = true;
+  const float start = alpha();
+  float t = 0;
+  while (t < 1.0f) {
+    SetAlpha(start + (aValue - start) * t);
+    co_await NextFrame();
+    // A zero or negative time jumps to the end instead of never getting there.
+    t = aTime > 0 ? t + engine().clock().deltaTime() / aTime : 1.0f;
+  }
+  SetAlpha(aValue);
+  busy_ = false;
+  co_await NextFrame();
+}
+
+Routine FadeTo::AutoLoop() {
+  SetAlpha(0);
+  setMaxAlpha();
+  co_await Wait(time);
+  for (;;) {
+    setMinAlpha();
+    co_await Wait(time);
+    co_await NextFrame();
+    setMaxAlpha();
+    co_await Wait(time);
+  }
+}
+
+}  // namespace hush

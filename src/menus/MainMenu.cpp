@@ -1,0 +1,765 @@
+#include "menus/MainMenu.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "core/SaveSlots.h"
+#include "core/SaveTypeGame.h"
+#include "core/SaveTypePlayer.h"
+#include "core/Settings.h"
+#include "menus/AdService.h"
+#include "menus/BrightnessPanel.h"
+#include "menus/ControlsPanel.h"
+#include "menus/FadeTo.h"
+#include "menus/FadeToImage.h"
+#include "menus/MenuTexts.h"
+#include "menus/PageOpener.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/base/Log.h"
+#include "platform/input/InputSystem.h"
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/save/SaveSerializer.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "player/Gamepad.h"
+
+namespace hush {
+
+void MainMenu::Reflect(TypeBuilder<MainMenu>& t) {
+  t.Field("_MainMenu", &MainMenu::MainMenu_)
+      .Field("_OptionsMenu", &MainMenu::OptionsMenu_)
+      .Field("_SavegameMenu", &MainMenu::SavegameMenu_)
+      .Field("_SelectMenu", &MainMenu::SelectMenu_)
+      .Field("_VRMenu", &MainMenu::VRMenu_)
+      .Field("_SettingsMenu", &MainMenu::SettingsMenu_)
+      .Field("_GamepadMenu", &MainMenu::GamepadMenu_)
+      .Field("_LoadingScreen2", &MainMenu::LoadingScreen2_)
+      .Field("_GDPRConsent", &MainMenu::GDPRConsent_)
+      .Field("_GraphicsPoints1", &MainMenu::GraphicsPoints1_)
+      .Field("_DifficultyPoints1", &MainMenu::DifficultyPoints1_)
+      .Field("_GraphicsPoints2", &MainMenu::GraphicsPoints2_)
+      .Field("_DifficultyPoints2", &MainMenu::DifficultyPoints2_)
+      .Field("_WorldPoints", &MainMenu::WorldPoints_)
+      .Field("_Points1", &MainMenu::Points1_)
+      .Field("_Points2", &MainMenu::Points2_)
+      .Field("_Points3", &MainMenu::Points3_)
+      .Field("_Points4", &MainMenu::Points4_)
+      .Field("_Points5", &MainMenu::Points5_)
+      .Field("_DetailsHeadlineText1", &MainMenu::DetailsHeadlineText1_)
+      .Field("_DetailsField1Text1", &MainMenu::DetailsField1Text1_)
+      .Field("_DetailsField2Text1", &MainMenu::DetailsField2Text1_)
+      .Field("_DetailsHeadlineText2", &MainMenu::DetailsHeadlineText2_)
+      .Field("_DetailsField1Text2", &MainMenu::DetailsField1Text2_)
+      .Field("_DetailsField2Text2", &MainMenu::DetailsField2Text2_)
+      .Field("_lastClickedOption", &MainMenu::lastClickedOption_)
+      .Field("SaveGame1", &MainMenu::SaveGame1)
+      .Field("SaveGame2", &MainMenu::SaveGame2)
+      .Field("SaveGame3", &MainMenu::SaveGame3)
+      .Field("DeleteBlock", &MainMenu::DeleteBlock)
+      .Field("_Settings", &MainMenu::Settings_)
+      .Field("_AdService", &MainMenu::AdService_)
+      .Field("_SfxSource", &MainMenu::SfxSource_)
+      .Field("_ClickSound", &MainMenu::ClickSound_)
+      .Field("_MusicSource", &MainMenu::MusicSource_)
+      .Field("_MainCam", &MainMenu::MainCam_)
+      .Field("_CamAnimator", &MainMenu::CamAnimator_)
+      .Field("_Panel", &MainMenu::Panel_)
+      .Field("newGameScene", &MainMenu::newGameScene)
+      .Field("gamesPage", &MainMenu::gamesPage)
+      .Field("twitterPage", &MainMenu::twitterPage)
+      .Field("facebookPage", &MainMenu::facebookPage)
+      .Field("_ProgressBar", &MainMenu::ProgressBar_)
+      .Field("_ProgressText", &MainMenu::ProgressText_)
+      .Field("_BrightnessMenu", &MainMenu::BrightnessMenu_)
+      .Field("_ControlsMenu", &MainMenu::ControlsMenu_)
+      .Plays<GamepadMenuRole>();
+  t.Method("MainMenu_StartGame", &MainMenu::MainMenu_StartGame)
+      .Method("MainMenu_Savegames", &MainMenu::MainMenu_Savegames)
+      .Method("MainMenu_Settings", &MainMenu::MainMenu_Settings)
+      .Method("MainMenu_BrenvikGames", &MainMenu::MainMenu_BrenvikGames)
+      .Method("MainMenu_Twitter", &MainMenu::MainMenu_Twitter)
+      .Method("MainMenu_Facebook", &MainMenu::MainMenu_Facebook)
+      .Method("MainMenu_Quit", &MainMenu::MainMenu_Quit)
+      .Method("SettingsMenu_Back", &MainMenu::SettingsMenu_Back)
+      .Method("OptionsMenu_Back", &MainMenu::OptionsMenu_Back)
+      .Method("OptionsMenu_Start", &MainMenu::OptionsMenu_Start)
+      .Method("SettingsMenu_GraphicsLeft", &MainMenu::SettingsMenu_GraphicsLeft)
+      .Method("SettingsMenu_GraphicsRight", &MainMenu::SettingsMenu_GraphicsRight)
+      .Method("SettingsMenu_DifficultyLeft", &MainMenu::SettingsMenu_DifficultyLeft)
+      .Method("SettingsMenu_DifficultyRight", &MainMenu::SettingsMenu_DifficultyRight)
+      .Method("SettingsMenu_WorldLeft", &MainMenu::SettingsMenu_WorldLeft)
+      .Method("SettingsMenu_WorldRight", &MainMenu::SettingsMenu_WorldRight)
+      .Method("SettingsMenu_ClickDifficulty", &MainMenu::SettingsMenu_ClickDifficulty)
+      .Method("SettingsMenu_ClickLevel", &MainMenu::SettingsMenu_ClickLevel)
+      .Method("SettingsMenu_ClickGraphics", &MainMenu::SettingsMenu_ClickGraphics)
+      .Method("ShowDescription", &MainMenu::ShowDescription)
+      .Method("SavegameMenu_Block_1", &MainMenu::SavegameMenu_Block_1)
+      .Method("SavegameMenu_Block_2", &MainMenu::SavegameMenu_Block_2)
+      .Method("SavegameMenu_Block_3", &MainMenu::SavegameMenu_Block_3)
+      .Method("SavegameMenu_DeleteBlock_1", &MainMenu::SavegameMenu_DeleteBlock_1)
+      .Method("SavegameMenu_DeleteBlock_2", &MainMenu::SavegameMenu_DeleteBlock_2)
+      .Method("SavegameMenu_DeleteBlock_3", &MainMenu::SavegameMenu_DeleteBlock_3)
+      .Method("SavegameMenu_DeleteYes", &MainMenu::SavegameMenu_DeleteYes)
+      .Method("SavegameMenu_DeleteNo", &MainMenu::SavegameMenu_DeleteNo)
+      .Method("SavegameMenu_Back", &MainMenu::SavegameMenu_Back)
+      .Method("SelectMenu_StandardMode", &MainMenu::SelectMenu_StandardMode)
+      .Method("SelectMenu_VRMode", &MainMenu::SelectMenu_VRMode)
+      .Method("SelectMenu_VRModeManual", &MainMenu::SelectMenu_VRModeManual)
+      .Method("SelectMenu_ErrorBack", &MainMenu::SelectMenu_ErrorBack)
+      .Method("SelectMenu_Back", &MainMenu::SelectMenu_Back)
+      .Method("VRMenu_NoInput", &MainMenu::VRMenu_NoInput)
+      .Method("VRMenu_ButtonInput", &MainMenu::VRMenu_ButtonInput)
+      .Method("VRMenu_GamepadInput", &MainMenu::VRMenu_GamepadInput)
+      .Method("VRMenu_Back", &MainMenu::VRMenu_Back)
+      .Method("GamepadMenu_Done", &MainMenu::GamepadMenu_Done)
+      .Method("GamepadMenu_Back", &MainMenu::GamepadMenu_Back)
+      .Method("ShowGDPRDialogue", &MainMenu::ShowGDPRDialogue)
+      .Method("MainMenu_Brightness", &MainMenu::MainMenu_Brightness)
+      .Method("BrightnessMenu_Done", &MainMenu::BrightnessMenu_Done)
+      .Method("MainMenu_Controls", &MainMenu::MainMenu_Controls)
+      .Method("ControlsMenu_Back", &MainMenu::ControlsMenu_Back)
+      .Method("SaveGameCheck", &MainMenu::SaveGameCheck)
+      .Method("UpdateSaveSlots", &MainMenu::UpdateSaveSlots)
+      .Method("DeleteSaveGame", &MainMenu::DeleteSaveGame)
+      .Method("LoadGame", &MainMenu::LoadGame)
+      .Method("UpdateDetailsText", &MainMenu::UpdateDetailsText)
+      .Method("Back", &MainMenu::Back);
+}
+
+// --- Set-up ---
+
+void MainMenu::Start() {
+  Engine& e = engine();
+  e.clock().SetTimeScale(1.0f);
+  if (Settings* s = Settings::Find(e)) {
+    Settings_ = s;
+    AdService_ = s->GetComponent<AdService>();
+    GDPRConsent_ = s->gameObject().Find("Canvas");
+  }
+  if (GameObject* o = gameObject().Find("MusicSource"))
+    MusicSource_ = o->GetComponent<AudioSource>();
+  if (GameObject* o = gameObject().Find("FXSource")) SfxSource_ = o->GetComponent<AudioSource>();
+  if (GameObject* cam = e.FindWithTag("MainCamera")) {
+    MainCam_ = cam;
+    CamAnimator_ = cam->GetComponent<Animator>();
+  }
+  GameObject* canvas = gameObject().Find("Canvas");
+  if (!canvas) {
+    log::Error("MainMenu: no child \"Canvas\" with the panels");
+    return;
+  }
+  if (GameObject* p = canvas->Find("Panel")) Panel_ = p->GetComponent<FadeToImage>();
+  MainMenu_ = canvas->Find("StartMenu");
+  OptionsMenu_ = canvas->Find("OptionsMenu");
+  SavegameMenu_ = canvas->Find("SavegameMenu");
+  SelectMenu_ = canvas->Find("SelectMenu");
+  VRMenu_ = canvas->Find("VRMenu");
+  SettingsMenu_ = canvas->Find("SettingsMenu");
+  GamepadMenu_ = canvas->Find("VRGamepad");
+  LoadingScreen2_ = canvas->Find("Loading2");
+  BrightnessMenu_ = canvas->Find("BrightnessMenu");
+  ControlsMenu_ = canvas->Find("ControlsMenu");
+  auto text = [](GameObject* panel, const char* path) -> Text* {
+    GameObject* o = panel ? panel->Find(path) : nullptr;
+    return o ? o->GetComponent<Text>() : nullptr;
+  };
+  auto image = [](GameObject* panel, const char* path) -> UiImage* {
+    GameObject* o = panel ? panel->Find(path) : nullptr;
+    return o ? o->GetComponent<UiImage>() : nullptr;
+  };
+  GameObject* options = OptionsMenu_.get();
+  GameObject* settings = SettingsMenu_.get();
+  DetailsHeadlineText1_ = text(settings, "Buttons/Details/DetailsHeadline");
+  DetailsField1Text1_ = text(settings, "Buttons/Details/DetailsField1");
+  DetailsField2Text1_ = text(settings, "Buttons/Details/DetailsField2");
+  DetailsHeadlineText2_ = text(options, "Buttons/Details/DetailsHeadline");
+  DetailsField1Text2_ = text(options, "Buttons/Details/DetailsField1");
+  DetailsField2Text2_ = text(options, "Buttons/Details/DetailsField2");
+  DifficultyPoints1_ = image(settings, "Buttons/DifficultyPanel/DifficultyPoints");
+  GraphicsPoints1_ = image(settings, "Buttons/GraphicsPanel/GraphicsPoints");
+  DifficultyPoints2_ = image(options, "Buttons/DifficultyPanel/DifficultyPoints");
+  GraphicsPoints2_ = image(options, "Buttons/GraphicsPanel/GraphicsPoints");
+  WorldPoints_ = image(options, "Buttons/WorldPanel/WorldPoints");
+  ProgressBar_ = image(LoadingScreen2_.get(), "Progress/Fill");
+  ProgressText_ = text(LoadingScreen2_.get(), "ProgressText");
+
+  SaveGameCheck();
+  // Dark games are unplayable on a dark screen: the first run asks for the brightness.
+  if (!BrightnessPanel::ApplyStored(e) && BrightnessMenu_) {
+    Show(MainMenu_, false);
+    Show(BrightnessMenu_, true);
+    brightnessFrom_ = MainMenu_;
+  }
+  if (Settings* s = Settings_.get()) s->StopXR();
+  e.System<AudioSystem>().SetListenerVolume(0.0f);
+  StartRoutine(FadeAudioListener(true, 1.0f));
+}
+
+// --- Small helpers ---
+
+void MainMenu::Click() {
+  if (AudioSource* s = SfxSource_.get()) s->PlayOneShot(ClickSound_);
+}
+
+void MainMenu::Show(const Ref<GameObject>& o, bool on) {
+  if (GameObject* g = o.get()) g->SetActive(on);
+}
+
+bool MainMenu::Shown(const Ref<GameObject>& o) {
+  const GameObject* g = o.get();
+  return g && g->activeInHierarchy();
+}
+
+GameObject* MainMenu::Child(const Ref<GameObject>& panel, const char* path) const {
+  GameObject* p = panel.get();
+  return p ? p->Find(path) : nullptr;
+}
+
+void MainMenu::SetText(Text* t, const std::string& s) {
+  if (t) t->text = s;
+}
+
+void MainMenu::CrossFadeCamera(const char* state, float normalized) {
+  if (Animator* a = CamAnimator_.get()) a->CrossFade(state, normalized);
+}
+
+void MainMenu::OpenPage(const std::string& page) {
+  PageOpener& opener = engine().System<PageOpener>();
+  opener.Open(page.rfind("https:", 0) == 0 ? page : opener.ContentPage(page));
+}
+
+// --- Start panel ---
+
+void MainMenu::MainMenu_StartGame() {
+  Show(MainMenu_, false);
+  if (Settings_ && Settings_->SmartphoneVR)
+    Show(SelectMenu_, true);
+  else
+    EnterOptions();
+  Click();
+}
+
+void MainMenu::MainMenu_Savegames() {
+  Show(MainMenu_, false);
+  SaveGameCheck();
+  UpdateSaveSlots();
+  Show(SavegameMenu_, true);
+  Click();
+}
+
+void MainMenu::MainMenu_Settings() {
+  Show(MainMenu_, false);
+  Show(SettingsMenu_, true);
+  lastClickedOption_ = 0;
+  UpdateDetailsText();
+  UpdateGraphicsPoints();
+  UpdateDifficultyPoints();
+  // The consent can be changed wherever adverts run, and here they run on the desktop too.
+  if (GameObject* privacy = Child(SettingsMenu_, "Buttons/DataPrivacy"))
+    privacy->SetActive(AdService_.get() != nullptr);
+  Click();
+}
+
+void MainMenu::MainMenu_BrenvikGames() {
+  OpenPage(gamesPage);
+  Click();
+}
+
+void MainMenu::MainMenu_Twitter() {
+  OpenPage(twitterPage);
+  Click();
+}
+
+void MainMenu::MainMenu_Facebook() {
+  OpenPage(facebookPage);
+  Click();
+}
+
+void MainMenu::MainMenu_Quit() {
+  Click();
+  engine().Quit();
+}
+
+// --- Settings and options panels ---
+
+void MainMenu::SettingsMenu_Back() {
+  if (Settings* s = Settings_.get()) {
+    s->SaveSettings();
+    s->UpdateGraphics();
+  }
+  Show(SettingsMenu_, false);
+  Show(MainMenu_, true);
+  Click();
+}
+
+void MainMenu::OptionsMenu_Back() {
+  if (Settings* s = Settings_.get()) {
+    s->SaveSettings();
+    s->UpdateGraphics();
+  }
+  Show(OptionsMenu_, false);
+  if (Settings_ && Settings_->SmartphoneVR)
+    Show(SelectMenu_, true);
+  else
+    Show(MainMenu_, true);
+  CrossFadeCamera("MenuIdle", 0.08f);
+  Click();
+}
+
+void MainMenu::OptionsMenu_Start() {
+  Show(OptionsMenu_, false);
+  LoadGame();
+  Click();
+}
+
+void MainMenu::EnterOptions() {
+  Show(OptionsMenu_, true);
+  UpdateGraphicsPoints();
+  UpdateDifficultyPoints();
+  UpdateWorldPoints();
+  lastClickedOption_ = 0;
+  UpdateDetailsText();
+  CrossFadeCamera("OptionsIdle", 0.08f);
+}
+
+void MainMenu::SettingsMenu_GraphicsLeft() {
+  if (Settings* s = Settings_.get(); s && s->graphics > 0) --s->graphics;
+  UpdateGraphicsPoints();
+  ShowDescription(MenuTexts::kGraphics);
+  Click();
+}
+
+void MainMenu::SettingsMenu_GraphicsRight() {
+  if (Settings* s = Settings_.get(); s && s->graphics < 4) ++s->graphics;
+  UpdateGraphicsPoints();
+  ShowDescription(MenuTexts::kGraphics);
+  Click();
+}
+
+void MainMenu::SettingsMenu_DifficultyLeft() {
+  if (Settings* s = Settings_.get(); s && s->difficulty > 0) --s->difficulty;
+  UpdateDifficultyPoints();
+  ShowDescription(MenuTexts::kDifficulty);
+  Click();
+}
+
+void MainMenu::SettingsMenu_DifficultyRight() {
+  if (Settings* s = Settings_.get(); s && s->difficulty < 4) ++s->difficulty;
+  UpdateDifficultyPoints();
+  ShowDescription(MenuTexts::kDifficulty);
+  Click();
+}
+
+void MainMenu::SettingsMenu_WorldLeft() {
+  if (Settings* s = Settings_.get(); s && s->worldsize > 0) --s->worldsize;
+  UpdateWorldPoints();
+  ShowDescription(MenuTexts::kWorldSize);
+  Click();
+}
+
+void MainMenu::SettingsMenu_WorldRight() {
+  if (Settings* s = Settings_.get(); s && s->worldsize < 3) ++s->worldsize;
+  UpdateWorldPoints();
+  ShowDescription(MenuTexts::kWorldSize);
+  Click();
+}
+
+void MainMenu::SettingsMenu_ClickDifficulty() {
+  ShowDescription(MenuTexts::kDifficulty);
+  Click();
+}
+
+void MainMenu::SettingsMenu_ClickLevel() {
+  ShowDescription(MenuTexts::kWorldSize);
+  Click();
+}
+
+void MainMenu::SettingsMenu_ClickGraphics() {
+  ShowDescription(MenuTexts::kGraphics);
+  Click();
+}
+
+void MainMenu::ShowDescription(int option) {
+  lastClickedOption_ = option;
+  UpdateDetailsText();
+}
+
+void MainMenu::SetPoints(UiImage* image, int value, int count) {
+  const std::string* sprites[] = {&Points1_, &Points2_, &Points3_, &Points4_, &Points5_};
+  if (image && value >= 0 && value < count) image->sprite = *sprites[value];
+}
+
+void MainMenu::UpdateGraphicsPoints() {
+  const int v = Settings_ ? Settings_->graphics : -1;
+  SetPoints(GraphicsPoints1_.get(), v, 5);
+  SetPoints(GraphicsPoints2_.get(), v, 5);
+}
+
+void MainMenu::UpdateDifficultyPoints() {
+  const int v = Settings_ ? Settings_->difficulty : -1;
+  SetPoints(DifficultyPoints1_.get(), v, 5);
+  SetPoints(DifficultyPoints2_.get(), v, 5);
+}
+
+void MainMenu::UpdateWorldPoints() {
+  SetPoints(WorldPoints_.get(), Settings_ ? Settings_->worldsize : -1, 4);
+}
+
+void MainMenu::UpdateDetailsText() {
+  int value = -1;
+  if (const Settings* s = Settings_.get()) {
+    if (lastClickedOption_ == MenuTexts::kDifficulty) value = s->difficulty;
+    if (lastClickedOption_ == MenuTexts::kWorldSize) value = s->worldsize;
+    if (lastClickedOption_ == MenuTexts::kGraphics) value = s->graphics;
+  }
+  const MenuDetails d = MenuTexts::Details(lastClickedOption_, value);
+  SetText(DetailsHeadlineText1_.get(), d.headline);
+  SetText(DetailsHeadlineText2_.get(), d.headline);
+  SetText(DetailsField1Text1_.get(), d.field1);
+  SetText(DetailsField1Text2_.get(), d.field1);
+  SetText(DetailsField2Text1_.get(), d.field2);
+  SetText(DetailsField2Text2_.get(), d.field2);
+}
+
+// --- Save slots ---
+
+void MainMenu::SaveGameCheck() {
+  const SaveStore& store = engine().System<SaveSerializer>().store();
+  SaveGame1 = SaveSlots::IsUsed(store, 1);
+  SaveGame2 = SaveSlots::IsUsed(store, 2);
+  SaveGame3 = SaveSlots::IsUsed(store, 3);
+}
+
+void MainMenu::UpdateSaveSlots() {
+  GameObject* buttons = Child(SavegameMenu_, "Buttons");
+  if (!buttons) return;
+  const SaveStore& store = engine().System<SaveSerializer>().store();
+  const bool used[] = {SaveGame1, SaveGame2, SaveGame3};
+  for (int slot = 1; slot <= 3; ++slot) {
+    GameObject* fresh = buttons->Find(fmt::format("GameBlock_{}_New", slot));
+    GameObject* load = buttons->Find(fmt::format("GameBlock_{}_Load", slot));
+    const bool u = used[slot - 1];
+    if (fresh) fresh->SetActive(!u);
+    if (load) load->SetActive(u);
+    if (!u || !load) continue;
+    // The save that continuing will load, so the date shown is the one that continues.
+    SaveTypeGame header;
+    SaveTypePlayer player;
+    const SaveSlots::Found found = SaveSlots::Read(store, slot, header, player);
+    GameObject* date = load->Find("GameDateTxt");
+    GameObject* time = load->Find("GameTimeTxt");
+    const bool ok = found == SaveSlots::Found::Loaded;
+    SetText(date ? date->GetComponent<Text>() : nullptr, ok ? header.Date_ : "damaged save");
+    SetText(time ? time->GetComponent<Text>() : nullptr, ok ? header.Time_ : "");
+  }
+}
+
+void MainMenu::DeleteSaveGame(int Slot_) {
+  if (Slot_ < 1 || Slot_ > 3) return;
+  SaveSlots::Delete(engine().System<SaveSerializer>().store(), Slot_);
+}
+
+void MainMenu::SelectSlot(int slot) {
+  Show(SavegameMenu_, false);
+  Show(SelectMenu_, true);
+  if (Settings* s = Settings_.get()) {
+    s->SavegameSlot_ = slot;
+    const bool used[] = {SaveGame1, SaveGame2, SaveGame3};
+    s->loadNextStage = used[slot - 1];
+  }
+  Click();
+}
+
+void MainMenu::SavegameMenu_Block_1() {
+  SelectSlot(1);
+}
+void MainMenu::SavegameMenu_Block_2() {
+  SelectSlot(2);
+}
+void MainMenu::SavegameMenu_Block_3() {
+  SelectSlot(3);
+}
+
+void MainMenu::AskDelete(int slot) {
+  DeleteBlock = slot;
+  if (GameObject* c = Child(SavegameMenu_, "ConfirmDelete")) c->SetActive(true);
+  Click();
+}
+
+void MainMenu::SavegameMenu_DeleteBlock_1() {
+  AskDelete(1);
+}
+void MainMenu::SavegameMenu_DeleteBlock_2() {
+  AskDelete(2);
+}
+void MainMenu::SavegameMenu_DeleteBlock_3() {
+  AskDelete(3);
+}
+
+void MainMenu::SavegameMenu_DeleteYes() {
+  DeleteSaveGame(DeleteBlock);
+  SaveGameCheck();
+  UpdateSaveSlots();
+  if (GameObject* c = Child(SavegameMenu_, "ConfirmDelete")) c->SetActive(false);
+  Click();
+}
+
+void MainMenu::SavegameMenu_DeleteNo() {
+  if (GameObject* c = Child(SavegameMenu_, "ConfirmDelete")) c->SetActive(false);
+  Click();
+}
+
+void MainMenu::SavegameMenu_Back() {
+  Show(SavegameMenu_, false);
+  Show(MainMenu_, true);
+  Click();
+}
+
+// --- Mode selection ---
+
+void MainMenu::SelectMenu_StandardMode() {
+  if (Settings* s = Settings_.get()) {
+    s->useVR = false;
+    s->useController = false;
+    s->useVRTouch = false;
+  }
+  Show(SelectMenu_, false);
+  if (GameObject* err = Child(SelectMenu_, "Error")) err->SetActive(false);
+  EnterOptions();
+  Click();
+}
+
+void MainMenu::SelectMenu_VRMode() {
+  if (engine().System<InputSystem>().gyroscopeAvailable()) {
+    Show(SelectMenu_, false);
+    Show(VRMenu_, true);
+  } else if (GameObject* err = Child(SelectMenu_, "Error")) {
+    err->SetActive(true);
+  }
+  Click();
+}
+
+void MainMenu::SelectMenu_VRModeManual() {
+  Show(SelectMenu_, false);
+  if (GameObject* err = Child(SelectMenu_, "Error")) err->SetActive(false);
+  Show(VRMenu_, true);
+  Click();
+}
+
+void MainMenu::SelectMenu_ErrorBack() {
+  if (GameObject* err = Child(SelectMenu_, "Error")) err->SetActive(false);
+  Click();
+}
+
+void MainMenu::SelectMenu_Back() {
+  Show(SelectMenu_, false);
+  Show(MainMenu_, true);
+  Click();
+}
+
+void MainMenu::VRMenu_NoInput() {
+  if (Settings* s = Settings_.get()) {
+    s->useVR = true;
+    s->useController = false;
+    s->useVRTouch = false;
+  }
+  Show(VRMenu_, false);
+  EnterOptions();
+  Click();
+}
+
+void MainMenu::VRMenu_ButtonInput() {
+  if (Settings* s = Settings_.get()) {
+    s->useVR = true;
+    s->useController = false;
+    s->useVRTouch = true;
+  }
+  Show(VRMenu_, false);
+  EnterOptions();
+  Click();
+}
+
+void MainMenu::VRMenu_GamepadInput() {
+  Show(VRMenu_, false);
+  Show(GamepadMenu_, true);
+  if (GameObject* panel = GamepadMenu_.get())
+    if (Gamepad* g = panel->GetComponent<Gamepad>()) g->StartConfig();
+  Click();
+}
+
+void MainMenu::VRMenu_Back() {
+  Show(VRMenu_, false);
+  Show(SelectMenu_, true);
+  Click();
+}
+
+void MainMenu::GamepadMenu_Done() {
+  if (Settings* s = Settings_.get()) {
+    s->useVR = true;
+    s->useController = true;
+    s->useVRTouch = false;
+  }
+  Show(GamepadMenu_, false);
+  EnterOptions();
+  Click();
+}
+
+void MainMenu::GamepadMenu_Back() {
+  Show(GamepadMenu_, false);
+  Show(VRMenu_, true);
+  Click();
+}
+
+void MainMenu::ShowGDPRDialogue() {
+  Show(GDPRConsent_, true);
+  Click();
+}
+
+void MainMenu::MainMenu_Brightness() {
+  Show(SettingsMenu_, false);
+  Show(BrightnessMenu_, true);
+  brightnessFrom_ = SettingsMenu_;
+  Click();
+}
+
+void MainMenu::BrightnessMenu_Done() {
+  Show(BrightnessMenu_, false);
+  Show(brightnessFrom_ ? brightnessFrom_ : MainMenu_, true);
+  Click();
+}
+
+void MainMenu::MainMenu_Controls() {
+  Show(SettingsMenu_, false);
+  Show(ControlsMenu_, true);
+  Click();
+}
+
+void MainMenu::ControlsMenu_Back() {
+  Show(ControlsMenu_, false);
+  Show(SettingsMenu_, true);
+  Click();
+}
+
+// --- Going back (Escape, the gamepad's back button) ---
+
+bool MainMenu::Back() {
+  if (Shown(LoadingScreen2_)) return true;  // nothing to go back to, and no quitting now
+  if (Shown(GDPRConsent_)) return true;     // the consent is answered with its own buttons
+  if (GameObject* c = Child(SavegameMenu_, "ConfirmDelete"); c && c->activeInHierarchy()) {
+    SavegameMenu_DeleteNo();
+  } else if (GameObject* err = Child(SelectMenu_, "Error"); err && err->activeInHierarchy()) {
+    SelectMenu_ErrorBack();
+  } else if (Shown(BrightnessMenu_)) {
+    if (BrightnessPanel* b = BrightnessMenu_->GetComponent<BrightnessPanel>())
+      b->Done();
+    else
+      BrightnessMenu_Done();
+  } else if (Shown(ControlsMenu_)) {
+    ControlsPanel* c = ControlsMenu_->GetComponent<ControlsPanel>();
+    if (!c || !c->CancelListen()) ControlsMenu_Back();
+  } else if (Shown(SettingsMenu_)) {
+    SettingsMenu_Back();
+  } else if (Shown(OptionsMenu_)) {
+    OptionsMenu_Back();
+  } else if (Shown(SavegameMenu_)) {
+    SavegameMenu_Back();
+  } else if (Shown(GamepadMenu_)) {
+    GamepadMenu_Back();
+  } else if (Shown(VRMenu_)) {
+    VRMenu_Back();
+  } else if (Shown(SelectMenu_)) {
+    SelectMenu_Back();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void MainMenu::Update() {
+  const InputSystem& in = engine().System<InputSystem>();
+  if (in.GetButtonDown("Cancel") && Back()) {
+    if (Settings* s = Settings_.get()) s->TakeBackKey();
+  }
+}
+
+// --- Starting the game ---
+
+void MainMenu::LoadGame() {
+  Settings* s = Settings_.get();
+  if (!s || !s->loadNextStage) {
+    if (s) s->actStage = 0;
+    StartRoutine(LoadYourAsyncScene(newGameScene));
+    return;
+  }
+  SaveTypeGame header;
+  SaveTypePlayer player;
+  const bool found = SaveSlots::Read(engine().System<SaveSerializer>().store(), s->SavegameSlot_,
+                                     header, player) == SaveSlots::Found::Loaded;
+  StartRoutine(LoadYourAsyncScene(found && !header.Scene_.empty() ? header.Scene_ : newGameScene));
+}
+
+Routine MainMenu::LoadYourAsyncScene(std::string sceneName) {
+  Show(GamepadMenu_, false);
+  Show(SelectMenu_, false);
+  Show(VRMenu_, false);
+  Show(MainMenu_, false);
+  Show(OptionsMenu_, false);
+  Show(LoadingScreen2_, true);
+  if (UiImage* bar = ProgressBar_.get()) bar->fillAmount = 0;
+  SetText(ProgressText_.get(), "0%");
+  if (FadeToImage* panel = Panel_.get()) panel->setMinAlpha();
+  CrossFadeCamera("MenuGoToMap", 0.3f);
+  co_await Wait(0.1f);
+  if (AdService* ads = AdService_.get(); ads && Settings_ && Settings_->useVR) {
+    ads->ForceInterstitial();
+    co_await Wait(1.0f);
+  }
+  if (CamAnimator_) {
+    co_await WaitUntil([this] {
+      const Animator* cam = CamAnimator_.get();
+      return !cam || cam->GetCurrentAnimatorStateInfo(0).IsName("MenuMapIdle");
+    });
+  }
+  StartRoutine(FadeAudioListener(false, 1.0f));
+  if (GameObject* map = engine().Find("MapStart")) {
+    if (FadeTo* f = map->GetComponent<FadeTo>()) f->setMaxAlpha();
+  }
+  log::Info("MainMenu: loading {}", sceneName);
+  loading_ = engine().scenes().LoadSceneAsync(sceneName);
+  while (!loading_->isDone()) {
+    const float p = loading_->progress();
+    if (UiImage* bar = ProgressBar_.get()) bar->fillAmount = p;
+    SetText(ProgressText_.get(), fmt::format("{}%", static_cast<int>(std::lround(p * 100.0f))));
+    co_await NextFrame();
+  }
+  if (loading_->failed()) {
+    // The menu is still here: give the player back a menu to choose from, and the sound.
+    log::Error("MainMenu: \"{}\" could not be loaded", sceneName);
+    Show(LoadingScreen2_, false);
+    Show(MainMenu_, true);
+    if (FadeToImage* panel = Panel_.get()) panel->setMaxAlpha();
+    CrossFadeCamera("MenuIdle", 0.08f);
+    engine().System<AudioSystem>().SetListenerVolume(1.0f);
+  }
+}
+
+Routine MainMenu::FadeAudioListener(bool enable, float myTime) {
+  AudioSystem& audio = engine().System<AudioSystem>();
+  const float target = enable ? 1.0f : 0.0f;
+  const float start = audio.listenerVolume();
+  float t = 0;
+  audio.SetListenerVolume(start);
+  for (;;) {
+    co_await NextFrame();
+    t = myTime > 0 ? t + engine().clock().deltaTime() / myTime : 1.0f;
+    if (t >= 1.0f) co_return;
+    audio.SetListenerVolume(start + (target - start) * t);
+  }
+}
+
+}  // namespace hush

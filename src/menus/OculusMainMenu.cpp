@@ -1,0 +1,294 @@
+#include "menus/OculusMainMenu.h"
+
+#include <fmt/format.h>
+
+#include "core/SaveSlots.h"
+#include "core/SaveTypeGame.h"
+#include "core/SaveTypePlayer.h"
+#include "core/Settings.h"
+#include "menus/MenuTexts.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/save/SaveSerializer.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Text.h"
+#include "player/Player.h"
+
+namespace hush {
+namespace {
+
+void Show(const Ref<GameObject>& o, bool on) {
+  if (GameObject* g = o.get()) g->SetActive(on);
+}
+
+void SetText(GameObject* o, const std::string& s) {
+  if (Text* t = o ? o->GetComponent<Text>() : nullptr) t->text = s;
+}
+
+}  // namespace
+
+void OculusMainMenu::Reflect(TypeBuilder<OculusMainMenu>& t) {
+  t.Field("_MainMenu", &OculusMainMenu::MainMenu_)
+      .Field("_SavegameMenu", &OculusMainMenu::SavegameMenu_)
+      .Field("_DeleteSavegameMenu", &OculusMainMenu::DeleteSavegameMenu_)
+      .Field("_SettingsMenu", &OculusMainMenu::SettingsMenu_)
+      .Field("_GraphicsText", &OculusMainMenu::GraphicsText_)
+      .Field("_DifficultyText", &OculusMainMenu::DifficultyText_)
+      .Field("_Settings", &OculusMainMenu::Settings_)
+      .Field("_SfxSource", &OculusMainMenu::SfxSource_)
+      .Field("_ClickSound", &OculusMainMenu::ClickSound_)
+      .Field("SaveGame1", &OculusMainMenu::SaveGame1)
+      .Field("SaveGame2", &OculusMainMenu::SaveGame2)
+      .Field("SaveGame3", &OculusMainMenu::SaveGame3)
+      .Field("DeleteBlock", &OculusMainMenu::DeleteBlock)
+      .Field("_Player", &OculusMainMenu::Player_)
+      .Field("newGameScene", &OculusMainMenu::newGameScene);
+  t.Method("MainMenu_StartGame", &OculusMainMenu::MainMenu_StartGame)
+      .Method("MainMenu_Settings", &OculusMainMenu::MainMenu_Settings)
+      .Method("MainMenu_ExitGame", &OculusMainMenu::MainMenu_ExitGame)
+      .Method("SettingsMenu_Back", &OculusMainMenu::SettingsMenu_Back)
+      .Method("SettingsMenu_GraphicsLeft", &OculusMainMenu::SettingsMenu_GraphicsLeft)
+      .Method("SettingsMenu_GraphicsRight", &OculusMainMenu::SettingsMenu_GraphicsRight)
+      .Method("SettingsMenu_DifficultyLeft", &OculusMainMenu::SettingsMenu_DifficultyLeft)
+      .Method("SettingsMenu_DifficultyRight", &OculusMainMenu::SettingsMenu_DifficultyRight)
+      .Method("SavegameMenu_Back", &OculusMainMenu::SavegameMenu_Back)
+      .Method("SavegameMenu_Block_1", &OculusMainMenu::SavegameMenu_Block_1)
+      .Method("SavegameMenu_Block_2", &OculusMainMenu::SavegameMenu_Block_2)
+      .Method("SavegameMenu_Block_3", &OculusMainMenu::SavegameMenu_Block_3)
+      .Method("SavegameMenu_DeleteBlock_1", &OculusMainMenu::SavegameMenu_DeleteBlock_1)
+      .Method("SavegameMenu_DeleteBlock_2", &OculusMainMenu::SavegameMenu_DeleteBlock_2)
+      .Method("SavegameMenu_DeleteBlock_3", &OculusMainMenu::SavegameMenu_DeleteBlock_3)
+      .Method("SavegameMenu_DeleteYes", &OculusMainMenu::SavegameMenu_DeleteYes)
+      .Method("SavegameMenu_DeleteNo", &OculusMainMenu::SavegameMenu_DeleteNo)
+      .Method("UpdateSaveSlots", &OculusMainMenu::UpdateSaveSlots)
+      .Method("LoadGame", &OculusMainMenu::LoadGame);
+}
+
+void OculusMainMenu::Start() {
+  Engine& e = engine();
+  e.clock().SetTimeScale(1.0f);
+  Settings_ = Settings::Find(e);
+  if (GameObject* fx = gameObject().Find("FXSource")) SfxSource_ = fx->GetComponent<AudioSource>();
+  if (GameObject* p = e.FindWithTag("Playr")) Player_ = p->GetComponent<Player>();
+  MainMenu_ = gameObject().Find("StartMenu");
+  SavegameMenu_ = gameObject().Find("SavegameMenu");
+  DeleteSavegameMenu_ = gameObject().Find("DeleteSavegameMenu");
+  SettingsMenu_ = gameObject().Find("SettingsMenu");
+  if (GameObject* s = SettingsMenu_.get()) {
+    if (GameObject* g = s->Find("GraphicsPanel/GraphicsText"))
+      GraphicsText_ = g->GetComponent<Text>();
+    if (GameObject* d = s->Find("DifficultyPanel/DifficultyText"))
+      DifficultyText_ = d->GetComponent<Text>();
+  }
+  SaveGameCheck();
+  if (Settings* s = Settings_.get()) s->StopXR();
+  e.System<AudioSystem>().SetListenerVolume(0.0f);
+  StartRoutine(FadeListener(true, 1.0f));
+}
+
+void OculusMainMenu::Click() {
+  if (AudioSource* s = SfxSource_.get()) s->PlayOneShot(ClickSound_);
+}
+
+void OculusMainMenu::UpdateTexts() {
+  const Settings* s = Settings_.get();
+  if (!s) return;
+  if (const char* g = MenuTexts::VrGraphics(s->graphics, false); g && GraphicsText_)
+    GraphicsText_->text = g;
+  if (const char* d = MenuTexts::VrDifficulty(s->difficulty); d && DifficultyText_)
+    DifficultyText_->text = d;
+}
+
+void OculusMainMenu::MainMenu_StartGame() {
+  Show(MainMenu_, false);
+  UpdateSaveSlots();
+  Show(SavegameMenu_, true);
+  Click();
+}
+
+void OculusMainMenu::MainMenu_Settings() {
+  Show(MainMenu_, false);
+  Show(SettingsMenu_, true);
+  UpdateTexts();
+  Click();
+}
+
+void OculusMainMenu::MainMenu_ExitGame() {
+  Show(MainMenu_, false);
+  Click();
+  engine().Quit();
+}
+
+void OculusMainMenu::SettingsMenu_Back() {
+  if (Settings* s = Settings_.get()) {
+    s->SaveSettings();
+    s->UpdateGraphics();
+  }
+  Show(SettingsMenu_, false);
+  Show(MainMenu_, true);
+  Click();
+}
+
+void OculusMainMenu::SettingsMenu_GraphicsLeft() {
+  if (Settings* s = Settings_.get(); s && s->graphics > 0) --s->graphics;
+  UpdateTexts();
+  Click();
+}
+
+void OculusMainMenu::SettingsMenu_GraphicsRight() {
+  if (Settings* s = Settings_.get(); s && s->graphics < 4) ++s->graphics;
+  UpdateTexts();
+  Click();
+}
+
+void OculusMainMenu::SettingsMenu_DifficultyLeft() {
+  if (Settings* s = Settings_.get(); s && s->difficulty > 0) --s->difficulty;
+  UpdateTexts();
+  Click();
+}
+
+void OculusMainMenu::SettingsMenu_DifficultyRight() {
+  if (Settings* s = Settings_.get(); s && s->difficulty < 4) ++s->difficulty;
+  UpdateTexts();
+  Click();
+}
+
+void OculusMainMenu::SavegameMenu_Back() {
+  Show(SavegameMenu_, false);
+  Show(MainMenu_, true);
+  Click();
+}
+
+void OculusMainMenu::Pick(int slot) {
+  Show(SavegameMenu_, false);
+  if (Settings* s = Settings_.get()) {
+    const bool used[] = {SaveGame1, SaveGame2, SaveGame3};
+    s->SavegameSlot_ = slot;
+    s->loadNextStage = used[slot - 1];
+  }
+  LoadGame();
+  Click();
+}
+
+void OculusMainMenu::SavegameMenu_Block_1() {
+  Pick(1);
+}
+void OculusMainMenu::SavegameMenu_Block_2() {
+  Pick(2);
+}
+void OculusMainMenu::SavegameMenu_Block_3() {
+  Pick(3);
+}
+
+void OculusMainMenu::AskDelete(int slot) {
+  DeleteBlock = slot;
+  Show(SavegameMenu_, false);
+  Show(DeleteSavegameMenu_, true);
+  Click();
+}
+
+void OculusMainMenu::SavegameMenu_DeleteBlock_1() {
+  AskDelete(1);
+}
+void OculusMainMenu::SavegameMenu_DeleteBlock_2() {
+  AskDelete(2);
+}
+void OculusMainMenu::SavegameMenu_DeleteBlock_3() {
+  AskDelete(3);
+}
+
+void OculusMainMenu::SavegameMenu_DeleteYes() {
+  DeleteSaveGame(DeleteBlock);
+  SaveGameCheck();
+  UpdateSaveSlots();
+  Show(DeleteSavegameMenu_, false);
+  Show(SavegameMenu_, true);
+}
+
+void OculusMainMenu::SavegameMenu_DeleteNo() {
+  Show(DeleteSavegameMenu_, false);
+  Show(SavegameMenu_, true);
+}
+
+void OculusMainMenu::SaveGameCheck() {
+  const SaveStore& store = engine().System<SaveSerializer>().store();
+  SaveGame1 = SaveSlots::IsUsed(store, 1);
+  SaveGame2 = SaveSlots::IsUsed(store, 2);
+  SaveGame3 = SaveSlots::IsUsed(store, 3);
+}
+
+void OculusMainMenu::UpdateSaveSlots() {
+  GameObject* panel = SavegameMenu_.get();
+  if (!panel) return;
+  const SaveStore& store = engine().System<SaveSerializer>().store();
+  const bool used[] = {SaveGame1, SaveGame2, SaveGame3};
+  for (int slot = 1; slot <= 3; ++slot) {
+    GameObject* fresh = panel->Find(fmt::format("GameBlock_{}_New", slot));
+    GameObject* load = panel->Find(fmt::format("GameBlock_{}_Load", slot));
+    const bool u = used[slot - 1];
+    if (fresh) fresh->SetActive(!u);
+    if (load) load->SetActive(u);
+    if (!u || !load) continue;
+    SaveTypeGame header;
+    SaveTypePlayer player;
+    const bool ok = SaveSlots::Read(store, slot, header, player) == SaveSlots::Found::Loaded;
+    SetText(load->Find("GameDateTxt"), ok ? header.Date_ : "damaged save");
+    SetText(load->Find("GameTimeTxt"), ok ? header.Time_ : "");
+  }
+}
+
+void OculusMainMenu::DeleteSaveGame(int Slot_) {
+  if (Slot_ >= 1 && Slot_ <= 3) SaveSlots::Delete(engine().System<SaveSerializer>().store(), Slot_);
+}
+
+void OculusMainMenu::LoadGame() {
+  Settings* s = Settings_.get();
+  std::string scene = newGameScene;
+  if (!s || !s->loadNextStage) {
+    if (s) {
+      s->Ammunition_ = 0;
+      s->actStage = 0;
+    }
+  } else {
+    SaveTypeGame header;
+    SaveTypePlayer player;
+    if (SaveSlots::Read(engine().System<SaveSerializer>().store(), s->SavegameSlot_, header,
+                        player) == SaveSlots::Found::Loaded &&
+        !header.Scene_.empty())
+      scene = header.Scene_;
+  }
+  StartRoutine(LoadScene(scene));
+}
+
+Routine OculusMainMenu::LoadScene(std::string name) {
+  Show(MainMenu_, false);
+  Show(SavegameMenu_, false);
+  if (Player* p = Player_.get()) p->CloseEyes();
+  StartRoutine(FadeListener(false, 1.0f));
+  co_await Wait(0.1f);
+  loading_ = engine().scenes().LoadSceneAsync(name);
+  while (!loading_->isDone()) co_await NextFrame();
+  if (loading_->failed()) {
+    // Still here: the menu again, and the sound.
+    Show(MainMenu_, true);
+    if (Player* p = Player_.get()) p->OpenEyes();
+    engine().System<AudioSystem>().SetListenerVolume(1.0f);
+  }
+}
+
+Routine OculusMainMenu::FadeListener(bool in, float seconds) {
+  AudioSystem& audio = engine().System<AudioSystem>();
+  const float target = in ? 1.0f : 0.0f;
+  const float start = audio.listenerVolume();
+  audio.SetListenerVolume(start);
+  for (float t = 0;;) {
+    co_await NextFrame();
+    t = seconds > 0 ? t + engine().clock().deltaTime() / seconds : 1.0f;
+    if (t >= 1.0f) co_return;
+    audio.SetListenerVolume(start + (target - start) * t);
+  }
+}
+
+}  // namespace hush

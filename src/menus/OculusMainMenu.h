@@ -1,0 +1,77 @@
+#pragma once
+// The headset's main menu (scene "Oculus_MainMenu"): world-space panels of text and buttons
+// with a start button leading to the three save slots, a settings panel (graphics and
+// difficulty) and an exit button. A slot starts or continues the game at once.
+
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/routine/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+
+namespace hush {
+
+class AudioSource;
+class Player;
+class SceneOperation;
+class Settings;
+class Text;
+template <typename T>
+class TypeBuilder;
+
+class OculusMainMenu : public Behaviour {
+  HUSH_COMPONENT(OculusMainMenu, Behaviour)
+ public:
+  static void Reflect(TypeBuilder<OculusMainMenu>& t);
+
+  /// Panels, children of this object: "StartMenu", "SavegameMenu", "DeleteSavegameMenu",
+  /// "SettingsMenu".
+  Ref<GameObject> MainMenu_, SavegameMenu_, DeleteSavegameMenu_, SettingsMenu_;
+  Ref<Text> GraphicsText_, DifficultyText_;
+  Ref<Settings> Settings_;
+  Ref<AudioSource> SfxSource_;
+  ClipRef ClickSound_;
+  bool SaveGame1 = false, SaveGame2 = false, SaveGame3 = false;
+  int DeleteBlock = 0;
+  Ref<Player> Player_;
+  /// The scene of a new game (and of a slot without a save).
+  std::string newGameScene = "Level_1";
+
+  void MainMenu_StartGame();
+  void MainMenu_Settings();
+  void MainMenu_ExitGame();
+  void SettingsMenu_Back();
+  void SettingsMenu_GraphicsLeft();
+  void SettingsMenu_GraphicsRight();
+  void SettingsMenu_DifficultyLeft();
+  void SettingsMenu_DifficultyRight();
+  void SavegameMenu_Back();
+  void SavegameMenu_Block_1();
+  void SavegameMenu_Block_2();
+  void SavegameMenu_Block_3();
+  void SavegameMenu_DeleteBlock_1();
+  void SavegameMenu_DeleteBlock_2();
+  void SavegameMenu_DeleteBlock_3();
+  void SavegameMenu_DeleteYes();
+  void SavegameMenu_DeleteNo();
+
+  void SaveGameCheck();
+  void UpdateSaveSlots();
+  void DeleteSaveGame(int Slot_);
+  void LoadGame();
+
+  void Start() override;
+
+ private:
+  void Click();
+  void UpdateTexts();
+  void Pick(int slot);
+  void AskDelete(int slot);
+  Routine LoadScene(std::string name);
+  Routine FadeListener(bool in, float seconds);
+  std::shared_ptr<SceneOperation> loading_;
+};
+
+}  // namespace hush

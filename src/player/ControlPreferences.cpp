@@ -1,0 +1,81 @@
+#include "player/ControlPreferences.h"
+
+#include <cmath>
+
+#include "platform/base/Log.h"
+#include "platform/save/SaveSerializer.h"
+#include "platform/scene/Engine.h"
+
+namespace hush {
+namespace {
+
+// Values a damaged or hand-edited record may hold that no control can use: each is replaced by
+// its default. Returns how many were replaced.
+int Sanitize(SaveTypeControls& c) {
+  const SaveTypeControls defaults;
+  int replaced = 0;
+  auto key = [&](int32_t& k, int32_t fallback) {
+    // 0 means "no second key"; anything else must name a key.
+    if (k == 0 || !KeyCodeName(static_cast<KeyCode>(k)).empty()) return;
+    k = fallback;
+    ++replaced;
+  };
+  key(c.Forward_, defaults.Forward_);
+  key(c.ForwardAlt_, defaults.ForwardAlt_);
+  key(c.Back_, defaults.Back_);
+  key(c.BackAlt_, defaults.BackAlt_);
+  key(c.Left_, defaults.Left_);
+  key(c.LeftAlt_, defaults.LeftAlt_);
+  key(c.Right_, defaults.Right_);
+  key(c.RightAlt_, defaults.RightAlt_);
+  key(c.Run_, defaults.Run_);
+  key(c.RunAlt_, defaults.RunAlt_);
+  key(c.Act_, defaults.Act_);
+  key(c.ActAlt_, defaults.ActAlt_);
+  key(c.Pause_, defaults.Pause_);
+  key(c.PauseAlt_, defaults.PauseAlt_);
+  if (!std::isfinite(c.MouseSensitivity_) || c.MouseSensitivity_ < 0.05f ||
+      c.MouseSensitivity_ > 10.0f) {
+    c.MouseSensitivity_ = defaults.MouseSensitivity_;
+    ++replaced;
+  }
+  if (!std::isfinite(c.Brightness_) || c.Brightness_ < 0.5f || c.Brightness_ > 3.0f) {
+    c.Brightness_ = defaults.Brightness_;
+    ++replaced;
+  }
+  if (c.SubtitleSize_ < 0 || c.SubtitleSize_ > 2) {
+    c.SubtitleSize_ = defaults.SubtitleSize_;
+    ++replaced;
+  }
+  return replaced;
+}
+
+}  // namespace
+
+const SaveTypeControls& ControlPreferences::Get() {
+  if (!loaded_) Reload();
+  return controls_;
+}
+
+void ControlPreferences::Reload() {
+  loaded_ = true;
+  controls_ = SaveTypeControls{};
+  SaveSerializer& saves = engine().System<SaveSerializer>();
+  if (!saves.Exists(kRecord)) return;
+  SaveTypeControls read;
+  // A damaged record is logged by the store and reads as absent.
+  if (!saves.Load(kRecord, read)) return;
+  if (const int n = Sanitize(read))
+    log::Warning("Controls record: {} value(s) out of range; using their defaults", n);
+  controls_ = read;
+}
+
+bool ControlPreferences::Set(const SaveTypeControls& controls) {
+  loaded_ = true;
+  controls_ = controls;
+  if (const int n = Sanitize(controls_))
+    log::Warning("Controls: {} value(s) out of range; using their defaults", n);
+  return engine().System<SaveSerializer>().Store(kRecord, controls_);
+}
+
+}  // namespace hush

@@ -1,0 +1,56 @@
+#include "player/MainCamera.h"
+
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/render/CRTEffect.h"
+#include "platform/render/Camera.h"
+
+namespace hush {
+
+void MainCamera::Reflect(TypeBuilder<MainCamera>& t) {
+  t.Field("_cam", &MainCamera::cam_)
+      .Field("_camFlags", &MainCamera::camFlags_)
+      .Field("_camCulMask", &MainCamera::camCulMask_)
+      .Field("_FX", &MainCamera::FX_)
+      .Plays<CameraEffectsRole>();
+  t.Method("StartCamFX", &MainCamera::StartCamFX)
+      .Method("StopCamFX", &MainCamera::StopCamFX)
+      .Method("FreezeCameraRendering", &MainCamera::FreezeCameraRendering)
+      .Method("EnableCameraRendering", &MainCamera::EnableCameraRendering);
+}
+
+void MainCamera::Start() {
+  cam_ = GetComponent<Camera>();
+  FX_ = GetComponent<CRTEffect>();
+  if (Camera* c = cam_.get()) {
+    camFlags_ = static_cast<int>(c->clearFlags);
+    camCulMask_ = c->cullingMask;
+  }
+  if (CRTEffect* fx = FX_.get()) fx->SetEnabled(false);
+}
+
+void MainCamera::StartCamFX() {
+  if (CRTEffect* fx = FX_.get()) fx->SetEnabled(true);
+}
+
+void MainCamera::StopCamFX() {
+  if (CRTEffect* fx = FX_.get()) fx->SetEnabled(false);
+}
+
+void MainCamera::FreezeCameraRendering() {
+  StartRoutine(Freeze());
+}
+
+Routine MainCamera::Freeze() {
+  if (Camera* c = cam_.get()) c->clearFlags = CameraClearFlags::Nothing;
+  co_await NextFrame();
+  if (Camera* c = cam_.get()) c->cullingMask = 0;
+}
+
+void MainCamera::EnableCameraRendering() {
+  if (Camera* c = cam_.get()) {
+    c->clearFlags = static_cast<CameraClearFlags>(camFlags_);
+    c->cullingMask = camCulMask_;
+  }
+}
+
+}  // namespace hush

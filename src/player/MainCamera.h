@@ -1,0 +1,42 @@
+#pragma once
+// The main camera's effects: the CRT-style distortion on the same object, switched on while
+// the ghost attacks, and freezing the picture (the camera stops drawing and keeps its last
+// picture on screen).
+
+#include "platform/reflect/TypeOf.h"
+#include "platform/routine/Routine.h"
+#include "platform/scene/Component.h"
+#include "roles/CameraEffectsRole.h"
+
+namespace hush {
+
+class Camera;
+class CRTEffect;
+
+class MainCamera : public Behaviour, public CameraEffectsRole {
+  HUSH_COMPONENT(MainCamera, Behaviour)
+ public:
+  static void Reflect(TypeBuilder<MainCamera>& t);
+
+  /// The camera and its clear mode and culling mask captured at start.
+  Ref<Camera> cam_;
+  int camFlags_ = 0;
+  int32_t camCulMask_ = -1;
+  /// The distortion effect on this object.
+  Ref<CRTEffect> FX_;
+
+  // CameraEffectsRole.
+  void StartCamFX() override;
+  void StopCamFX() override;
+  /// Clears nothing, then (a frame later) draws no layer: the last picture stays.
+  void FreezeCameraRendering();
+  /// Restores the captured clear mode and culling mask.
+  void EnableCameraRendering();
+
+  void Start() override;
+
+ private:
+  Routine Freeze();
+};
+
+}  // namespace hush

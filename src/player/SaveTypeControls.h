@@ -1,0 +1,57 @@
+#pragma once
+// The "Controls" record beside "Settings": the desktop key bindings of the standard control
+// mode (two keys per action), the mouse sensitivity and invert-Y, the picture's brightness and
+// the subtitles. Key codes are KeyCode values.
+
+#include <cstdint>
+#include <string_view>
+#include <tuple>
+
+#include "platform/input/KeyCode.h"
+
+namespace hush {
+
+struct SaveTypeControls {
+  static constexpr std::string_view kSaveType = "SaveTypeControls";
+  int32_t Forward_ = static_cast<int32_t>(KeyCode::W);
+  int32_t ForwardAlt_ = static_cast<int32_t>(KeyCode::UpArrow);
+  int32_t Back_ = static_cast<int32_t>(KeyCode::S);
+  int32_t BackAlt_ = static_cast<int32_t>(KeyCode::DownArrow);
+  int32_t Left_ = static_cast<int32_t>(KeyCode::A);
+  int32_t LeftAlt_ = static_cast<int32_t>(KeyCode::LeftArrow);
+  int32_t Right_ = static_cast<int32_t>(KeyCode::D);
+  int32_t RightAlt_ = static_cast<int32_t>(KeyCode::RightArrow);
+  int32_t Run_ = static_cast<int32_t>(KeyCode::LeftShift);
+  int32_t RunAlt_ = static_cast<int32_t>(KeyCode::RightShift);
+  int32_t Act_ = static_cast<int32_t>(KeyCode::E);
+  int32_t ActAlt_ = static_cast<int32_t>(KeyCode::Mouse0);
+  int32_t Pause_ = static_cast<int32_t>(KeyCode::Escape);
+  int32_t PauseAlt_ = static_cast<int32_t>(KeyCode::P);
+  /// Factor on mouse looking; limit: 0.05..10.
+  float MouseSensitivity_ = 1.0f;
+  /// Moving the mouse forward looks down.
+  bool InvertY_ = false;
+  /// The picture's brightness (gamma of the final pass); limit: 0.5..3.
+  float Brightness_ = 1.0f;
+  /// The player has set the brightness on the calibration screen (asked on the first run).
+  bool BrightnessSet_ = false;
+  /// Subtitles are shown.
+  bool Subtitles_ = true;
+  /// Subtitle size: 0 small, 1 medium, 2 large.
+  int32_t SubtitleSize_ = 1;
+
+  static constexpr auto Fields() {
+    return std::tuple(
+        &SaveTypeControls::Forward_, &SaveTypeControls::ForwardAlt_, &SaveTypeControls::Back_,
+        &SaveTypeControls::BackAlt_, &SaveTypeControls::Left_, &SaveTypeControls::LeftAlt_,
+        &SaveTypeControls::Right_, &SaveTypeControls::RightAlt_, &SaveTypeControls::Run_,
+        &SaveTypeControls::RunAlt_, &SaveTypeControls::Act_, &SaveTypeControls::ActAlt_,
+        &SaveTypeControls::Pause_, &SaveTypeControls::PauseAlt_,
+        &SaveTypeControls::MouseSensitivity_, &SaveTypeControls::InvertY_,
+        &SaveTypeControls::Brightness_, &SaveTypeControls::BrightnessSet_,
+        &SaveTypeControls::Subtitles_, &SaveTypeControls::SubtitleSize_);
+  }
+  bool operator==(const SaveTypeControls&) const = default;
+};
+
+}  // namespace hush

@@ -1,0 +1,62 @@
+#include "player/VrHeadset.h"
+
+#include <algorithm>
+
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/Engine.h"
+#include "platform/vr/VrRuntime.h"
+#include "player/HeadTracking.h"
+
+namespace hush {
+
+void VrHeadset::Track(HeadTracking* h) {
+  tracked_.emplace_back(h);
+}
+
+void VrHeadset::Untrack(HeadTracking* h) {
+  std::erase_if(tracked_, [h](const Ref<HeadTracking>& r) { return !r || r.get() == h; });
+}
+
+void VrHeadset::Simulate() {
+  VrRuntime& vr = engine().System<VrRuntime>();
+  const InputSystem& in = engine().System<InputSystem>();
+  yaw_ += in.GetAxisRaw("Mouse X") * degreesPerMouseUnit;
+  pitch_ = std::clamp(pitch_ - in.GetAxisRaw("Mouse Y") * degreesPerMouseUnit, -85.0f, 85.0f);
+  vr.SetHeadPose(Vec3(0), QuatFromEuler(Vec3(pitch_, yaw_, 0)));
+
+  VrControllerState& c = vr.controller();
+  Vec2 pad((in.GetKey(KeyCode::D) ? 1.0f : 0.0f) - (in.GetKey(KeyCode::A) ? 1.0f : 0.0f),
+           (in.GetKey(KeyCode::W) ? 1.0f : 0.0f) - (in.GetKey(KeyCode::S) ? 1.0f : 0.0f));
+  const bool edgeLeft = in.GetKey(KeyCode::Q), edgeRight = in.GetKey(KeyCode::E);
+  const bool middle = in.GetKey(KeyCode::Space);
+  if (edgeLeft) pad = Vec2(-0.8f, 0);
+  if (edgeRight) pad = Vec2(0.8f, 0);
+  if (middle) pad = Vec2(0, 0);
+  c.touchpad = pad;
+  c.touchpadTouched = pad != Vec2(0, 0) || middle;
+  c.touchpadPressed = c.touchpadTouched;
+  c.trigger = in.GetKey(KeyCode::F) || in.GetMouseButton(0);
+  c.back = in.GetKey(KeyCode::Backspace);
+}
+
+void VrHeadset::OnFrameBegin() {
+  VrRuntime& vr = engine().System<VrRuntime>();
+  RenderSystem& render = engine().System<RenderSystem>();
+  if (!vr.subsystemsRunning()) {
+    if (stereo_) render.SetStereo(false);
+    stereo_ = false;
+    return;
+  }
+  if (!stereo_) render.SetStereo(true);
+  stereo_ = true;
+  if (vr.backend() == VrBackend::Simulated) Simulate();
+  for (const Ref<HeadTracking>& r : tracked_) {
+    HeadTracking* h = r.get();
+    if (!h || !h->isActiveAndEnabled()) continue;
+    h->transform().SetLocalRotation(vr.headRotation());
+    h->transform().SetLocalPosition(h->restPosition + vr.headPosition());
+  }
+}
+
+}  // namespace hush

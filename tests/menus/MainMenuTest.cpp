@@ -1,0 +1,238 @@
+// The main menu on the game's own scene: slots, modes, levels, deletion, going back.
+
+#include <gtest/gtest.h>
+
+#include "MenuWorld.h"
+#include "core/Settings.h"
+#include "menus/MainMenu.h"
+#include "menus/MenuNavigator.h"
+#include "platform/input/InputSystem.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+
+namespace hush::test {
+namespace {
+
+const std::string B = "/Menu/Canvas/";
+
+Settings* SettingsOf(GameWorld& w) {
+  return Settings::Instance(w.engine());
+}
+
+std::string TextAt(GameWorld& w, const std::string& path) {
+  Text* t = w.Get<Text>(path);
+  return t ? t->text : "<missing " + path + ">";
+}
+
+// Loads the menu and answers the consent question and the brightness, as a first run does.
+void OpenMenu(GameWorld& w, const nlohmann::json& fields = nlohmann::json::object()) {
+  ASSERT_TRUE(w.Load(MainMenuScene(fields)));
+  w.Frames(2);
+  if (Active(w, "/Settings/Canvas")) Press(w, "/Settings/Canvas/Box/Agree");
+  if (Active(w, B + "BrightnessMenu")) Press(w, B + "BrightnessMenu/Buttons/Done");
+  ASSERT_TRUE(Active(w, B + "StartMenu"));
+}
+
+void RunUntilScene(GameWorld& w, const std::string& scene) {
+  for (int i = 0; i < 600 && w->scenes().activeSceneName() != scene; ++i) w.Frames(1);
+}
+
+TEST(MainMenu, NewGameInSlot2CarriesTheChoicesIntoTheLevel) {
+  GameWorld w;
+  WriteSlot(w, 1, "Level_2", 3);  // another slot's game changes nothing
+  OpenMenu(w);
+  Press(w, B + "StartMenu/Buttons/Start");
+  EXPECT_TRUE(Active(w, B + "SavegameMenu"));
+  EXPECT_FALSE(Active(w, B + "StartMenu"));
+  Press(w, B + "SavegameMenu/Buttons/GameBlock_2_New");
+  Press(w, B + "SelectMenu/Buttons/Standard");
+  ASSERT_TRUE(Active(w, B + "OptionsMenu"));
+  Press(w, B + "OptionsMenu/Buttons/DifficultyPanel/Right");
+  Press(w, B + "OptionsMenu/Buttons/WorldPanel/Right");
+  Press(w, B + "OptionsMenu/Buttons/WorldPanel/Right");
+  Press(w, B + "OptionsMenu/Buttons/GraphicsPanel/Left");
+  Press(w, B + "OptionsMenu/Buttons/Start");
+  EXPECT_TRUE(Active(w, B + "Loading2"));
+  RunUntilScene(w, "Level_1");
+  ASSERT_EQ(w->scenes().activeSceneName(), "Level_1");
+  Settings* s = SettingsOf(w);
+  ASSERT_NE(s, nullptr) << "the settings object survives the load";
+  EXPECT_EQ(s->SavegameSlot_, 2);
+  EXPECT_FALSE(s->loadNextStage);
+  EXPECT_EQ(s->actStage, 0);
+  EXPECT_EQ(s->difficulty, 3);
+  EXPECT_EQ(s->worldsize, 3);
+  EXPECT_EQ(s->graphics, 0);
+  EXPECT_FALSE(s->useVR || s->useController || s->useVRTouch);
+}
+
+TEST(MainMenu, ContinueLoadsTheScenesOfTheSlotsNewestSave) {
+  GameWorld w;
+  WriteSlot(w, 1, "Level_1", 2);
+  WriteSlot(w, 1, "Level_2", 3);
+  OpenMenu(w);
+  Press(w, B + "StartMenu/Buttons/Start");
+  EXPECT_FALSE(Active(w, B + "SavegameMenu/Buttons/GameBlock_1_New"));
+  ASSERT_TRUE(Active(w, B + "SavegameMenu/Buttons/GameBlock_1_Load"));
+  EXPECT_EQ(TextAt(w, B + "SavegameMenu/Buttons/GameBlock_1_Load/GameDateTxt"), "3.4.2025");
+  EXPECT_EQ(TextAt(w, B + "SavegameMenu/Buttons/GameBlock_1_Load/GameTimeTxt"), "09:15");
+  EXPECT_TRUE(Active(w, B + "SavegameMenu/Buttons/GameBlock_2_New"));
+  Press(w, B + "SavegameMenu/Buttons/GameBlock_1_Load");
+  Press(w, B + "SelectMenu/Buttons/Standard");
+  Press(w, B + "OptionsMenu/Buttons/Start");
+  RunUntilScene(w, "Level_2");
+  EXPECT_EQ(w->scenes().activeSceneName(), "Level_2");
+  EXPECT_TRUE(SettingsOf(w)->loadNextStage);
+  EXPECT_EQ(SettingsOf(w)->SavegameSlot_, 1);
+}
+
+TEST(MainMenu, DeletingASlotRemovesEveryRecordAfterConfirmation) {
+  GameWorld w;
+  SaveStore& store = w->System<SaveSerializer>().store();
+  WriteSlot(w, 3, "Level_1", 2);
+  for (std::string_view suffix : SaveSlots::kDeleteOrder)
+    if (!store.Exists(SaveSlots::Identifier(3, suffix)))
+      ASSERT_TRUE(store.Store(SaveSlots::Identifier(3, suffix), SaveTypeGame{}));
+  WriteSlot(w, 1, "Level_1", 2);
+  OpenMenu(w);
+  Press(w, B + "StartMenu/Buttons/Start");
+  Press(w, B + "SavegameMenu/Buttons/Delete_3");
+  ASSERT_TRUE(Active(w, B + "SavegameMenu/ConfirmDelete"));
+  Press(w, B + "SavegameMenu/ConfirmDelete/No");
+  EXPECT_TRUE(store.Exists("Savegame_3/SaveGame")) << "no is no";
+  Press(w, B + "SavegameMenu/Buttons/Delete_3");
+  Press(w, B + "SavegameMenu/ConfirmDelete/Yes");
+  EXPECT_FALSE(Active(w, B + "SavegameMenu/ConfirmDelete"));
+  for (std::string_view suffix : SaveSlots::kDeleteOrder)
+    EXPECT_FALSE(store.Exists(SaveSlots::Identifier(3, suffix))) << suffix;
+  EXPECT_TRUE(Active(w, B + "SavegameMenu/Buttons/GameBlock_3_New"));
+  EXPECT_FALSE(Active(w, B + "SavegameMenu/Buttons/GameBlock_3_Load"));
+  EXPECT_TRUE(store.Exists("Savegame_1/SaveGame")) << "the other slots stay";
+}
+
+TEST(MainMenu, LevelsStopAtTheirLimitsAndTheDetailsFollow) {
+  GameWorld w;
+  OpenMenu(w);
+  Settings* s = SettingsOf(w);
+  s->graphics = 4;
+  s->worldsize = 2;
+  s->difficulty = 0;
+  Press(w, B + "StartMenu/Buttons/Start");
+  Press(w, B + "SavegameMenu/Buttons/GameBlock_1_New");
+  Press(w, B + "SelectMenu/Buttons/Standard");
+  const std::string d = B + "OptionsMenu/Buttons/Details/";
+  EXPECT_EQ(TextAt(w, d + "DetailsHeadline"), "") << "entering the options clears the details";
+  Press(w, B + "OptionsMenu/Buttons/GraphicsPanel/Right");
+  EXPECT_EQ(s->graphics, 4);
+  EXPECT_EQ(TextAt(w, d + "DetailsHeadline"), "ULTRA");
+  EXPECT_EQ(TextAt(w, d + "DetailsField2"), "all effects turned on");
+  Press(w, B + "OptionsMenu/Buttons/WorldPanel/Right");
+  EXPECT_EQ(s->worldsize, 3);
+  EXPECT_EQ(TextAt(w, d + "DetailsHeadline"), "MAZE");
+  Press(w, B + "OptionsMenu/Buttons/WorldPanel/Right");
+  EXPECT_EQ(s->worldsize, 3);
+  Press(w, B + "OptionsMenu/Buttons/DifficultyPanel/Left");
+  EXPECT_EQ(s->difficulty, 0);
+  EXPECT_EQ(TextAt(w, d + "DetailsField1"), "she is blind");
+  EXPECT_EQ(w.Get<UiImage>(B + "OptionsMenu/Buttons/WorldPanel/WorldPoints")->sprite,
+            "ui/points4.png");
+  // Both copies of the details always agree.
+  Press(w, B + "OptionsMenu/Buttons/Back");
+  Press(w, B + "StartMenu/Buttons/Settings");
+  Press(w, B + "SettingsMenu/Buttons/DifficultyPanel/Right");
+  EXPECT_EQ(TextAt(w, B + "SettingsMenu/Buttons/Details/DetailsHeadline"), "EASY");
+  EXPECT_EQ(TextAt(w, d + "DetailsHeadline"), "EASY");
+}
+
+TEST(MainMenu, TheSettingsPanelPersistsAcrossARestart) {
+  const std::string data = MakeTempDir("restart");
+  {
+    GameWorld w(data);
+    OpenMenu(w);
+    Press(w, B + "StartMenu/Buttons/Settings");
+    Press(w, B + "SettingsMenu/Buttons/DifficultyPanel/Left");
+    Press(w, B + "SettingsMenu/Buttons/DifficultyPanel/Left");
+    Press(w, B + "SettingsMenu/Buttons/GraphicsPanel/Right");
+    Press(w, B + "SettingsMenu/Buttons/Back");
+    EXPECT_TRUE(Active(w, B + "StartMenu"));
+  }
+  GameWorld again(data);
+  LogCapture log;
+  ASSERT_TRUE(again.Load(MainMenuScene()));
+  again.Frames(2);
+  EXPECT_EQ(SettingsOf(again)->difficulty, 0);
+  EXPECT_EQ(SettingsOf(again)->graphics, 2);
+  EXPECT_FALSE(Active(again, "/Settings/Canvas")) << "consent is asked once";
+  EXPECT_TRUE(log.Has("GDPR consent already set."));
+  std::filesystem::remove_all(data);
+}
+
+TEST(MainMenu, EscapeGoesBackAndQuitsOnlyFromTheStartPanel) {
+  GameWorld w;
+  OpenMenu(w);
+  InputSystem& in = w->System<InputSystem>();
+  auto escape = [&] {
+    in.InjectKey(KeyCode::Escape, true);
+    w.Frames(1);
+    in.InjectKey(KeyCode::Escape, false);
+    w.Frames(1);
+  };
+  Press(w, B + "StartMenu/Buttons/Start");
+  Press(w, B + "SavegameMenu/Buttons/Delete_1");
+  escape();
+  EXPECT_FALSE(Active(w, B + "SavegameMenu/ConfirmDelete"));
+  EXPECT_TRUE(Active(w, B + "SavegameMenu"));
+  escape();
+  EXPECT_TRUE(Active(w, B + "StartMenu"));
+  EXPECT_FALSE(w->quitRequested());
+  escape();
+  EXPECT_TRUE(w->quitRequested());
+}
+
+TEST(MainMenu, TheKeyboardMovesTheFocusAndEnterPresses) {
+  GameWorld w;
+  OpenMenu(w);
+  InputSystem& in = w->System<InputSystem>();
+  auto key = [&](KeyCode k) {
+    in.InjectKey(k, true);
+    w.Frames(1);
+    in.InjectKey(k, false);
+    w.Frames(1);
+  };
+  key(KeyCode::DownArrow);  // the first press shows the focus on the first button
+  auto* nav = w.Get<MenuNavigator>("/Menu");
+  ASSERT_NE(nav->focused.get(), nullptr);
+  EXPECT_EQ(nav->focused->gameObject().name(), "Start");
+  key(KeyCode::DownArrow);
+  EXPECT_EQ(nav->focused->gameObject().name(), "Settings");
+  key(KeyCode::Tab);
+  EXPECT_EQ(nav->focused->gameObject().name(), "MoreGames");
+  key(KeyCode::UpArrow);
+  key(KeyCode::UpArrow);
+  key(KeyCode::Return);
+  EXPECT_TRUE(Active(w, B + "SavegameMenu"));
+  // An overlay keeps the focus to itself.
+  Press(w, B + "SavegameMenu/Buttons/Delete_2");
+  key(KeyCode::DownArrow);
+  ASSERT_NE(nav->focused.get(), nullptr);
+  EXPECT_TRUE(nav->focused->gameObject().IsChildOf(*w.Find(B + "SavegameMenu/ConfirmDelete")));
+}
+
+TEST(MainMenu, ALevelThatCannotLoadGivesTheMenuBack) {
+  GameWorld w;
+  LogCapture log;
+  OpenMenu(w, {{"newGameScene", "NoSuchLevel"}});
+  Press(w, B + "StartMenu/Buttons/Start");
+  Press(w, B + "SavegameMenu/Buttons/GameBlock_1_New");
+  Press(w, B + "SelectMenu/Buttons/Standard");
+  Press(w, B + "OptionsMenu/Buttons/Start");
+  w.Seconds(6);
+  EXPECT_EQ(w->scenes().activeSceneName(), "MainMenu");
+  EXPECT_TRUE(Active(w, B + "StartMenu"));
+  EXPECT_FALSE(Active(w, B + "Loading2"));
+  EXPECT_TRUE(log.Has("MainMenu: \"NoSuchLevel\" could not be loaded"));
+}
+
+}  // namespace
+}  // namespace hush::test

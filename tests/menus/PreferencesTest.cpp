@@ -1,0 +1,103 @@
+// The controls panel and the brightness panel on the main menu: the "Controls" record.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "MenuWorld.h"
+#include "menus/BrightnessPanel.h"
+#include "menus/ControlsPanel.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Text.h"
+#include "player/ControlPreferences.h"
+
+namespace hush::test {
+namespace {
+
+const std::string B = "/Menu/Canvas/";
+
+void Key(GameWorld& w, KeyCode k) {
+  InputSystem& in = w->System<InputSystem>();
+  in.InjectKey(k, true);
+  w.Frames(1);
+  in.InjectKey(k, false);
+  w.Frames(1);
+}
+
+TEST(ControlsPanel, RebindsByThePressedKeySwapsTakenKeysAndKeepsThemAcrossARestart) {
+  const std::string data = MakeTempDir("controls");
+  {
+    GameWorld w(data);
+    ASSERT_TRUE(w.Load(MainMenuScene()));
+    w.Frames(2);
+    Press(w, "/Settings/Canvas/Box/Agree");
+    Press(w, B + "BrightnessMenu/Buttons/Done");
+    Press(w, B + "StartMenu/Buttons/Settings");
+    Press(w, B + "SettingsMenu/Buttons/Controls");
+    const std::string c = B + "ControlsMenu/Buttons/";
+    ASSERT_TRUE(Active(w, B + "ControlsMenu"));
+    EXPECT_EQ(w.Get<Text>(c + "Forward/Key1/Label")->text, "W");
+    Press(w, c + "Forward/Key1");
+    EXPECT_EQ(w.Get<Text>(c + "Forward/Key1/Label")->text, "press a key");
+    Key(w, KeyCode::I);
+    EXPECT_EQ(w.Get<Text>(c + "Forward/Key1/Label")->text, "I");
+    // S belongs to Back: it moves to Forward, and Back takes Forward's old key.
+    Press(w, c + "Forward/Key1");
+    Key(w, KeyCode::S);
+    const SaveTypeControls& now = w->System<ControlPreferences>().Get();
+    EXPECT_EQ(now.Forward_, static_cast<int>(KeyCode::S));
+    EXPECT_EQ(now.Back_, static_cast<int>(KeyCode::I)) << "swapped, not lost";
+    // Escape cancels the wait and leaves the binding; a second Escape leaves the panel.
+    Press(w, c + "Run/Key1");
+    Key(w, KeyCode::Escape);
+    EXPECT_EQ(w->System<ControlPreferences>().Get().Run_, static_cast<int>(KeyCode::LeftShift));
+    EXPECT_TRUE(Active(w, B + "ControlsMenu"));
+    Press(w, c + "InvertY");
+    EXPECT_EQ(w.Get<Text>(c + "InvertY/Label")->text, "INVERT Y: ON");
+    Key(w, KeyCode::Escape);
+    EXPECT_TRUE(Active(w, B + "SettingsMenu"));
+    EXPECT_FALSE(w->quitRequested());
+  }
+  GameWorld again(data);
+  const SaveTypeControls& c = again->System<ControlPreferences>().Get();
+  EXPECT_EQ(c.Forward_, static_cast<int>(KeyCode::S));
+  EXPECT_EQ(c.Back_, static_cast<int>(KeyCode::I));
+  EXPECT_TRUE(c.InvertY_);
+  std::filesystem::remove_all(data);
+}
+
+TEST(BrightnessPanel, AskedOnTheFirstRunAndAppliedOnTheNext) {
+  const std::string data = MakeTempDir("bright");
+  {
+    GameWorld w(data);
+    ASSERT_TRUE(w.Load(MainMenuScene()));
+    w.Frames(2);
+    Press(w, "/Settings/Canvas/Box/Agree");
+    ASSERT_TRUE(Active(w, B + "BrightnessMenu")) << "the first run asks";
+    EXPECT_FALSE(Active(w, B + "StartMenu"));
+    const std::string p = B + "BrightnessMenu/Buttons/";
+    for (int i = 0; i < 4; ++i) Press(w, p + "Brighter");
+    EXPECT_NEAR(w->System<RenderSystem>().brightness(), 1.4f, 1e-4f) << "applied at once";
+    EXPECT_EQ(w.Get<Text>(p + "Value")->text, "1.4");
+    Press(w, p + "Subtitles");
+    Press(w, p + "Larger");
+    Press(w, p + "Larger");
+    EXPECT_EQ(w.Get<Text>(p + "Size")->text, "LARGE");
+    Press(w, p + "Done");
+    EXPECT_TRUE(Active(w, B + "StartMenu"));
+  }
+  GameWorld again(data);
+  ASSERT_TRUE(again.Load(MainMenuScene()));
+  again.Frames(2);
+  EXPECT_FALSE(Active(again, B + "BrightnessMenu")) << "asked once";
+  EXPECT_TRUE(Active(again, B + "StartMenu"));
+  EXPECT_NEAR(again->System<RenderSystem>().brightness(), 1.4f, 1e-4f);
+  const SaveTypeControls& c = again->System<ControlPreferences>().Get();
+  EXPECT_FALSE(c.Subtitles_);
+  EXPECT_EQ(c.SubtitleSize_, 2);
+  std::filesystem::remove_all(data);
+}
+
+}  // namespace
+}  // namespace hush::test

@@ -1,0 +1,152 @@
+// The in-game menu in a level: pause, settings, death and retry, the stage flow's calls.
+
+#include <gtest/gtest.h>
+
+#include "MenuWorld.h"
+#include "core/Settings.h"
+#include "menus/TouchMenu.h"
+#include "platform/input/InputSystem.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "player/Player.h"
+
+namespace hush::test {
+namespace {
+
+const std::string M = "/Player/TouchMenu";
+const char* kTouchMenu = R"(, {"name": "TouchMenu", "template": "touch_menu"})";
+
+// A level with the player and its touch menu, a settings object in the standard mode and a
+// marker that a one-second timer switches off.
+void OpenLevel(GameWorld& w, const std::string& settings = "") {
+  AddTouchMenuTemplate(w);
+  ASSERT_TRUE(w.Load(
+      SceneJson("TestLevel",
+                {SettingsJson(settings), ManagementJson(0, false), PlayerJson("", "", kTouchMenu),
+                 R"({"name": "Marker"}, {"name": "Timer", "components": [{"type": "TimedEvent",
+                      "delay": 1.0, "onTime": [{"target": {"ref": "/Marker"},
+                      "call": "GameObject.SetActive", "args": [false]}]}]})"})));
+  w.Frames(2);
+}
+
+void Escape(GameWorld& w) {
+  InputSystem& in = w->System<InputSystem>();
+  in.InjectKey(KeyCode::Escape, true);
+  w.Frames(1);
+  in.InjectKey(KeyCode::Escape, false);
+  w.Frames(1);
+}
+
+TEST(TouchMenu, PauseHoldsTheClockAndContinueReleasesIt) {
+  GameWorld w;
+  OpenLevel(w);
+  GameObject* controls = w.Find("/Player/Interface/TouchControls");
+  controls->SetActive(true);
+  Escape(w);
+  EXPECT_TRUE(Active(w, M + "/Canvas/PauseMenu"));
+  EXPECT_FLOAT_EQ(w->clock().timeScale(), 1e-5f);
+  EXPECT_FALSE(controls->activeSelf()) << "touch controls hide while the menu is open";
+  EXPECT_FALSE(w->quitRequested()) << "Escape pauses, it does not quit";
+  w.Frames(100);  // two seconds of real time
+  EXPECT_TRUE(Active(w, "/Marker")) << "a one-second wait does not end while paused";
+  Press(w, M + "/Canvas/PauseMenu/Buttons/Continue");
+  EXPECT_FLOAT_EQ(w->clock().timeScale(), 1.0f);
+  EXPECT_FALSE(Active(w, M + "/Canvas"));
+  EXPECT_TRUE(controls->activeSelf());
+  w.Frames(60);
+  EXPECT_FALSE(Active(w, "/Marker"));
+  // Escape again opens it, and Escape on the pause panel continues.
+  Escape(w);
+  EXPECT_TRUE(Active(w, M + "/Canvas/PauseMenu"));
+  Escape(w);
+  EXPECT_FALSE(Active(w, M + "/Canvas"));
+  EXPECT_FLOAT_EQ(w->clock().timeScale(), 1.0f);
+}
+
+TEST(TouchMenu, EscapeLeavesTheVrModesToTheirOwnMenu) {
+  GameWorld w;
+  OpenLevel(w, R"(, "useVR": true)");
+  Escape(w);
+  EXPECT_FALSE(Active(w, M + "/Canvas"));
+  EXPECT_FALSE(Active(w, M + "/HUD")) << "no pause button in VR";
+}
+
+TEST(TouchMenu, RetryContinuesTheSlotOrStartsANewGame) {
+  for (bool saved : {true, false}) {
+    SCOPED_TRACE(saved ? "saved slot" : "empty slot");
+    GameWorld w;
+    if (saved) WriteSlot(w, 2, "Level_2", 3);
+    OpenLevel(w, R"(, "_SavegameSlot": 2)");
+    auto* menu = w.Get<TouchMenu>(M);
+    menu->LoadDeathMenu();
+    w.Frames(1);
+    EXPECT_TRUE(Active(w, M + "/Canvas/DeathMenu"));
+    EXPECT_FLOAT_EQ(w->clock().timeScale(), 1e-5f);
+    Escape(w);
+    EXPECT_TRUE(Active(w, M + "/Canvas/DeathMenu")) << "death is left through its buttons";
+    Press(w, M + "/Canvas/DeathMenu/Buttons/Retry");
+    w.Frames(2);
+    EXPECT_FLOAT_EQ(w->clock().timeScale(), 1.0f);
+    EXPECT_EQ(w->scenes().activeSceneName(), saved ? "Level_2" : "Level_1");
+    EXPECT_EQ(Settings::Instance(w.engine())->loadNextStage, saved);
+  }
+}
+
+TEST(TouchMenu, DyingInTheStandardModeOpensTheDeathPanel) {
+  GameWorld w;
+  OpenLevel(w);
+  w.Get<Player>("/Player")->GetHit(5);
+  w.Seconds(3.2f);
+  EXPECT_EQ(w->scenes().activeSceneName(), "TestLevel");
+  EXPECT_TRUE(Active(w, M + "/Canvas/DeathMenu"));
+  EXPECT_FLOAT_EQ(w->clock().timeScale(), 1e-5f);
+}
+
+TEST(TouchMenu, SettingsReturnToTheirPanelAndRoundTheSensitivity) {
+  GameWorld w;
+  OpenLevel(w);
+  auto* menu = w.Get<TouchMenu>(M);
+  menu->LoadDeathMenu();
+  w.Frames(1);
+  Press(w, M + "/Canvas/DeathMenu/Buttons/Settings");
+  const std::string s = M + "/Canvas/SettingsMenu/Buttons/";
+  EXPECT_TRUE(Active(w, M + "/Canvas/SettingsMenu"));
+  EXPECT_FALSE(Active(w, M + "/Canvas/DeathMenu"));
+  Press(w, s + "DifficultyPanel/Right");
+  EXPECT_EQ(w.Get<Text>(s + "Details/DetailsHeadline")->text, "HARD");
+  struct Row {
+    float slider;
+    float sensitivity;
+    const char* text;
+  } rows[] = {{0.125f, 0.12f, "0.12"}, {0.375f, 0.38f, "0.38"}, {1.0f, 1.0f, "1"}};
+  Slider* slider = w.Get<Slider>(s + "Sensitivity/Slider");
+  slider->minValue = 0;
+  for (const Row& r : rows) {
+    slider->SetValue(r.slider);
+    EXPECT_FLOAT_EQ(menu->Sensitivity_, r.sensitivity);
+    EXPECT_EQ(w.Get<Text>(s + "Details/DetailsField1")->text, r.text);
+  }
+  Press(w, s + "Close");
+  EXPECT_TRUE(Active(w, M + "/Canvas/LoadingMenu"));
+  w.Frames(60);
+  EXPECT_FALSE(Active(w, M + "/Canvas/LoadingMenu"));
+  EXPECT_TRUE(Active(w, M + "/Canvas/DeathMenu")) << "back to death, not to pause";
+  EXPECT_EQ(Settings::Instance(w.engine())->difficulty, 3);
+}
+
+TEST(TouchMenu, RestartStartsANewGameEvenWithASave) {
+  GameWorld w;
+  WriteSlot(w, 1, "Level_2", 3);
+  OpenLevel(w, R"(, "loadNextStage": true, "actStage": 3)");
+  Escape(w);
+  Press(w, M + "/Canvas/PauseMenu/Buttons/Restart");
+  w.Frames(2);
+  EXPECT_EQ(w->scenes().activeSceneName(), "Level_1");
+  Settings* s = Settings::Instance(w.engine());
+  EXPECT_FALSE(s->loadNextStage);
+  EXPECT_EQ(s->actStage, 0);
+}
+
+}  // namespace
+}  // namespace hush::test
