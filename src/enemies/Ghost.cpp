@@ -97,7 +97,8 @@ void Ghost::Reflect(TypeBuilder<Ghost>& t) {
       .State("hit1", [](const Ghost& g) { return g.hit1.object ? g.hit1.object->name() : ""; })
       .State("hit2", [](const Ghost& g) { return g.hit2.object ? g.hit2.object->name() : ""; })
       .Plays<GhostRole>()
-      .Plays<GhostHearingRole>();
+      .Plays<GhostHearingRole>()
+      .Plays<GhostModeRole>();
   t.Method("InitGhost", &Ghost::InitGhost)
       .Method("UpdateMode", &Ghost::UpdateMode)
       .Method("GetFollowPositions", &Ghost::GetFollowPositions)

@@ -18,6 +18,7 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "roles/GhostHearingRole.h"
+#include "roles/GhostModeRole.h"
 #include "roles/GhostRole.h"
 
 namespace hush {
@@ -38,7 +39,7 @@ struct GhostSightHit {
   float distance = 0;
 };
 
-class Ghost : public Behaviour, public GhostRole, public GhostHearingRole {
+class Ghost : public Behaviour, public GhostRole, public GhostHearingRole, public GhostModeRole {
   HUSH_COMPONENT(Ghost, Behaviour)
  public:
   static void Reflect(TypeBuilder<Ghost>& t);
@@ -123,8 +124,9 @@ class Ghost : public Behaviour, public GhostRole, public GhostHearingRole {
   // GhostHearingRole: a noise at a world point.
   void SetFollowPosition(const Vec3& _newFollowPos) override;
 
-  /// Applies difficulty mode 0..4; any other value changes nothing.
-  void UpdateMode(int mode);
+  /// Applies difficulty mode 0..4; any other value changes nothing (GhostModeRole: the
+  /// in-game menus, when the settings close).
+  void UpdateMode(int mode) override;
   /// Chooses another follow position among the use positions.
   void ResetFollowPosition();
   /// The use position farthest from the player other than the last spawn point, or where

@@ -66,7 +66,7 @@ void Eventer::Awake() {
 }
 
 void Eventer::Start() {
-  if (UseCollision_ || UseRaycast_) return;
+  if (!myMan || UseCollision_ || UseRaycast_) return;  // without a manager it is going already
   // A trigger on an inactive child announces itself only when it wakes.
   if (GetComponentInChildren<EventerCollision>(true) ||
       GetComponentInChildren<EventerRaycast>(true))

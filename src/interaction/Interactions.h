@@ -108,7 +108,7 @@ class Interactions : public Behaviour, public InteractionsRole {
   RoleRef<HandItemRole> objItemHands_;
 
   /// Acts on the focus (the control mode's action input, the auto-click, the touch button).
-  void Action();
+  void Action() override;
   /// Whether something is in focus.
   bool IsObjectInFocus() const;
   /// Inspects `trans` before the eyes; `rotate`: it turns slowly meanwhile.

@@ -7,8 +7,9 @@
 #include "GhostFixture.h"
 #include "core/Management.h"
 #include "core/Stages.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/KeyCode.h"
 #include "platform/scene/SceneManager.h"
-#include "player/RBCharacterController.h"
 
 namespace hush::test {
 namespace {
@@ -55,9 +56,10 @@ TEST_F(GhostHouse, HuntsFromStageTwoToTheThirdCatch) {
   // The player strafes into the box beside the start: she hears it.
   w.Seconds(1.5f);
   GameObject* root = w.Find("/Player");
-  root->GetComponent<RBCharacterController>()->Move(Vec3(-1, 0, 0));
+  InputSystem& input = w->System<InputSystem>();
+  input.InjectKey(KeyCode::A, true);
   w.Seconds(1);
-  root->GetComponent<RBCharacterController>()->Move(Vec3(0, 0, 0));
+  input.InjectKey(KeyCode::A, false);
   EXPECT_TRUE(log.Contains("Ghost: heard a noise at"));
 
   // She comes, sees the player standing there and catches them within bounded time.
@@ -71,10 +73,17 @@ TEST_F(GhostHouse, HuntsFromStageTwoToTheThirdCatch) {
   EXPECT_EQ(w.Get<Stages>("/Management")->Attempt_, 2);
 
   // Two more catches, each after a noise next to the player; the third ends the game.
+  Stages* stages = w.Get<Stages>("/Management");
   for (int c = 2; c <= 3; ++c) {
     const Vec3 p = root->transform().position();
     ghost()->SetFollowPosition(Vec3(p.x, 0, p.z));
-    ASSERT_GE(Until("Slendr:Attack", c, 40), 0) << "catch " << c;
+    // Attempt_ counts the respawns begun: one per catch.
+    float waited = 0;
+    while (stages->Attempt_ < c + 1 && waited < 40) {
+      w.Frames(1);
+      waited += kTestDt;
+    }
+    ASSERT_EQ(stages->Attempt_, c + 1) << "catch " << c;
     w.Seconds(4);
   }
   w.Seconds(2);

@@ -65,6 +65,11 @@ TEST_F(GhostTest, ModesSetColliderRaysSpeedsAndPitches) {
     EXPECT_FLOAT_EQ(g->walkSrc->pitch, g->origWalkPitch + r.pitch) << r.mode;
     EXPECT_FLOAT_EQ(g->runSrc->pitch, g->origRunPitch + r.pitch) << r.mode;
   }
+  // The in-game menus reach her through their role.
+  RoleRef<GhostModeRole> menuView = FindRole<GhostModeRole>(w.Find("/Ghost"));
+  ASSERT_TRUE(menuView);
+  menuView->UpdateMode(4);
+  EXPECT_EQ(g->mode(), 4);
   // Outside 0..4 nothing changes.
   g->UpdateMode(3);
   for (int bad : {-1, 5, 1000}) {

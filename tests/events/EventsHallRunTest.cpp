@@ -70,7 +70,12 @@ std::string Place(double t, double x, double z) {
 
 TEST(EventsHall, TheStageOneZoneNarratesMovesOnAndSwitchesOffAfterItsSound) {
   std::string out;
-  const json d = RunHall(Place(1.5, 0, -4), {1.45, 2.5, 8.0}, out);
+  // Walks forward (W) from the start at z = -8 into the band at z = -4.
+  const json d = RunHall(R"({"t": 1.5, "key": "W", "state": "down"})"
+                         "\n"
+                         R"({"t": 3.0, "key": "W", "state": "up"})"
+                         "\n",
+                         {1.45, 3.2, 8.0}, out);
   ASSERT_EQ(d.size(), 3u) << out;
   EXPECT_NE(out.find("Go To Stage 2"), std::string::npos) << out;
   EXPECT_EQ((*Fields(d[0], "/Management", "Management"))["Stage"], 1);
