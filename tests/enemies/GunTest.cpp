@@ -11,6 +11,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/reflect/Role.h"
 #include "platform/ui/Text.h"
 
 namespace hush::test {
@@ -47,6 +48,9 @@ TEST_P(GunFocus, HitsAndKillsAZombieInFocusWithinFifteenUnits) {
   // Keyboard and mouse, acting with E.
   w.interactions()->InputMode = 0;
   w.interactions()->SetActionKey(static_cast<int>(KeyCode::E));
+  // The player's own hand strikes without the gun; the stand-in fires it.
+  w.interactions()->Hand_ = FindRole<HandRole>(w.Find("/Player/Hand"));
+  ASSERT_TRUE(w.interactions()->Hand_);
   // Put the capsule where the eye ray, from the camera's near plane, meets it at the distance.
   const Vec3 eye = w.Find("/Player/Body/Head/Eyes/Camera")->transform().position();
   GameObject* z = w.Find("/Objects/Zombie");
