@@ -74,10 +74,10 @@ class RecordOnEnable : public Behaviour {
   void OnEnable() override { Calls().push_back(gameObject().name()); }
 };
 
-/// An action component of a later folder, registered under that folder's type name.
+/// An action component the order table has no row for.
 template <int N>
 class FakeAction : public Behaviour, public InteractableActionRole {
-  HUSH_COMPONENT_NAMED(FakeAction, Behaviour, N == 1 ? "objWeapon" : "UnknownAction")
+  HUSH_COMPONENT_NAMED(FakeAction, Behaviour, "UnknownAction")
  public:
   static void Reflect(TypeBuilder<FakeAction>& t) {
     t.template Plays<InteractableActionRole>();
@@ -94,7 +94,6 @@ class InteractionWorld {
     world_->types().Register<FakeHand>();
     world_->types().Register<FakeInventory>();
     world_->types().Register<RecordOnEnable>();
-    world_->types().Register<FakeAction<1>>();
     world_->types().Register<FakeAction<2>>();
     Calls().clear();
   }

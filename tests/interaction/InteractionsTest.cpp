@@ -188,16 +188,17 @@ TEST(InteractableOrder, ComponentsRunInTheTablesOrder) {
   // Two Event_Object actions switch on objects that record it.
   ASSERT_TRUE(
       w.Load({BoxAt("Thing", 1.2f, "Interactable", R"(,
-      {"type": "objWeapon"}, {"type": "UnknownAction"},
+      {"type": "objWeapon"}, {"type": "MeshRenderer", "mesh": "cube"}, {"type": "UnknownAction"},
       {"type": "Event_Object", "_Object": {"ref": "/A"}}, {"type": "Event_Object", "_Object": {"ref": "/B"}},
-      {"type": "Interactable", "actionEvent": [{"target": {"ref": "/Thing"}, "call": "objWeapon.Record", "args": []}]})"),
+      {"type": "Interactable", "actionEvent": [{"target": {"ref": "/Thing"}, "call": "UnknownAction.Record", "args": []}]})"),
               R"({"name": "A", "active": false, "components": [{"type": "RecordOnEnable"}]})",
-              R"({"name": "B", "active": false, "components": [{"type": "RecordOnEnable"}]})"}));
+              R"({"name": "B", "active": false, "components": [{"type": "RecordOnEnable"}]})",
+              R"({"name": "Tray", "tag": "ItemTray"})"}));
   EXPECT_TRUE(log.Contains("UnknownAction has no place"));
   Calls().clear();
   w.Get<Interactable>("/Thing")->Action();
-  EXPECT_EQ(Calls(),
-            (std::vector<std::string>{"actionEvent", "A", "B", "objWeapon", "UnknownAction"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"actionEvent", "A", "B", "UnknownAction"}));
+  EXPECT_NE(w.Find("/Tray/Thing"), nullptr) << "the weapon row ran: it flies into the tray";
 }
 
 TEST(InteractableAuthoring, MistakesAreOneWarningNamingTheObject) {

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "ZombieWorld.h"
+#include "enemies/Enemy.h"
+#include "enemies/GlitchCheck.h"
+#include "enemies/Gun.h"
+#include "enemies/objAmmo.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/reflect/Role.h"
+#include "platform/ui/Text.h"
+
+namespace hush::test {
+namespace {
+
+/// The player's gun with its text, and the hand that fires it, as player children.
+std::string GunChildren(int magazine, int reserve) {
+  return R"({"name": "GunModel", "components": [{"type": "Gun", "_Ammo": )" +
+         std::to_string(magazine) + R"(, "_AmmoBackup": )" + std::to_string(reserve) +
+         R"(, "_AmmoText": {"ref": "/Player/GunModel/AmmoText", "component": "Text"},
+             "_MuzzleFlash": {"ref": "/Player/GunModel/Flash"}}],
+       "children": [{"name": "AmmoText", "components": [{"type": "Text"}]},
+                    {"name": "Flash", "active": false}]},
+     {"name": "Hand", "components": [{"type": "GunHand"}]})";
+}
+
+std::string AmmoText(ZombieWorld& w) {
+  return w.Get<Text>("/Player/GunModel/AmmoText")->text;
+}
+
+struct FocusCase {
+  float distance;
+  bool inReach;
+};
+
+class GunFocus : public ::testing::TestWithParam<FocusCase> {};
+
+TEST_P(GunFocus, HitsAndKillsAZombieInFocusWithinFifteenUnits) {
+  const FocusCase c = GetParam();
+  ZombieWorld w;
+  ASSERT_TRUE(w.Load({}, Vec3(0, 1, 0), 2, GunChildren(8, 0),
+                     {ZombieAt("Zombie", 0, c.distance + 1, "", 180)}));
+  w.Seconds(1.0f);  // the player wakes
+  // Keyboard and mouse, acting with E.
+  w.interactions()->InputMode = 0;
+  w.interactions()->SetActionKey(static_cast<int>(KeyCode::E));
+  // The player's own hand strikes without the gun; the stand-in fires it.
+  w.interactions()->Hand_ = FindRole<HandRole>(w.Find("/Player/Hand"));
+  ASSERT_TRUE(w.interactions()->Hand_);
+  // Put the capsule where the eye ray, from the camera's near plane, meets it at the distance.
+  const Vec3 eye = w.Find("/Player/Body/Head/Eyes/Camera")->transform().position();
+  GameObject* z = w.Find("/Objects/Zombie");
+  const float capCentre = z->transform().position().y + 0.9f - 0.35f;
+  const float dy = eye.y - capCentre;
+  const float cap = dy > 0 ? std::sqrt(0.35f * 0.35f - dy * dy) : 0.35f;
+  ASSERT_TRUE(
+      w.Get<NavMeshAgent>("/Objects/Zombie")
+          ->Warp(Vec3(eye.x, z->transform().position().y, eye.z + c.distance + 0.05f + cap)));
+  w.Frames(1);
+  Enemy* e = w.Get<Enemy>("/Objects/Zombie");
+  ASSERT_NE(e, nullptr);
+  w.Press(KeyCode::E);
+  EXPECT_EQ(e->HP, c.inReach ? 2 : 3);
+  EXPECT_EQ(AmmoText(w), c.inReach ? "7/0" : "8/0");
+  if (!c.inReach) return;
+  EXPECT_TRUE(e->gotShot_);
+  EXPECT_NE(e->GetHitRNG_, 0) << "the first hit is never hit1";
+  for (int shot = 0; shot < 2; ++shot) {
+    w.Seconds(0.25f);
+    w.Press(KeyCode::E);
+  }
+  EXPECT_EQ(e->HP, 0);
+  EXPECT_FALSE(e->alive);
+  EXPECT_EQ(AmmoText(w), "5/0");
+  w.Seconds(2.5f);
+  EXPECT_TRUE(e->gameObject().GetComponentsInChildren<Collider>(true).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Reach, GunFocus,
+                         ::testing::Values(FocusCase{14.9f, true}, FocusCase{15.1f, false}));
+
+TEST(Gun, AlarmWakesOnlyTheZombiesWithinItsRadiusButNotTheOneShot) {
+  ZombieWorld w;
+  // The gun sits at the player's root (0, 1, 0); zombies stand 0.1 lower.
+  auto at = [](float d) { return std::sqrt(d * d - 0.01f); };
+  ASSERT_TRUE(w.Load({}, Vec3(0, 1, 0), 2, GunChildren(8, 0),
+                     {ZombieAt("Shot", 0, at(16), "", 180), ZombieAt("Near", at(17.9f), 0),
+                      ZombieAt("Far", -at(18.1f), 0)}));
+  Gun* gun = w.Get<Gun>("/Player/GunModel");
+  ASSERT_TRUE(gun->Shoot(w.Get<Enemy>("/Objects/Shot")));
+  EXPECT_TRUE(w.Get<Enemy>("/Objects/Shot")->wait) << "its own shot does not alarm it";
+  EXPECT_FALSE(w.Get<Enemy>("/Objects/Near")->wait);
+  EXPECT_EQ(w.Get<Enemy>("/Objects/Near")->followDistance, 30);
+  EXPECT_TRUE(w.Get<Enemy>("/Objects/Far")->wait);
+}
+
+TEST(Gun, AlarmDuringAHitReactionIsIgnored) {
+  ZombieWorld w;
+  ASSERT_TRUE(w.Load({}, Vec3(0, 1, 0), 2, "", {ZombieAt("Zombie", 0, 14, "", 180)}));
+  Enemy* e = w.Get<Enemy>("/Objects/Zombie");
+  e->GetHit(1);
+  w.Frames(1);
+  e->wait = true;  // as if dormant again: only the hit reaction should hold it
+  e->AttackPlayer();
+  EXPECT_TRUE(e->wait);
+}
+
+struct AmmoCase {
+  const char* what;
+  int magazine, reserve;
+  std::function<void(ZombieWorld&, Gun&)> act;
+  const char* text;
+};
+
+TEST(Gun, MagazineReloadAndPickUp) {
+  auto shots = [](int n, bool expect) {
+    return [n, expect](ZombieWorld& w, Gun& g) {
+      for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(g.Shoot(nullptr), expect);
+        w.Seconds(0.25f);
+      }
+    };
+  };
+  const AmmoCase cases[] = {
+      {"at creation", 8, 16, [](ZombieWorld&, Gun&) {}, "8/16"},
+      {"eighth shot reloads", 8, 16, shots(8, true), "8/8"},
+      {"reserve below nine moves whole", 0, 5, shots(1, true), "4/0"},
+      {"add keeps a loaded magazine", 3, 0, [](ZombieWorld&, Gun& g) { g.AddAmmo(5); }, "3/5"},
+      {"set 20", 2, 2, [](ZombieWorld&, Gun& g) { g.SetAmmo(20); }, "8/12"},
+      {"set 6", 2, 2, [](ZombieWorld&, Gun& g) { g.SetAmmo(6); }, "6/0"},
+      {"empty clicks", 0, 0, shots(2, false), "0/0"},
+      {"last cartridge", 1, 0, shots(1, true), "0/0"},
+      {"box", 8, 0,
+       [](ZombieWorld& w, Gun&) {
+         w.Get<objAmmo>("/Box")->Action();
+         w.Frames(1);
+         EXPECT_EQ(w.Find("/Box"), nullptr) << "the box goes away";
+       },
+       "8/12"},
+  };
+  for (const AmmoCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZombieWorld w;
+    ASSERT_TRUE(
+        w.Load({R"({"name": "Box", "components": [{"type": "objAmmo", "_AmmunitionAmount": 12}]})"},
+               Vec3(0, 1, 0), 2, GunChildren(c.magazine, c.reserve)));
+    Gun* g = w.Get<Gun>("/Player/GunModel");
+    c.act(w, *g);
+    EXPECT_EQ(AmmoText(w), c.text);
+    EXPECT_FALSE(g->GunCooldown_);
+  }
+}
+
+TEST(Gun, CooldownHoldsAcrossATimeScaleChange) {
+  ZombieWorld w;
+  ASSERT_TRUE(w.Load({}, Vec3(0, 1, 0), 2, GunChildren(8, 0)));
+  Gun* g = w.Get<Gun>("/Player/GunModel");
+  ASSERT_TRUE(g->Shoot(nullptr));
+  EXPECT_TRUE(w.Find("/Player/GunModel/Flash")->activeSelf());
+  EXPECT_FALSE(g->Shoot(nullptr)) << "within the cooldown";
+  EXPECT_EQ(AmmoText(w), "7/0") << "a refused shot uses no cartridge";
+  w.engine().clock().SetTimeScale(0.25f);
+  // 0.21 s of game time is 0.84 s (42 frames) of real time now.
+  w.Frames(30);
+  EXPECT_TRUE(g->GunCooldown_);
+  EXPECT_FALSE(g->Shoot(nullptr));
+  w.Frames(20);
+  EXPECT_FALSE(g->GunCooldown_);
+  EXPECT_FALSE(w.Find("/Player/GunModel/Flash")->activeSelf());
+  EXPECT_TRUE(g->Shoot(nullptr));
+  EXPECT_EQ(AmmoText(w), "6/0");
+}
+
+TEST(GlitchCheck, LiftsThePlayerAndALooseBoxBackToFloorHeight) {
+  ZombieWorld w;
+  ASSERT_TRUE(
+      w.Load({R"({"name": "Glitch", "position": [5, -3, 0], "components": [
+        {"type": "BoxCollider", "size": [4, 1, 4], "isTrigger": true}, {"type": "GlitchCheck"}]})",
+              R"({"name": "Crate", "tag": "Interactable", "position": [5, -1.5, 0], "components": [
+        {"type": "BoxCollider", "size": [0.4, 0.4, 0.4]}, {"type": "Rigidbody", "mass": 2}]})"}));
+  GlitchCheck* g = w.Get<GlitchCheck>("/Glitch");
+  ASSERT_NE(g, nullptr);
+  EXPECT_NEAR(g->playrHeight_, 1.2f, 0.05f);
+  // The crate falls from below the floor into the volume.
+  ASSERT_TRUE([&] {
+    for (int i = 0; i < 100; ++i) {
+      w.Frames(1);
+      if (w.Find("/Crate")->transform().position().y > 1.0f) return true;
+    }
+    return false;
+  }());
+  EXPECT_NEAR(w.Find("/Crate")->transform().position().y, 1.2f, 0.05f);
+  EXPECT_NEAR(w.Find("/Crate")->transform().position().x, 5.0f, 0.05f);
+  EXPECT_LT(glm::length(w.Find("/Crate")->GetComponent<Rigidbody>()->velocity()), 0.05f);
+
+  w.Seconds(1.0f);
+  Transform& player = w.Find("/Player")->transform();
+  player.SetPosition(Vec3(5, -3, 0));
+  w.Frames(3);
+  EXPECT_GT(player.position().y, 0.9f);
+  EXPECT_NEAR(player.position().x, 5.0f, 0.1f);
+}
+
+}  // namespace
+}  // namespace hush::test
