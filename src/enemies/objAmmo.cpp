@@ -9,7 +9,8 @@
 namespace hush {
 
 void objAmmo::Reflect(TypeBuilder<objAmmo>& t) {
-  t.Field("_AmmunitionAmount", &objAmmo::AmmunitionAmount_).Plays<InteractableActionRole>()
+  t.Field("_AmmunitionAmount", &objAmmo::AmmunitionAmount_)
+      .Plays<InteractableActionRole>()
       .Plays<AmmoBoxRole>();
 }
 
