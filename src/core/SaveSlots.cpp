@@ -73,7 +73,7 @@ Choice Choose(const SlotCopies& s) {
 // Why every version that could not be used was skipped, for the slot's one log line.
 std::string Skipped(const SlotCopies& s, const Choice& c) {
   std::string out;
-  const auto add = [&](std::string text) {
+  const auto add = [&](const std::string& text) {
     if (!out.empty()) out += "; ";
     out += text;
   };

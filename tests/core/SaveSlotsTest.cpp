@@ -214,7 +214,7 @@ TEST(SaveSlots, ReadTakesTheNewestCompleteSaveAndWriteKeepsThePreviousOne) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     GameWorld w;
-    const std::string dir = w.dataDir();
+    const std::string& dir = w.dataDir();
     {
       SaveStore writer(dir);
       ASSERT_TRUE(SaveSlots::Write(writer, 1, HeaderOf(1), PlayerOf(1)));

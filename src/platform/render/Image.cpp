@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace hush {
 
@@ -179,10 +180,12 @@ bool WritePng(const std::string& path, const Image& img) {
   if (stbi_write_png_to_func(append, &png, img.width, img.height, 4, img.rgba.data(),
                              img.width * 4) == 0)
     return false;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-  return (std::fclose(f) == 0) && written;
+  // A full disk shows at the close as well as at the write: both are checked.
+  std::ofstream out(path, std::ios::binary);
+  if (!out) return false;
+  out.write(png.data(), static_cast<std::streamsize>(png.size()));
+  out.close();
+  return !out.fail();
 }
 
 }  // namespace hush
