@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "platform/base/ContentDir.h"
 #include "platform/base/Log.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Engine.h"
@@ -103,8 +105,13 @@ void MakeContent() {
   gContent = new std::string(mkdtemp(dir.data()));
   std::atexit([] { fs::remove_all(*gContent); });
   const fs::path root(*gContent);
-  fs::copy(HUSH_CONTENT_DIR "/templates", root / "templates", fs::copy_options::recursive);
-  fs::copy_file(HUSH_CONTENT_DIR "/project.json", root / "project.json");
+  const fs::path content(hush::DefaultContentDir());
+  if (content.empty()) {
+    std::fprintf(stderr, "fuzz_scene: no content folder found beside the binary\n");
+    std::abort();
+  }
+  fs::copy(content / "templates", root / "templates", fs::copy_options::recursive);
+  fs::copy_file(content / "project.json", root / "project.json");
   std::ofstream(root / "templates" / "probe.json")
       << R"({"name": "probe", "tag": "Enemy", "components": [{"type": "Probe", "piece": "probe",
             "target": {"ref": "./Arm"}, "calls": [{"target": {"ref": "./Arm"}, "call": "GameObject.SetActive",
