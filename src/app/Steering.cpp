@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include "interaction/Interactable.h"
 #include "interaction/Interactions.h"
+#include "interaction/objDoor.h"
 #include "platform/base/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavigationSystem.h"
@@ -126,6 +127,7 @@ bool Steering::Resolve(Engine& engine, const WalkOrder& w, double runTime, std::
     run_ = static_cast<KeyCode>(keys.Run_);
     left_ = static_cast<KeyCode>(keys.Left_);
     right_ = static_cast<KeyCode>(keys.Right_);
+    back_ = static_cast<KeyCode>(keys.Back_);
   }
   if (!camera_) {
     if (Camera* c = player_->GetComponentInChildren<Camera>()) camera_ = &c->gameObject();
@@ -212,7 +214,7 @@ bool Steering::Update(Engine& engine, double runTime, std::string& error) {
     if (runTime + 1e-9 < w.t) return true;
     phase_ = Phase::Walking;
     startedAt_ = checkAt_ = runTime;
-    sideUntil_ = 0;
+    sideUntil_ = pauseUntil_ = 0;
   }
   if (!Resolve(engine, w, runTime, error)) return false;
   if (runTime - startedAt_ > w.timeout) {
@@ -286,28 +288,37 @@ bool Steering::Update(Engine& engine, double runTime, std::string& error) {
     return true;
   }
   const float yawError = Turn(engine, *camera, aim - pos, false);
-  Hold(engine, forward_, std::fabs(yawError) < kWalkCone);
+  Hold(engine, forward_, std::fabs(yawError) < kWalkCone && runTime >= pauseUntil_);
   Hold(engine, run_, w.run);
 
+  const Interactions* i = interactions_.get();
+  const GameObject* focus = i ? i->lastRecognized.get() : nullptr;
+  const objDoor* door = focus ? focus->GetComponentInParent<objDoor>() : nullptr;
+  if (door && door->doorStatus == 0 && runTime >= pauseUntil_ + kCheckSeconds) {
+    // A closed door across the way: open it, as a person would, and step back out of its
+    // swing (a door stops while someone leans on it).
+    InputSystem& in = engine.System<InputSystem>();
+    in.InjectKey(act_, true);
+    in.InjectKey(act_, false);
+    Hold(engine, side_, false);
+    side_ = back_;
+    Hold(engine, side_, true);
+    sideUntil_ = runTime + 0.3;
+    pauseUntil_ = runTime + 0.8;
+    Hold(engine, forward_, false);
+  }
   if (runTime - checkAt_ >= kCheckSeconds) {
     const bool stuck = forwardHeld_ && Flat(pos - checkPos_) < kStuckDistance;
     checkPos_ = pos;
     checkAt_ = runTime;
     if (stuck) {
+      // A corner, a piece of furniture or a door open against the player: a sidestep,
+      // alternating sides.
       ++stuck_;
-      const Interactions* i = interactions_.get();
-      if (i && i->lRI_.get()) {
-        // Most often a closed door across the way: open it, as a person would.
-        InputSystem& in = engine.System<InputSystem>();
-        in.InjectKey(act_, true);
-        in.InjectKey(act_, false);
-      } else {
-        // A corner or a piece of furniture: a sidestep, alternating sides.
-        Hold(engine, side_, false);
-        side_ = stuck_ % 2 ? left_ : right_;
-        Hold(engine, side_, true);
-        sideUntil_ = runTime + 0.5;
-      }
+      Hold(engine, side_, false);
+      side_ = stuck_ % 2 ? left_ : right_;
+      Hold(engine, side_, true);
+      sideUntil_ = runTime + 0.5;
     }
   }
   if (sideHeld_ && runTime >= sideUntil_) Hold(engine, side_, false);

@@ -76,12 +76,12 @@ class Steering {
   float lastYaw_ = 0, lastPitch_ = 0, sentX_ = 0, sentY_ = 0;
   // Keys held by the walk, released when it ends.
   KeyCode forward_ = KeyCode::W, act_ = KeyCode::E, run_ = KeyCode::LeftShift, left_ = KeyCode::A,
-          right_ = KeyCode::D;
+          right_ = KeyCode::D, back_ = KeyCode::S;
   bool forwardHeld_ = false, runHeld_ = false, sideHeld_ = false;
   KeyCode side_ = KeyCode::A;
   // Progress checks: where the player was at the last check, and the sidestep under way.
   Vec3 checkPos_{0};
-  double checkAt_ = 0, sideUntil_ = 0, aimSince_ = 0;
+  double checkAt_ = 0, sideUntil_ = 0, pauseUntil_ = 0, aimSince_ = 0;
   int stuck_ = 0;
   bool pressed_ = false;
 };
