@@ -33,6 +33,10 @@ constexpr double kCheckSeconds = 1.0;
 constexpr float kStuckDistance = 0.15f;
 // Seconds of aiming after which the walk creeps closer, and after which it gives up.
 constexpr double kCreepAfter = 1.0, kAimGiveUp = 4.0;
+// Seconds the walk stays after acting.
+constexpr double kSettleSeconds = 0.4;
+// Steepest look up or down at a target that the walk accepts, degrees.
+constexpr float kSteepest = 50.0f;
 
 float Flat(const Vec3& v) {
   return std::sqrt(v.x * v.x + v.z * v.z);
@@ -109,9 +113,13 @@ bool ParseWalkOrder(const nlohmann::json& line, WalkOrder& out, std::string& err
 }
 
 void Steering::Hold(Engine& engine, KeyCode key, bool down) {
-  bool* held = key == forward_ ? &forwardHeld_ : key == run_ ? &runHeld_ : &sideHeld_;
-  if (*held == down) return;
-  *held = down;
+  auto at = std::find(held_.begin(), held_.end(), key);
+  if ((at != held_.end()) == down) return;
+  if (down) {
+    held_.push_back(key);
+  } else {
+    held_.erase(at);
+  }
   engine.System<InputSystem>().InjectKey(key, down);
 }
 
@@ -156,7 +164,9 @@ bool Steering::InFocus() const {
   if (!f) return false;
   const GameObject* t = target_.get();
   if (!t) return i->lRI_.get() != nullptr;
-  return f == t || f->IsChildOf(*t) || t->IsChildOf(*f);
+  // A part of the target counts (a drawer's front), a thing holding it does not (the drawer
+  // a key lies in).
+  return f == t || f->IsChildOf(*t);
 }
 
 float Steering::Turn(Engine& engine, const GameObject& camera, const Vec3& dir, bool pitch) {
@@ -196,9 +206,7 @@ float Steering::Turn(Engine& engine, const GameObject& camera, const Vec3& dir, 
 }
 
 void Steering::Finish(Engine& engine) {
-  Hold(engine, forward_, false);
-  Hold(engine, run_, false);
-  Hold(engine, side_, false);
+  while (!held_.empty()) Hold(engine, held_.back(), false);
   ++next_;
   phase_ = Phase::Waiting;
   target_ = nullptr;
@@ -229,8 +237,9 @@ bool Steering::Update(Engine& engine, double runTime, std::string& error) {
   const Vec3 pos = player->transform().position();
   const Vec3 goal = Goal();
   if (phase_ == Phase::Aiming) {
+    // A moment for what the action started (a drawer sliding out, an item flying to the belt).
     if (pressed_) {
-      Finish(engine);
+      if (runTime >= pressedAt_ + kSettleSeconds) Finish(engine);
       return true;
     }
     const Vec3 eye = camera->transform().position();
@@ -240,13 +249,18 @@ bool Steering::Update(Engine& engine, double runTime, std::string& error) {
       in.InjectKey(act_, true);
       in.InjectKey(act_, false);
       pressed_ = true;
-      Hold(engine, forward_, false);
+      pressedAt_ = runTime;
+      while (!held_.empty()) Hold(engine, held_.back(), false);
       return true;
     }
     const double aiming = runTime - aimSince_;
-    // Out of reach, or something in between: a step closer while still aiming.
-    Hold(engine, forward_,
-         aiming > kCreepAfter && std::fabs(yawError) < kWalkCone && Flat(goal - pos) > 0.6f);
+    const Vec3 toGoal = goal - eye;
+    // Too close to look at it (the view's pitch is limited): a step back; out of reach, or
+    // something in between: a step closer.
+    const bool steep = std::fabs(Degrees(std::atan2(toGoal.y, Flat(toGoal)))) > kSteepest;
+    Hold(engine, back_, steep);
+    Hold(engine, forward_, !steep && aiming > kCreepAfter && std::fabs(yawError) < kWalkCone &&
+                               Flat(goal - pos) > 0.6f);
     if (aiming > kAimGiveUp) {
       log::Warning("walkTo (input line {}): {} did not come into focus", w.line,
                    w.path.empty() ? "nothing" : w.path);
@@ -308,7 +322,7 @@ bool Steering::Update(Engine& engine, double runTime, std::string& error) {
     Hold(engine, forward_, false);
   }
   if (runTime - checkAt_ >= kCheckSeconds) {
-    const bool stuck = forwardHeld_ && Flat(pos - checkPos_) < kStuckDistance;
+    const bool stuck = IsHeld(forward_) && Flat(pos - checkPos_) < kStuckDistance;
     checkPos_ = pos;
     checkAt_ = runTime;
     if (stuck) {
@@ -321,7 +335,7 @@ bool Steering::Update(Engine& engine, double runTime, std::string& error) {
       sideUntil_ = runTime + 0.5;
     }
   }
-  if (sideHeld_ && runTime >= sideUntil_) Hold(engine, side_, false);
+  if (IsHeld(side_) && runTime >= sideUntil_) Hold(engine, side_, false);
   return true;
 }
 

@@ -5,6 +5,7 @@
 // starts at its time or when the one before it has ended, whichever is later.
 
 #include <nlohmann/json_fwd.hpp>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ class Steering {
   bool Resolve(Engine& engine, const WalkOrder& w, double runTime, std::string& error);
   void Finish(Engine& engine);
   void Hold(Engine& engine, KeyCode key, bool down);
+  bool IsHeld(KeyCode key) const {
+    return std::find(held_.begin(), held_.end(), key) != held_.end();
+  }
   // Turns the view towards `dir` (world) with the mouse axes; returns the yaw error, degrees.
   float Turn(Engine& engine, const GameObject& camera, const Vec3& dir, bool pitch);
   bool InFocus() const;
@@ -77,11 +81,11 @@ class Steering {
   // Keys held by the walk, released when it ends.
   KeyCode forward_ = KeyCode::W, act_ = KeyCode::E, run_ = KeyCode::LeftShift, left_ = KeyCode::A,
           right_ = KeyCode::D, back_ = KeyCode::S;
-  bool forwardHeld_ = false, runHeld_ = false, sideHeld_ = false;
+  std::vector<KeyCode> held_;
   KeyCode side_ = KeyCode::A;
   // Progress checks: where the player was at the last check, and the sidestep under way.
   Vec3 checkPos_{0};
-  double checkAt_ = 0, sideUntil_ = 0, pauseUntil_ = 0, aimSince_ = 0;
+  double checkAt_ = 0, sideUntil_ = 0, pauseUntil_ = 0, aimSince_ = 0, pressedAt_ = 0;
   int stuck_ = 0;
   bool pressed_ = false;
 };
