@@ -259,8 +259,9 @@ bool Steering::Update(Engine& engine, double runTime, std::string& error) {
     // something in between: a step closer.
     const bool steep = std::fabs(Degrees(std::atan2(toGoal.y, Flat(toGoal)))) > kSteepest;
     Hold(engine, back_, steep);
-    Hold(engine, forward_, !steep && aiming > kCreepAfter && std::fabs(yawError) < kWalkCone &&
-                               Flat(goal - pos) > 0.6f);
+    Hold(engine, forward_,
+         !steep && aiming > kCreepAfter && std::fabs(yawError) < kWalkCone &&
+             Flat(goal - pos) > 0.6f);
     if (aiming > kAimGiveUp) {
       log::Warning("walkTo (input line {}): {} did not come into focus", w.line,
                    w.path.empty() ? "nothing" : w.path);

@@ -4,8 +4,8 @@
 // optionally acting on the object once it is in focus. Walks run one after another: each
 // starts at its time or when the one before it has ended, whichever is later.
 
-#include <nlohmann/json_fwd.hpp>
 #include <algorithm>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
