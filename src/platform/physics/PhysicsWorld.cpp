@@ -13,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/ShapeQuery.h"
 #include "platform/physics/StaticTree.h"
+#include "platform/reflect/TypeInfo.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 
@@ -22,6 +23,13 @@ namespace {
 
 const PhysicsProxy* ProxyOf(const btCollisionObject* o) {
   return static_cast<const PhysicsProxy*>(o->getUserPointer());
+}
+
+// Some component on the collider's object, or on its body's object, hears trigger contacts
+// (the receivers the contact tracker calls).
+bool HearsTriggers(const Collider& c, const Rigidbody* body) {
+  if (c.gameObject().attachedCallbacks() & kCbTrigger) return true;
+  return body && (body->gameObject().attachedCallbacks() & kCbTrigger);
 }
 
 bool NearlySame(const btTransform& a, const btTransform& b) {
@@ -68,7 +76,8 @@ class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
 };
 
 // Which pairs the broad phase keeps: layers that meet; never two parts of one body; triggers
-// sense everything; solid pairs need a simulated body on one side.
+// sense everything, unless no one on either side hears it; solid pairs need a simulated body
+// on one side.
 struct PhysicsWorld::FilterCallback : btOverlapFilterCallback {
   explicit FilterCallback(const PhysicsWorld& w) : world(w) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -77,7 +86,7 @@ struct PhysicsWorld::FilterCallback : btOverlapFilterCallback {
     if (!a || !b || a->inert || b->inert) return false;
     if (a->body && a->body == b->body) return false;
     if (!world.LayersCollide(a->layer, b->layer)) return false;
-    if (a->trigger || b->trigger) return true;
+    if (a->trigger || b->trigger) return a->hears || b->hears;
     return a->dynamic || b->dynamic;
   }
   const PhysicsWorld& world;
@@ -281,6 +290,7 @@ void PhysicsWorld::InsertStandalone(Collider& c, Rigidbody* carrier) {
   c.proxy_.body = carrier;
   c.proxy_.layer = c.gameObject().layer();
   c.proxy_.trigger = c.isTrigger_;
+  c.proxy_.hears = HearsTriggers(c, carrier);
   c.proxy_.mover = mover;
   c.proxy_.movedStep = nextStep_;
   o->setUserPointer(&c.proxy_);
@@ -396,6 +406,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
 
   btCollisionShape* shape = b.placeholder_.get();
   b.proxy_.inert = b.colliders_.empty();
+  b.proxy_.hears = (b.gameObject().attachedCallbacks() & kCbTrigger) != 0;
+  for (const Collider* c : b.colliders_) b.proxy_.hears |= HearsTriggers(*c, nullptr);
   b.compound_.reset();
   if (b.colliders_.size() == 1) {
     Collider& c = *b.colliders_[0];
@@ -451,8 +463,11 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
     b.hasPendingPosition_ = b.hasPendingRotation_ = false;
     t.SetPositionAndRotation(p, q);
   }
-  if (b.gameObject().layer() != b.proxy_.layer) {
+  if (b.gameObject().layer() != b.proxy_.layer ||
+      (!b.proxy_.hears && (b.gameObject().attachedCallbacks() & kCbTrigger))) {
+    // Relayered, or a component that hears triggers arrived: the filter must see it again.
     b.proxy_.layer = b.gameObject().layer();
+    b.proxy_.hears = true;
     ReinsertObject(b.body_.get(), &b);
   }
   if (t.changeCount() == b.seenChange_) return;
@@ -470,6 +485,12 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
+  if (PhysicsProxy& owner = c.body_ ? c.body_->proxy_ : c.proxy_;
+      !owner.hears && HearsTriggers(c, c.body_ ? nullptr : c.proxy_.body)) {
+    // A component that hears triggers arrived: the pairs it was left out of are made now.
+    owner.hears = true;
+    ReinsertObject(c.body_ ? nullptr : c.object_.get(), c.body_);
+  }
   const Transform& t = c.transform();
   if (t.changeCount() == c.seenChange_ && c.gameObject().layer() == c.seenLayer_) return;
   Rigidbody* owner = c.body_ ? c.body_ : c.proxy_.body;
