@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <new>
 
 #include "platform/base/Log.h"
 #include "platform/physics/BulletConvert.h"
@@ -37,6 +39,78 @@ bool NearlySame(const btTransform& a, const btTransform& b) {
          std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1) < 1e-7;
 }
 
+// Oriented boxes `ea`, `eb` (half sizes) at `ta`, `tb` overlap: no separating axis among the
+// 15 candidates (touching counts as overlapping).
+bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform& tb,
+                  const btVector3& eb) {
+  const btMatrix3x3 r = ta.getBasis().transposeTimes(tb.getBasis());
+  const btVector3 d = tb.getOrigin() - ta.getOrigin();
+  const btVector3 t(d.dot(ta.getBasis().getColumn(0)), d.dot(ta.getBasis().getColumn(1)),
+                    d.dot(ta.getBasis().getColumn(2)));
+  btScalar ar[3][3];
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) ar[i][j] = std::abs(r[i][j]) + 1e-6f;  // near-parallel edges
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(t[i]) > ea[i] + eb[0] * ar[i][0] + eb[1] * ar[i][1] + eb[2] * ar[i][2])
+      return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    const btScalar along = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+    if (std::abs(along) > ea[0] * ar[0][j] + ea[1] * ar[1][j] + ea[2] * ar[2][j] + eb[j])
+      return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const btScalar ra = ea[i1] * ar[i2][j] + ea[i2] * ar[i1][j];
+      const btScalar rb = eb[j1] * ar[i][j2] + eb[j2] * ar[i][j1];
+      if (std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
+    }
+  }
+  return true;
+}
+
+// A pair of boxes with a trigger among them: only whether they overlap is ever read, so a
+// separating-axis test stands in for Bullet's box contacts (one point while overlapping).
+class TriggerBoxAlgorithm : public btCollisionAlgorithm {
+ public:
+  TriggerBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObject* a,
+                      const btCollisionObject* b)
+      : btCollisionAlgorithm(ci), manifold_(m_dispatcher->getNewManifold(a, b)) {}
+  ~TriggerBoxAlgorithm() override { m_dispatcher->releaseManifold(manifold_); }
+
+  static bool Fits(const btCollisionObject* a, const btCollisionObject* b) {
+    return (ProxyOf(a)->trigger || ProxyOf(b)->trigger) &&
+           a->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+           b->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+  }
+
+  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                        const btDispatcherInfo&, btManifoldResult*) override {
+    manifold_->clearManifold();
+    const auto* sa = static_cast<const btBoxShape*>(a->getCollisionShape());
+    const auto* sb = static_cast<const btBoxShape*>(b->getCollisionShape());
+    const btTransform& ta = a->getWorldTransform();
+    const btTransform& tb = b->getWorldTransform();
+    if (!BoxesOverlap(ta, sa->getHalfExtentsWithMargin(), tb, sb->getHalfExtentsWithMargin()))
+      return;
+    const btVector3 mid = (ta.getOrigin() + tb.getOrigin()) * 0.5f;
+    btManifoldPoint p(mid, mid, btVector3(0, 1, 0), 0);
+    p.m_index0 = p.m_index1 = 0;
+    manifold_->addManifoldPoint(p);
+  }
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1;
+  }
+  void getAllContactManifolds(btManifoldArray& out) override { out.push_back(manifold_); }
+
+ private:
+  btPersistentManifold* manifold_;
+};
+
 }  // namespace
 
 // Knows the step being simulated, so the narrow phase can skip pairs of still objects.
@@ -67,6 +141,12 @@ class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
                                 -1);
     btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1,
                                 -1);
+    if (!pair.m_algorithm && TriggerBoxAlgorithm::Fits(o0, o1)) {
+      // Bullet frees pair algorithms from its own pool, so this one is placed in it.
+      btCollisionAlgorithmConstructionInfo ci(&d, 0);
+      pair.m_algorithm = new (d.allocateCollisionAlgorithm(sizeof(TriggerBoxAlgorithm)))
+          TriggerBoxAlgorithm(ci, o0, o1);
+    }
     if (!pair.m_algorithm)
       pair.m_algorithm = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
     if (!pair.m_algorithm) return;
@@ -201,11 +281,13 @@ void PhysicsWorld::PoseCollider(Collider& c) {
 
 void PhysicsWorld::PlaceStandalone(Collider& c) {
   btCollisionObject* o = c.object_.get();
-  if (!c.proxy_.mover) WakeAround(o);  // what rested on it may fall now
+  // What rested on a moved solid may fall now; nothing rests on a trigger.
+  const bool wake = !c.proxy_.mover && !c.isTrigger_;
+  if (wake) WakeAround(o);
   o->setWorldTransform(ToBt(c.posed_.position, c.posed_.rotation));
   world_->updateSingleAabb(o);
+  if (wake) WakeAround(o);
   if (!c.proxy_.mover) {
-    WakeAround(o);
     if (c.treeSlot_ >= 0) {
       // Out of the tree of still colliders until it is next rebuilt.
       statics_->Remove(c);
