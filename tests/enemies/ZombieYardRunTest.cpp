@@ -37,7 +37,8 @@ TEST(ZombieYardRun, TheGunTheZombiesTheDoorAndTheCrateFromTheRunner) {
     const json* text = DumpFields(d, "/HUD/AmmoText", "Text");
     ASSERT_NE(text, nullptr);
     const std::string ammo = (*text)["text"];
-    if (DumpObject(d, "/Player/ItemTray/Gun") && (*DumpObject(d, "/HUD/AmmoText"))["active"]) {
+    if (DumpObject(d, "/Player/Body/Head/Eyes/Camera/ItemTray/Gun") &&
+        (*DumpObject(d, "/HUD/AmmoText"))["active"]) {
       if (!gunShown) EXPECT_EQ(ammo, "8/8") << "the gun shows its cartridges once it is taken";
       gunShown = true;
       const size_t slash = ammo.find('/');

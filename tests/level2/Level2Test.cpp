@@ -63,7 +63,7 @@ TEST(Level2, AHeadlessRunWinsIt) {
 
   // The gun is taken in the cellar and shows its cartridges.
   const json& cellar = r.dumps[0];
-  EXPECT_NE(DumpObject(cellar, "/Player/ItemTray/Gun"), nullptr);
+  EXPECT_NE(DumpObject(cellar, "/Player/Body/Head/Eyes/Camera/ItemTray/Gun"), nullptr);
   EXPECT_EQ((*DumpFields(cellar, "/HUD/AmmoText", "Text"))["text"], "8/8");
   // The corridor zombie falls in the corridor; the hall's fall at its doorway.
   EXPECT_FALSE((*DumpFields(r.dumps[1], "/Objects/ZombieCorridor", "Enemy"))["alive"].get<bool>());
