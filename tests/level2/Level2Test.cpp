@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -52,10 +54,26 @@ TEST(Level2, StageOneHundredFourLeadsIntoItAtItsFirstStage) {
   EXPECT_EQ(Stage(r.dumps[0]), 1);
 }
 
-TEST(Level2, AHeadlessRunWinsIt) {
+// The developer mode (the scene alone) and the standard mode (a settings object carried in
+// from the menu: keyboard and mouse on the touch controls, the pause and end panels).
+class Level2Win : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Level2Win, AHeadlessRunWinsIt) {
+  std::string scene = "Level_2";
+  const std::string dir = MakeTempDir("level2");
+  if (GetParam()) {
+    std::ifstream in(std::string(HUSH_CONTENT_DIR) + "/scenes/Level_2.json");
+    json level = json::parse(in);
+    level["objects"].insert(level["objects"].begin(),
+                            json::parse(R"({"name": "Settings", "tag": "Settings",
+                                "components": [{"type": "Settings", "_SavegameSlot": 1}]})"));
+    scene = dir + "/Level_2.json";
+    std::ofstream(scene) << level.dump();
+  }
   const std::vector<double> times = {4.0, 16.0, 21.0, 44.0, 56.0, 63.0};
   const RunnerResult r =
-      RunScene("Level_2", std::string(HUSH_LEVEL2_TESTS) + "/Level_2.input.jsonl", 64.0, times);
+      RunScene(scene, std::string(HUSH_LEVEL2_TESTS) + "/Level_2.input.jsonl", 64.0, times);
+  std::filesystem::remove_all(dir);
   ASSERT_EQ(r.status, 0) << r.out;
   ASSERT_EQ(r.dumps.size(), times.size()) << r.out;
   for (const char* line : {"Go To Stage 2", "Go To Stage 3", "Go To Stage 4"})
@@ -81,7 +99,13 @@ TEST(Level2, AHeadlessRunWinsIt) {
   ASSERT_NE(end, nullptr);
   EXPECT_TRUE((*end)["activeInHierarchy"].get<bool>()) << "the game-end panel";
   EXPECT_GT((*DumpFields(r.dumps[5], "/Player", "Player"))["HP"].get<int>(), 0);
+  const int mode = (*DumpFields(r.dumps[5], "/Player/Body/Head/Eyes/Camera/Interactions",
+                                "Interactions"))["InputMode"];
+  EXPECT_EQ(mode, GetParam() ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, Level2Win, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Standard" : "Developer"; });
 
 }  // namespace
 }  // namespace hush::test

@@ -22,12 +22,15 @@ struct RunnerResult {
   nlohmann::json dumps = nlohmann::json::array();
 };
 
-/// Runs `scene` headless for `seconds` with `--seed 1`, the input lines of `inputFile` and a
-/// dump at each of `times`; `extra` is appended to the command line.
+/// Runs `scene` (a scene name, or the path of a scene file ending in ".json") headless for
+/// `seconds` with `--seed 1`, the input lines of `inputFile` and a dump at each of `times`;
+/// `extra` is appended to the command line.
 inline RunnerResult RunScene(const std::string& scene, const std::string& inputFile, double seconds,
                              const std::vector<double>& times, const std::string& extra = "") {
   const std::string dir = MakeTempDir("run");
-  std::string cmd = ShellQuote(BuildDir() + "/hush") + " --headless --scene " + scene +
+  const bool file = scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
+  std::string cmd = ShellQuote(BuildDir() + "/hush") + " --headless " +
+                    (file ? "--scene-file " + ShellQuote(scene) : "--scene " + scene) +
                     " --seed 1 --seconds " + std::to_string(seconds) + " --data-dir " +
                     ShellQuote(dir) + " --dump " + ShellQuote(dir + "/dump.json");
   if (!inputFile.empty()) cmd += " --input " + ShellQuote(inputFile);
