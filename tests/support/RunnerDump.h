@@ -40,8 +40,11 @@ inline RunnerResult RunScene(const std::string& scene, const std::string& inputF
   RunnerResult result{r.status, r.out};
   std::ifstream in(dir + "/dump.json");
   nlohmann::json d = nlohmann::json::parse(in, nullptr, false);
-  if (d.is_array()) result.dumps = std::move(d);
-  if (d.is_object()) result.dumps.push_back(std::move(d));
+  if (d.is_array()) {
+    result.dumps = std::move(d);
+  } else if (d.is_object()) {
+    result.dumps.push_back(std::move(d));
+  }
   std::filesystem::remove_all(dir);
   return result;
 }
