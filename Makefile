@@ -2,8 +2,9 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build test play bench test-sanitize fuzz format check-format tidy clean
+.PHONY: deps configure build install test play bench test-sanitize fuzz format check-format tidy clean
 
 deps:
 	@scripts/install-deps
@@ -13,6 +14,11 @@ configure:
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# DESTDIR stages the tree (packaging); the game runs from wherever the prefix ends up.
+install: deps
+	@$(MAKE) --no-print-directory build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 test: deps
 	@$(MAKE) --no-print-directory build
