@@ -236,8 +236,10 @@ bool SceneManager::UnloadScene(const std::string& name) {
   return true;
 }
 
-WaitPredicate WaitForLoad(std::shared_ptr<SceneOperation> op) {
-  return WaitUntil([op = std::move(op)] { return !op || op->isDone(); });
+WaitPredicate WaitForLoad(const std::shared_ptr<SceneOperation>& op) {
+  // Built here, outside any co_await expression: GCC 12 destroys by-value captures of a
+  // lambda written inside one twice.
+  return WaitUntil([op] { return !op || op->isDone(); });
 }
 
 }  // namespace hush

@@ -45,7 +45,7 @@ class SceneOperation {
 
 /// Awaitable: resumes in the first frame after `op` is done (active or failed). The wait holds
 /// the operation, so it stays readable however the scene or its starter changes meanwhile.
-WaitPredicate WaitForLoad(std::shared_ptr<SceneOperation> op);
+WaitPredicate WaitForLoad(const std::shared_ptr<SceneOperation>& op);
 
 class SceneManager {
  public:
