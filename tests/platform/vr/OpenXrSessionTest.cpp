@@ -1,0 +1,244 @@
+// The game's OpenXR path against the tests' own runtime (runtime/), through Debian's loader
+// with the core validation layer on: the session starts on the renderer's GL context, frames
+// go out with two views, the scripted head turns the camera, the controller reaches the game,
+// and a runtime that closes the session leaves the game in the flat view.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "GameWorld.h"
+#include "InteractionWorld.h"
+#include "TestXrControl.h"
+#include <openxr/openxr.h>
+#include "platform/render/RenderSystem.h"
+#include "platform/vr/VrRuntime.h"
+
+namespace hush::test {
+namespace {
+
+// The OpenXR environment of one test: the test runtime, the validation layer writing what it
+// finds into a file of its own.
+class TestRuntimeEnv {
+ public:
+  TestRuntimeEnv() : report_(MakeTempDir("xrvalidation") + "/report.txt") {
+    setenv("XR_RUNTIME_JSON", HUSH_TESTXR_JSON, 1);
+    setenv("XR_ENABLE_API_LAYERS", "XR_APILAYER_LUNARG_core_validation", 1);
+    setenv("XR_CORE_VALIDATION_EXPORT_TYPE", "text", 1);
+    setenv("XR_CORE_VALIDATION_FILE_NAME", report_.c_str(), 1);
+    TestXr_Reset();
+  }
+  ~TestRuntimeEnv() {
+    for (const char* v : {"XR_RUNTIME_JSON", "XR_ENABLE_API_LAYERS",
+                          "XR_CORE_VALIDATION_EXPORT_TYPE", "XR_CORE_VALIDATION_FILE_NAME"})
+      unsetenv(v);
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::path(report_).parent_path(), ec);
+  }
+  /// What the validation layer reported (empty when it found nothing).
+  std::string Findings() const {
+    std::ifstream in(report_);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string out, line;
+    while (std::getline(s, line)) {
+      if (line.find("VUID") != std::string::npos || line.find("Error") != std::string::npos ||
+          line.find("ERROR") != std::string::npos)
+        out += line + "\n";
+    }
+    return out;
+  }
+
+ private:
+  std::string report_;
+};
+
+TestXrStats Stats() {
+  TestXrStats s{};
+  TestXr_GetStats(&s);
+  return s;
+}
+
+const char* kFloor = R"({"name": "Floor", "position": [0, -0.5, 0], "components": [
+    {"type": "BoxCollider", "size": [400, 1, 400]}]})";
+// A glowing block straight ahead of the player, big enough for both eyes.
+const char* kGlow = R"({"name": "Glow", "position": [0, 1.7, 4], "scale": [3, 3, 1],
+    "components": [{"type": "MeshRenderer", "mesh": "cube", "material": {"color": [1, 1, 1, 1],
+    "emission": [4, 4, 4, 1]}}]})";
+
+// The headset control mode with the game's player template, drawn offscreen.
+class OpenXrGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(w->System<RenderSystem>().OpenOffscreen(128, 64, error)) << error;
+    w->System<VrRuntime>().SetBackend(VrBackend::OpenXr);
+    ASSERT_TRUE(w.Load(SceneJson("Level_2", {SettingsJson(R"(, "OculusVR": true)"),
+                                             ManagementJson(0, false), PlayerJson(), kFloor,
+                                             kGlow})));
+    w.Seconds(0.5f);
+    camera = w.Find("/Player/Body/Head/Eyes/Camera");
+    ASSERT_NE(camera, nullptr);
+  }
+  void TearDown() override {
+    EXPECT_EQ(Stats().misuse, 0) << "calls out of order";
+    EXPECT_EQ(env.Findings(), "");
+  }
+  VrRuntime& vr() { return w->System<VrRuntime>(); }
+
+  TestRuntimeEnv env;  // before the world: the loader reads it when the world starts XR
+  GameWorld w;
+  GameObject* camera = nullptr;
+};
+
+TEST_F(OpenXrGameTest, TheSessionStartsAndSubmitsBothEyesSideBySide) {
+  ASSERT_TRUE(vr().subsystemsRunning()) << vr().lastError();
+  EXPECT_EQ(vr().backend(), VrBackend::OpenXr);
+  const TestXrStats s = Stats();
+  EXPECT_EQ(s.sessionsCreated, 1);
+  EXPECT_EQ(s.bindingKind, 1) << "the offscreen context is EGL";
+  EXPECT_EQ(s.sessionState, XR_SESSION_STATE_FOCUSED);
+  EXPECT_GT(s.framesWithLayer, 10);
+  EXPECT_EQ(s.framesEnded, s.framesWaited) << "every frame begun is ended";
+  EXPECT_EQ(s.lastViewCount, 2);
+  EXPECT_TRUE(s.viewsSideBySide);
+  EXPECT_EQ(s.swapchainWidth, 640) << "two of the runtime's 320-pixel eyes";
+  EXPECT_EQ(s.swapchainHeight, 240);
+  EXPECT_EQ(vr().framesSubmitted(), s.framesWithLayer);
+  EXPECT_TRUE(w->System<RenderSystem>().stereo());
+  // The glow ahead shows in each eye's half of what reached the headset.
+  EXPECT_GT(s.leftMean, 40.0f);
+  EXPECT_GT(s.rightMean, 40.0f);
+}
+
+// Head poses in the runtime's right-handed space and where the camera must then look in the
+// game's (the player faces +z).
+TEST_F(OpenXrGameTest, TheScriptedHeadPoseMovesTheCameraAndTheEyes) {
+  ASSERT_TRUE(vr().subsystemsRunning()) << vr().lastError();
+  const float s = std::sqrt(0.5f);
+  struct Row {
+    const char* what;
+    float q[4];  // x, y, z, w
+    Vec3 forward;
+    bool glowSeen;
+  } rows[] = {{"ahead", {0, 0, 0, 1}, {0, 0, 1}, true},
+              {"turned left", {0, s, 0, s}, {-1, 0, 0}, false},
+              {"turned right", {0, -s, 0, s}, {1, 0, 0}, false},
+              {"looking up", {s, 0, 0, s}, {0, 1, 0}, false}};
+  const Vec3 rest = camera->transform().localPosition();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    TestXr_SetHead(0, 0.1f, 0, r.q[0], r.q[1], r.q[2], r.q[3]);
+    w.Frames(3);
+    const Vec3 f = camera->transform().forward();
+    EXPECT_NEAR(f.x, r.forward.x, 1e-3f);
+    EXPECT_NEAR(f.y, r.forward.y, 1e-3f);
+    EXPECT_NEAR(f.z, r.forward.z, 1e-3f);
+    EXPECT_NEAR(camera->transform().localPosition().y, rest.y + 0.1f, 1e-4f);
+    const TestXrStats st = Stats();
+    EXPECT_EQ(st.leftMean > 40.0f, r.glowSeen) << st.leftMean;
+    EXPECT_EQ(st.rightMean > 40.0f, r.glowSeen) << st.rightMean;
+  }
+}
+
+TEST_F(OpenXrGameTest, TheControllersInputsReachTheGame) {
+  ASSERT_TRUE(vr().subsystemsRunning()) << vr().lastError();
+  struct Row {
+    int present, trigger, click, touch, back;
+    float x, y;
+  } rows[] = {{1, 0, 0, 0, 0, 0, 0},      {1, 1, 0, 0, 0, 0, 0},     {1, 0, 1, 1, 0, 0.8f, 0},
+              {1, 0, 0, 1, 0, 0.5f, -0.25f}, {1, 0, 0, 0, 1, 0, 0},   {0, 1, 1, 1, 1, 1, 1}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "present " << r.present << " trigger " << r.trigger
+                                    << " click " << r.click << " back " << r.back);
+    TestXr_SetController(r.present, r.trigger, r.click, r.touch, r.back, r.x, r.y);
+    w.Frames(1);
+    const VrControllerState& c = vr().controller();
+    EXPECT_EQ(c.connected, r.present != 0);
+    const bool on = r.present != 0;
+    EXPECT_EQ(c.trigger, on && r.trigger);
+    EXPECT_EQ(c.touchpadPressed, on && r.click);
+    EXPECT_EQ(c.touchpadTouched, on && r.touch);
+    EXPECT_EQ(c.back, on && r.back);
+    EXPECT_FLOAT_EQ(c.touchpad.x, on ? r.x : 0.0f);
+    EXPECT_FLOAT_EQ(c.touchpad.y, on ? r.y : 0.0f);
+  }
+}
+
+TEST_F(OpenXrGameTest, ARuntimeThatClosesOrLosesTheSessionLeavesTheFlatView) {
+  for (bool lose : {false, true}) {
+    SCOPED_TRACE(lose ? "lost" : "exit");
+    if (!vr().subsystemsRunning()) {
+      // Bring it back as a level start would.
+      vr().InitializeLoader();
+      w.Frames(1);
+      vr().StartSubsystems();
+      w.Frames(2);
+    }
+    ASSERT_TRUE(vr().subsystemsRunning()) << vr().lastError();
+    const int before = Stats().framesWithLayer;
+    LogCapture log;
+    lose ? TestXr_LoseSession() : TestXr_RequestExit();
+    w.Frames(3);
+    EXPECT_FALSE(vr().subsystemsRunning());
+    EXPECT_FALSE(vr().loaderActive());
+    EXPECT_FALSE(vr().controller().connected);
+    EXPECT_FALSE(w->System<RenderSystem>().stereo());
+    EXPECT_EQ(log.Count("back to the flat view"), 1);
+    EXPECT_EQ(Stats().sessionState, 0) << "the session is destroyed";
+    EXPECT_LE(Stats().framesWithLayer, before + 1);
+    // The game goes on, flat.
+    w.Frames(2);
+  }
+}
+
+// The player's action in the headset mode: the runtime's trigger uses what is in focus.
+TEST(OpenXrInteraction, ATriggerPressUsesTheObjectInFocus) {
+  TestRuntimeEnv env;
+  InteractionWorld w;
+  std::string error;
+  ASSERT_TRUE(w.engine().System<RenderSystem>().OpenOffscreen(64, 32, error)) << error;
+  VrRuntime& vr = w.engine().System<VrRuntime>();
+  vr.SetBackend(VrBackend::OpenXr);
+  ASSERT_TRUE(w.Load({BoxAt("Thing", 1.2f, "Interactable",
+                            R"(, {"type": "Interactable", "_PermanentUnlock": false})")}));
+  Interactions* i = w.interactions();
+  i->SetInputMode(5);
+  i->VRMode = true;
+  vr.InitializeLoader();
+  w.Frames(1);
+  vr.StartSubsystems();
+  w.Frames(3);
+  ASSERT_TRUE(vr.subsystemsRunning()) << vr.lastError();
+  ASSERT_EQ(w.focus(), w.Find("/Thing"));
+  EXPECT_FALSE(w.Get<Interactable>("/Thing")->_used);
+  TestXr_SetController(1, 1, 0, 0, 0, 0, 0);
+  w.Frames(2);
+  EXPECT_TRUE(w.Get<Interactable>("/Thing")->_used);
+  EXPECT_EQ(Stats().misuse, 0);
+  EXPECT_EQ(env.Findings(), "");
+}
+
+// Without a runtime the game stays flat and says why once.
+TEST(OpenXrFallback, AMissingRuntimeLeavesTheFlatViewWithOneLine) {
+  setenv("XR_RUNTIME_JSON", "/nonexistent/hush-no-runtime.json", 1);
+  GameWorld w;
+  std::string error;
+  ASSERT_TRUE(w->System<RenderSystem>().OpenOffscreen(64, 32, error)) << error;
+  w->System<VrRuntime>().SetBackend(VrBackend::OpenXr);
+  LogCapture log;
+  ASSERT_TRUE(w.Load(SceneJson("Level_2", {SettingsJson(R"(, "OculusVR": true)"),
+                                           ManagementJson(0, false), PlayerJson(), kFloor})));
+  w.Seconds(0.3f);
+  unsetenv("XR_RUNTIME_JSON");
+  EXPECT_FALSE(w->System<VrRuntime>().subsystemsRunning());
+  EXPECT_FALSE(w->System<RenderSystem>().stereo());
+  EXPECT_EQ(log.Count("VR loader:"), 1);
+  EXPECT_EQ(log.Count("playing in the flat view"), 1);
+}
+
+}  // namespace
+}  // namespace hush::test
