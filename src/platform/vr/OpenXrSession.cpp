@@ -185,8 +185,8 @@ bool OpenXrSession::Create(const OpenXrInstance& owner, std::string& error) {
   }
 
   uint32_t count = 0;
-  xrEnumerateEnvironmentBlendModes(m.instance, system, XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO,
-                                   0, &count, nullptr);
+  xrEnumerateEnvironmentBlendModes(m.instance, system, XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO, 0,
+                                   &count, nullptr);
   std::vector<XrEnvironmentBlendMode> modes(count);
   xrEnumerateEnvironmentBlendModes(m.instance, system, XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO,
                                    count, &count, modes.data());
@@ -313,18 +313,18 @@ bool OpenXrSession::Impl::MakeActions(std::string& error) {
     s.countSuggestedBindings = static_cast<uint32_t>(b.size());
     return xrSuggestInteractionProfileBindings(instance, &s);
   };
-  XrResult go = suggest("/interaction_profiles/oculus/go_controller",
-                        {{touchpad, "/input/trackpad"},
-                         {trigger, "/input/trigger/click"},
-                         {click, "/input/trackpad/click"},
-                         {touch, "/input/trackpad/touch"},
-                         {back, "/input/back/click"}});
-  XrResult vive = suggest("/interaction_profiles/htc/vive_controller",
-                          {{touchpad, "/input/trackpad"},
-                           {trigger, "/input/trigger/click"},
-                           {click, "/input/trackpad/click"},
-                           {touch, "/input/trackpad/touch"},
-                           {back, "/input/menu/click"}});
+  XrResult go =
+      suggest("/interaction_profiles/oculus/go_controller", {{touchpad, "/input/trackpad"},
+                                                             {trigger, "/input/trigger/click"},
+                                                             {click, "/input/trackpad/click"},
+                                                             {touch, "/input/trackpad/touch"},
+                                                             {back, "/input/back/click"}});
+  XrResult vive =
+      suggest("/interaction_profiles/htc/vive_controller", {{touchpad, "/input/trackpad"},
+                                                            {trigger, "/input/trigger/click"},
+                                                            {click, "/input/trackpad/click"},
+                                                            {touch, "/input/trackpad/touch"},
+                                                            {back, "/input/menu/click"}});
   XrResult simple = suggest("/interaction_profiles/khr/simple_controller",
                             {{trigger, "/input/select/click"}, {back, "/input/menu/click"}});
   if (XR_FAILED(go) && XR_FAILED(vive) && XR_FAILED(simple)) {
@@ -403,9 +403,8 @@ bool OpenXrSession::BeginFrame(Vec3& headPosition, Quat& headRotation, StereoEye
   XrSpaceLocation head{XR_TYPE_SPACE_LOCATION};
   const XrSpaceLocationFlags tracked =
       XR_SPACE_LOCATION_POSITION_VALID_BIT | XR_SPACE_LOCATION_ORIENTATION_VALID_BIT;
-  const bool headValid =
-      XR_SUCCEEDED(xrLocateSpace(m.head, m.local, m.displayTime, &head)) &&
-      (head.locationFlags & tracked) == tracked;
+  const bool headValid = XR_SUCCEEDED(xrLocateSpace(m.head, m.local, m.displayTime, &head)) &&
+                         (head.locationFlags & tracked) == tracked;
   if (headValid) {
     headPosition = ToGame(head.pose.position);
     headRotation = ToGame(head.pose.orientation);

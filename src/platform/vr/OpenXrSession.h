@@ -6,7 +6,8 @@
 // views at its end). Runtime events begin and end it; exit and loss end it for good.
 //
 //   session.Create(instance, error);          // the renderer's GL context is current
-//   each frame: session.PollEvents(); if (session.BeginFrame(...)) { ...render...; session.EndFrame(render); }
+//   each frame: session.PollEvents(); if (session.BeginFrame(...)) { ...render...;
+//   session.EndFrame(render); }
 
 #include <memory>
 #include <string>

@@ -3,22 +3,85 @@
 // go out with two views, the scripted head turns the camera, the controller reaches the game,
 // and a runtime that closes the session leaves the game in the flat view.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <openxr/openxr.h>
 #include "GameWorld.h"
 #include "InteractionWorld.h"
 #include "TestXrControl.h"
-#include <openxr/openxr.h>
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
 #include "platform/vr/VrRuntime.h"
 
 namespace hush::test {
 namespace {
+
+// An X server of the test's own (Xvfb), so SDL makes a GLX context as on a desktop: Debian's
+// validation layer knows the Xlib binding but not the EGL one.
+class XServer {
+ public:
+  XServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
+                          "320x240x24", "-nolisten",  "tcp",      nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid_, "Xvfb", &quiet, nullptr, const_cast<char**>(argv), environ) != 0)
+      pid_ = 0;
+    posix_spawn_file_actions_destroy(&quiet);
+    close(fds[1]);
+    char buf[16] = {};
+    const ssize_t n = pid_ ? read(fds[0], buf, sizeof buf - 1) : 0;
+    close(fds[0]);
+    if (n <= 0) return;
+    display_ = ":" + std::string(buf, static_cast<size_t>(n - (buf[n - 1] == '\n')));
+    setenv("DISPLAY", display_.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+  }
+  ~XServer() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    unsetenv("DISPLAY");
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool up() const { return !display_.empty(); }
+
+ private:
+  pid_t pid_ = 0;
+  std::string display_;
+};
+
+// A small window on the test's X server for the renderer (the game's own shaders).
+void OpenWindow(Engine& e, const std::string& contentDir = "") {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!contentDir.empty())
+    fs::create_directory_symlink(std::string(HUSH_CONTENT_DIR) + "/shaders",
+                                 contentDir + "/shaders", ec);
+  WindowOptions o;
+  o.width = 128;
+  o.height = 64;
+  o.vsync = false;
+  std::string error;
+  std::unique_ptr<Window> w = Window::Open(o, error);
+  ASSERT_TRUE(w) << error;
+  ASSERT_TRUE(e.System<RenderSystem>().AttachWindow(std::move(w), error)) << error;
+}
 
 // The OpenXR environment of one test: the test runtime, the validation layer writing what it
 // finds into a file of its own.
@@ -36,7 +99,10 @@ class TestRuntimeEnv {
                           "XR_CORE_VALIDATION_EXPORT_TYPE", "XR_CORE_VALIDATION_FILE_NAME"})
       unsetenv(v);
     std::error_code ec;
-    std::filesystem::remove_all(std::filesystem::path(report_).parent_path(), ec);
+    if (std::getenv("HUSH_KEEP_XR_REPORT"))
+      std::fprintf(stderr, "validation report: %s\n", report_.c_str());
+    else
+      std::filesystem::remove_all(std::filesystem::path(report_).parent_path(), ec);
   }
   /// What the validation layer reported (empty when it found nothing).
   std::string Findings() const {
@@ -44,10 +110,14 @@ class TestRuntimeEnv {
     std::stringstream s;
     s << in.rdbuf();
     std::string out, line;
+    bool finding = false;
+    // A finding starts with its severity and runs on over the lines that describe it.
     while (std::getline(s, line)) {
-      if (line.find("VUID") != std::string::npos || line.find("Error") != std::string::npos ||
-          line.find("ERROR") != std::string::npos)
-        out += line + "\n";
+      if (line.starts_with("VALID_") || line.starts_with("Core Validation")) finding = false;
+      if (line.find("VALID_ERROR") != std::string::npos ||
+          line.find("VALID_WARNING") != std::string::npos || line.find("VUID") != std::string::npos)
+        finding = true;
+      if (finding) out += line + "\n";
     }
     return out;
   }
@@ -73,12 +143,12 @@ const char* kGlow = R"({"name": "Glow", "position": [0, 1.7, 4], "scale": [3, 3,
 class OpenXrGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(w->System<RenderSystem>().OpenOffscreen(128, 64, error)) << error;
+    ASSERT_TRUE(x.up()) << "Xvfb did not start";
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(w.engine(), w.contentDir()));
     w->System<VrRuntime>().SetBackend(VrBackend::OpenXr);
-    ASSERT_TRUE(w.Load(SceneJson("Level_2", {SettingsJson(R"(, "OculusVR": true)"),
-                                             ManagementJson(0, false), PlayerJson(), kFloor,
-                                             kGlow})));
+    ASSERT_TRUE(
+        w.Load(SceneJson("Level_2", {SettingsJson(R"(, "OculusVR": true)"),
+                                     ManagementJson(0, false), PlayerJson(), kFloor, kGlow})));
     w.Seconds(0.5f);
     camera = w.Find("/Player/Body/Head/Eyes/Camera");
     ASSERT_NE(camera, nullptr);
@@ -89,6 +159,7 @@ class OpenXrGameTest : public ::testing::Test {
   }
   VrRuntime& vr() { return w->System<VrRuntime>(); }
 
+  XServer x;
   TestRuntimeEnv env;  // before the world: the loader reads it when the world starts XR
   GameWorld w;
   GameObject* camera = nullptr;
@@ -99,7 +170,7 @@ TEST_F(OpenXrGameTest, TheSessionStartsAndSubmitsBothEyesSideBySide) {
   EXPECT_EQ(vr().backend(), VrBackend::OpenXr);
   const TestXrStats s = Stats();
   EXPECT_EQ(s.sessionsCreated, 1);
-  EXPECT_EQ(s.bindingKind, 1) << "the offscreen context is EGL";
+  EXPECT_EQ(s.bindingKind, 2) << "SDL made a GLX context on X11";
   EXPECT_EQ(s.sessionState, XR_SESSION_STATE_FOCUSED);
   EXPECT_GT(s.framesWithLayer, 10);
   EXPECT_EQ(s.framesEnded, s.framesWaited) << "every frame begun is ended";
@@ -149,8 +220,8 @@ TEST_F(OpenXrGameTest, TheControllersInputsReachTheGame) {
   struct Row {
     int present, trigger, click, touch, back;
     float x, y;
-  } rows[] = {{1, 0, 0, 0, 0, 0, 0},      {1, 1, 0, 0, 0, 0, 0},     {1, 0, 1, 1, 0, 0.8f, 0},
-              {1, 0, 0, 1, 0, 0.5f, -0.25f}, {1, 0, 0, 0, 1, 0, 0},   {0, 1, 1, 1, 1, 1, 1}};
+  } rows[] = {{1, 0, 0, 0, 0, 0, 0},         {1, 1, 0, 0, 0, 0, 0}, {1, 0, 1, 1, 0, 0.8f, 0},
+              {1, 0, 0, 1, 0, 0.5f, -0.25f}, {1, 0, 0, 0, 1, 0, 0}, {0, 1, 1, 1, 1, 1, 1}};
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << "present " << r.present << " trigger " << r.trigger
                                     << " click " << r.click << " back " << r.back);
@@ -187,7 +258,10 @@ TEST_F(OpenXrGameTest, ARuntimeThatClosesOrLosesTheSessionLeavesTheFlatView) {
     EXPECT_FALSE(vr().loaderActive());
     EXPECT_FALSE(vr().controller().connected);
     EXPECT_FALSE(w->System<RenderSystem>().stereo());
-    EXPECT_EQ(log.Count("back to the flat view"), 1);
+    EXPECT_EQ(log.Count(lose ? "VR: the OpenXR session was lost; back to the flat view"
+                             : "VR: the OpenXR runtime closed the session; back to the flat view"),
+              1);
+    EXPECT_EQ(log.lines().size(), 1u) << "one line says it all";
     EXPECT_EQ(Stats().sessionState, 0) << "the session is destroyed";
     EXPECT_LE(Stats().framesWithLayer, before + 1);
     // The game goes on, flat.
@@ -197,10 +271,11 @@ TEST_F(OpenXrGameTest, ARuntimeThatClosesOrLosesTheSessionLeavesTheFlatView) {
 
 // The player's action in the headset mode: the runtime's trigger uses what is in focus.
 TEST(OpenXrInteraction, ATriggerPressUsesTheObjectInFocus) {
+  XServer x;
+  ASSERT_TRUE(x.up()) << "Xvfb did not start";
   TestRuntimeEnv env;
   InteractionWorld w;
-  std::string error;
-  ASSERT_TRUE(w.engine().System<RenderSystem>().OpenOffscreen(64, 32, error)) << error;
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(w.engine()));
   VrRuntime& vr = w.engine().System<VrRuntime>();
   vr.SetBackend(VrBackend::OpenXr);
   ASSERT_TRUE(w.Load({BoxAt("Thing", 1.2f, "Interactable",
@@ -226,6 +301,8 @@ TEST(OpenXrInteraction, ATriggerPressUsesTheObjectInFocus) {
 TEST(OpenXrFallback, AMissingRuntimeLeavesTheFlatViewWithOneLine) {
   setenv("XR_RUNTIME_JSON", "/nonexistent/hush-no-runtime.json", 1);
   GameWorld w;
+  std::filesystem::create_directory_symlink(std::string(HUSH_CONTENT_DIR) + "/shaders",
+                                            w.contentDir() + "/shaders");
   std::string error;
   ASSERT_TRUE(w->System<RenderSystem>().OpenOffscreen(64, 32, error)) << error;
   w->System<VrRuntime>().SetBackend(VrBackend::OpenXr);
@@ -236,8 +313,35 @@ TEST(OpenXrFallback, AMissingRuntimeLeavesTheFlatViewWithOneLine) {
   unsetenv("XR_RUNTIME_JSON");
   EXPECT_FALSE(w->System<VrRuntime>().subsystemsRunning());
   EXPECT_FALSE(w->System<RenderSystem>().stereo());
-  EXPECT_EQ(log.Count("VR loader:"), 1);
-  EXPECT_EQ(log.Count("playing in the flat view"), 1);
+  EXPECT_EQ(log.Count("VR loader: no OpenXR runtime is installed (XR_ERROR_RUNTIME_UNAVAILABLE); "
+                      "playing in the flat view"),
+            1);
+  int warnings = 0;
+  for (const LogLine& l : log.lines()) warnings += l.level != LogLevel::Info;
+  // That line and the settings' own "Initializing XR Failed".
+  EXPECT_EQ(warnings, 2);
+}
+
+// Wayland and offscreen contexts are EGL: the session binds them through XR_MNDX_egl_enable.
+// Debian's validation layer refuses that binding as unknown, so this runs without it.
+TEST(OpenXrEgl, AnOffscreenEglContextGetsASessionToo) {
+  TestRuntimeEnv env;
+  unsetenv("XR_ENABLE_API_LAYERS");
+  TestWorld w;  // the game's own content
+  std::string error;
+  ASSERT_TRUE(w->System<RenderSystem>().OpenOffscreen(64, 32, error)) << error;
+  VrRuntime& vr = w->System<VrRuntime>();
+  vr.SetBackend(VrBackend::OpenXr);
+  vr.InitializeLoader();
+  w.Frames(1);
+  vr.StartSubsystems();
+  w.Frames(3);
+  ASSERT_TRUE(vr.subsystemsRunning()) << vr.lastError();
+  EXPECT_EQ(Stats().bindingKind, 1);
+  EXPECT_GT(Stats().framesWithLayer, 0);
+  EXPECT_EQ(Stats().misuse, 0);
+  vr.StopSubsystems();
+  EXPECT_EQ(Stats().sessionState, 0);
 }
 
 }  // namespace

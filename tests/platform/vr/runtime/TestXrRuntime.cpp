@@ -133,8 +133,8 @@ void QueueState(XrSessionState st) {
 
 // --- Instance ---
 
-XrResult EnumerateInstanceExtensionProperties(const char* layer, uint32_t capacity,
-                                              uint32_t* count, XrExtensionProperties* out) {
+XrResult EnumerateInstanceExtensionProperties(const char* layer, uint32_t capacity, uint32_t* count,
+                                              XrExtensionProperties* out) {
   if (layer) return XR_ERROR_API_LAYER_NOT_PRESENT;
   std::vector<XrExtensionProperties> list(2, {XR_TYPE_EXTENSION_PROPERTIES});
   std::strcpy(list[0].extensionName, XR_KHR_OPENGL_ENABLE_EXTENSION_NAME);
@@ -169,8 +169,8 @@ XrResult GetInstanceProperties(XrInstance, XrInstanceProperties* p) {
 }
 
 XrResult ResultToString(XrInstance, XrResult value, char buffer[XR_MAX_RESULT_STRING_SIZE]) {
-#define HUSH_CASE(name, v) \
-  case name:               \
+#define HUSH_CASE(name, v)                                         \
+  case name:                                                       \
     std::snprintf(buffer, XR_MAX_RESULT_STRING_SIZE, "%s", #name); \
     return XR_SUCCESS;
   switch (value) {
@@ -354,8 +354,7 @@ XrResult RequestExitSession(XrSession) {
 
 XrResult EnumerateReferenceSpaces(XrSession, uint32_t capacity, uint32_t* count,
                                   XrReferenceSpaceType* out) {
-  return Fill(capacity, count, out,
-              {XR_REFERENCE_SPACE_TYPE_VIEW, XR_REFERENCE_SPACE_TYPE_LOCAL});
+  return Fill(capacity, count, out, {XR_REFERENCE_SPACE_TYPE_VIEW, XR_REFERENCE_SPACE_TYPE_LOCAL});
 }
 
 XrResult CreateReferenceSpace(XrSession, const XrReferenceSpaceCreateInfo* info, XrSpace* space) {
@@ -393,15 +392,14 @@ XrPosef ToXr(const Pose& p) {
 
 XrResult LocateSpace(XrSpace space, XrSpace base, XrTime, XrSpaceLocation* out) {
   out->pose = ToXr(Relative(PoseOf(base), PoseOf(space)));
-  out->locationFlags = XR_SPACE_LOCATION_POSITION_VALID_BIT |
-                       XR_SPACE_LOCATION_ORIENTATION_VALID_BIT |
-                       XR_SPACE_LOCATION_POSITION_TRACKED_BIT |
-                       XR_SPACE_LOCATION_ORIENTATION_TRACKED_BIT;
+  out->locationFlags =
+      XR_SPACE_LOCATION_POSITION_VALID_BIT | XR_SPACE_LOCATION_ORIENTATION_VALID_BIT |
+      XR_SPACE_LOCATION_POSITION_TRACKED_BIT | XR_SPACE_LOCATION_ORIENTATION_TRACKED_BIT;
   return XR_SUCCESS;
 }
 
-XrResult LocateViews(XrSession, const XrViewLocateInfo* info, XrViewState* state,
-                     uint32_t capacity, uint32_t* count, XrView* views) {
+XrResult LocateViews(XrSession, const XrViewLocateInfo* info, XrViewState* state, uint32_t capacity,
+                     uint32_t* count, XrView* views) {
   *count = 2;
   if (capacity == 0) return XR_SUCCESS;
   if (capacity < 2) return XR_ERROR_SIZE_INSUFFICIENT;
@@ -559,12 +557,11 @@ XrResult EndFrame(XrSession, const XrFrameEndInfo* info) {
   s.stats.lastViewCount = static_cast<int>(layer->viewCount);
   s.stats.swapchainWidth = sc.width;
   s.stats.swapchainHeight = sc.height;
-  s.stats.viewsSideBySide = a.swapchain == b.swapchain && a.imageRect.offset.x == 0 &&
-                            a.imageRect.extent.width == sc.width / 2 &&
-                            b.imageRect.offset.x == sc.width / 2 &&
-                            b.imageRect.extent.width == sc.width / 2 &&
-                            a.imageRect.extent.height == sc.height &&
-                            b.imageRect.extent.height == sc.height;
+  s.stats.viewsSideBySide =
+      a.swapchain == b.swapchain && a.imageRect.offset.x == 0 &&
+      a.imageRect.extent.width == sc.width / 2 && b.imageRect.offset.x == sc.width / 2 &&
+      b.imageRect.extent.width == sc.width / 2 && a.imageRect.extent.height == sc.height &&
+      b.imageRect.extent.height == sc.height;
   Measure(sc.textures[static_cast<size_t>(sc.released)], sc.width, sc.height, s.stats.leftMean,
           s.stats.rightMean);
   return XR_SUCCESS;
@@ -684,7 +681,8 @@ struct Entry {
   const char* name;
   PFN_xrVoidFunction fn;
 };
-#define HUSH_FN(n, f) {"xr" #n, reinterpret_cast<PFN_xrVoidFunction>(&f)}
+#define HUSH_FN(n, f) \
+  { "xr" #n, reinterpret_cast<PFN_xrVoidFunction>(&f) }
 const Entry kEntries[] = {
     HUSH_FN(GetInstanceProcAddr, GetInstanceProcAddr),
     HUSH_FN(EnumerateInstanceExtensionProperties, EnumerateInstanceExtensionProperties),
