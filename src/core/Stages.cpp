@@ -127,7 +127,7 @@ Routine Stages::StartupRoutine() {
   engine().System<AudioSystem>().SetListenerVolume(1.0f);
   if (InLevel1(engine()) && IntroMap_) {
     IntroMap_->CreateMap();
-    co_await WaitUntil([map = IntroMap_] { return !map || map->done(); });
+    co_await WaitUntil([this] { return !IntroMap_ || IntroMap_->done(); });
   }
   co_await Wait(0.5f);
 

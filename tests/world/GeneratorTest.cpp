@@ -83,9 +83,6 @@ INSTANTIATE_TEST_SUITE_P(WorldSizes, GeneratedLevelTest,
 
 // The scene's scout walks from the start room to the room farthest from it.
 TEST(GeneratedLevel, AnAgentSentAcrossTheLevelReachesTheFarRoom) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "known fault: a component is freed twice when this world is torn down (open)";
-#endif
   GeneratedWorld w;
   ASSERT_TRUE(w.Load(GeneratedSceneText(7, 3)));
   ASSERT_TRUE(w.RunUntilStarted());
@@ -140,9 +137,6 @@ TEST(GeneratedLevel, TheSeedIsLoggedAndKeptForTheSave) {
 // A continued game reads the seed back from the slot's header and grows the same layout; no
 // --seed is given, so without the save each run would draw its own.
 TEST(GeneratedLevel, AContinuedSlotRegrowsItsLayout) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "known fault: a component is freed twice when this world is torn down (open)";
-#endif
   const std::string data = MakeTempDir("slot");
   std::vector<Piece> first;
   int seed = -1;

@@ -94,7 +94,12 @@ class Ref {
     if (token_) ++token_->refs;
   }
   void Release() {
-    if (token_ && --token_->refs == 0) delete token_;
+    if (token_ && --token_->refs == 0) {
+      // The object holds a count while it lives; reaching zero under it means a Ref was
+      // destroyed without being made (a miscompiled copy), and its token would dangle.
+      HUSH_CHECK(!token_->target, "a Ref released a count it never took");
+      delete token_;
+    }
     token_ = nullptr;
   }
   LifeToken* token_ = nullptr;
