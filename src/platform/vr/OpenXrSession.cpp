@@ -91,6 +91,14 @@ int OpenXrSession::framesSubmitted() const {
   return impl_->submitted;
 }
 
+int OpenXrSession::imageWidth() const {
+  return impl_->width;
+}
+
+int OpenXrSession::imageHeight() const {
+  return impl_->height;
+}
+
 bool OpenXrSession::Create(const OpenXrInstance& owner, std::string& error) {
   Destroy();
   Impl& m = *impl_;

@@ -52,6 +52,9 @@ class OpenXrSession {
   bool running() const;
   /// Frames ended with a projection layer since Create.
   int framesSubmitted() const;
+  /// The swapchain's size in pixels: both eyes at the runtime's recommended size, side by side.
+  int imageWidth() const;
+  int imageHeight() const;
 
  private:
   struct Impl;

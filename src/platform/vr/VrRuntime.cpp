@@ -2,6 +2,8 @@
 
 #include "platform/base/Log.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
+#include "platform/scene/DisplaySettings.h"
 #include "platform/scene/Engine.h"
 #include "platform/vr/OpenXrInstance.h"
 #include "platform/vr/OpenXrSession.h"
@@ -31,6 +33,10 @@ void VrRuntime::InitializeLoader() {
 
 int VrRuntime::framesSubmitted() const {
   return session_ ? session_->framesSubmitted() : 0;
+}
+
+bool VrRuntime::pacedByHeadset() const {
+  return session_ && session_->running();
 }
 
 void VrRuntime::OnFrameBegin() {
@@ -82,6 +88,15 @@ bool VrRuntime::StartSession() {
   auto session = std::make_unique<OpenXrSession>();
   if (render.hasDevice() && session->Create(*openxr_, error)) {
     session_ = std::move(session);
+    // The picture is made at the headset's size (the canvas lays out for it too); the window
+    // shows it scaled.
+    DisplaySettings& d = engine().System<DisplaySettings>();
+    flatWidth_ = d.width();
+    flatHeight_ = d.height();
+    headsetWidth_ = session_->imageWidth();
+    headsetHeight_ = session_->imageHeight();
+    d.SetResolution(headsetWidth_, headsetHeight_, d.fullscreen());
+    if (Window* window = render.window()) window->SetVsync(false);
     return true;
   }
   lastError_ = error;
@@ -93,8 +108,14 @@ void VrRuntime::EndSession() {
   if (frameBegun_ && session_) session_->EndFrame(engine().System<RenderSystem>());
   frameBegun_ = false;
   if (!session_) return;
-  engine().System<RenderSystem>().SetStereoEyes(nullptr);
+  RenderSystem& render = engine().System<RenderSystem>();
+  render.SetStereoEyes(nullptr);
+  if (Window* window = render.window()) window->SetVsync(true);
   session_.reset();
+  // Back to the flat resolution, unless the player picked another meanwhile.
+  DisplaySettings& d = engine().System<DisplaySettings>();
+  if (d.width() == headsetWidth_ && d.height() == headsetHeight_)
+    d.SetResolution(flatWidth_, flatHeight_, d.fullscreen());
 }
 
 void VrRuntime::StartSubsystems() {

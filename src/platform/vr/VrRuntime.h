@@ -66,6 +66,9 @@ class VrRuntime : public EngineSystem {
   const VrControllerState& controller() const { return controller_; }
   VrControllerState& controller() { return controller_; }
 
+  /// An OpenXR session is running: waiting for its frames paces the game, so the window must
+  /// neither wait for its own refresh nor be paced to it.
+  bool pacedByHeadset() const;
   /// Frames the OpenXR session has submitted to the headset since it started (0 on the
   /// other back ends).
   int framesSubmitted() const;
@@ -84,6 +87,8 @@ class VrRuntime : public EngineSystem {
   std::unique_ptr<OpenXrInstance> openxr_;
   std::unique_ptr<OpenXrSession> session_;
   bool frameBegun_ = false;
+  // The display's resolution before the headset's replaced it, and the headset's.
+  int flatWidth_ = 0, flatHeight_ = 0, headsetWidth_ = 0, headsetHeight_ = 0;
   std::string lastError_;
   Vec3 headPosition_{0, 0, 0};
   Quat headRotation_{1, 0, 0, 0};

@@ -21,6 +21,7 @@
 #include "TestXrControl.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "platform/scene/DisplaySettings.h"
 #include "platform/vr/VrRuntime.h"
 
 namespace hush::test {
@@ -179,6 +180,9 @@ TEST_F(OpenXrGameTest, TheSessionStartsAndSubmitsBothEyesSideBySide) {
   EXPECT_EQ(s.swapchainWidth, 640) << "two of the runtime's 320-pixel eyes";
   EXPECT_EQ(s.swapchainHeight, 240);
   EXPECT_EQ(vr().framesSubmitted(), s.framesWithLayer);
+  // The picture is made at the headset's size, not the window's.
+  EXPECT_EQ(w->System<DisplaySettings>().width(), 640);
+  EXPECT_EQ(w->System<DisplaySettings>().height(), 240);
   EXPECT_TRUE(w->System<RenderSystem>().stereo());
   // The glow ahead shows in each eye's half of what reached the headset.
   EXPECT_GT(s.leftMean, 40.0f);
@@ -258,6 +262,7 @@ TEST_F(OpenXrGameTest, ARuntimeThatClosesOrLosesTheSessionLeavesTheFlatView) {
     EXPECT_FALSE(vr().loaderActive());
     EXPECT_FALSE(vr().controller().connected);
     EXPECT_FALSE(w->System<RenderSystem>().stereo());
+    EXPECT_EQ(w->System<DisplaySettings>().width(), 128) << "the window's resolution again";
     EXPECT_EQ(log.Count(lose ? "VR: the OpenXR session was lost; back to the flat view"
                              : "VR: the OpenXR runtime closed the session; back to the flat view"),
               1);
