@@ -18,6 +18,7 @@
 #include <openxr/openxr.h>
 #include "GameWorld.h"
 #include "InteractionWorld.h"
+#include "RunCommand.h"
 #include "TestXrControl.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
@@ -347,6 +348,33 @@ TEST(OpenXrEgl, AnOffscreenEglContextGetsASessionToo) {
   EXPECT_EQ(Stats().misuse, 0);
   vr.StopSubsystems();
   EXPECT_EQ(Stats().sessionState, 0);
+}
+
+}  // namespace
+}  // namespace hush::test
+
+namespace hush::test {
+namespace {
+
+// The headless runner on the OpenXR path: it opens the offscreen renderer for the session, as
+// a windowed run has its window.
+TEST(OpenXrHeadless, TheRunnerGivesTheSessionAContextAndSubmitsFrames) {
+  const std::string dir = MakeTempDir("xrheadless");
+  std::ofstream(dir + "/vr.json") << R"({"scene": "Level_2", "objects": [
+    {"name": "Settings", "tag": "Settings", "components": [{"type": "Settings", "OculusVR": true}]},
+    {"name": "Management", "tag": "Management", "components": [{"type": "Management", "Stage": 0}]},
+    {"name": "Player", "template": "player", "position": [0, 1, 0]}]})";
+  const CommandResult r =
+      RunCommand("XR_RUNTIME_JSON=" + ShellQuote(HUSH_TESTXR_JSON) + " timeout 30 " +
+                 ShellQuote(BuildDir() + "/hush") + " --headless --vr openxr --scene-file " +
+                 ShellQuote(dir + "/vr.json") + " --frames 20 --data-dir " + ShellQuote(dir));
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("OpenXR runtime: Hush test runtime"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Starting XR..."), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("no OpenXR session"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("flat view"), std::string::npos) << r.out;
 }
 
 }  // namespace
