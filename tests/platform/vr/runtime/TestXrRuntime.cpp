@@ -682,7 +682,7 @@ struct Entry {
   PFN_xrVoidFunction fn;
 };
 #define HUSH_FN(n, f) \
-  { "xr" #n, reinterpret_cast<PFN_xrVoidFunction>(&f) }
+  { "xr" #n, reinterpret_cast<PFN_xrVoidFunction>(&(f)) }
 const Entry kEntries[] = {
     HUSH_FN(GetInstanceProcAddr, GetInstanceProcAddr),
     HUSH_FN(EnumerateInstanceExtensionProperties, EnumerateInstanceExtensionProperties),
