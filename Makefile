@@ -2,8 +2,13 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
+SANITIZE_FLAGS = -DCMAKE_BUILD_TYPE=Debug '-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1' -DHUSH_SANITIZE=ON -DHUSH_BENCH=OFF
+PLAYTHROUGH_SEEDS ?= 1 2 3
+SOAK_SECONDS ?= 1800
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build test play bench test-sanitize fuzz format check-format tidy clean
+.PHONY: deps configure build install test play bench test-sanitize fuzz format check-format tidy \
+  clean playthrough soak
 
 deps:
 	@scripts/install-deps
@@ -14,13 +19,17 @@ configure:
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# DESTDIR stages the tree (packaging); the game runs from wherever the prefix ends up.
+install: deps
+	@$(MAKE) --no-print-directory build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
 test: deps
 	@$(MAKE) --no-print-directory build
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
 
 test-sanitize: deps
-	@$(MAKE) --no-print-directory build BUILD=build-sanitize \
-	  CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug '-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1' -DHUSH_SANITIZE=ON -DHUSH_BENCH=OFF"
+	@$(MAKE) --no-print-directory build BUILD=build-sanitize CMAKE_FLAGS="$(SANITIZE_FLAGS)"
 	@cd build-sanitize && UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0 \
 	  ctest -j $(JOBS) --output-on-failure --timeout 600
@@ -28,6 +37,17 @@ test-sanitize: deps
 play: deps
 	@$(MAKE) --no-print-directory build
 	@BUILD=$(BUILD) scripts/play
+
+# The bot plays every world size with several seeds, from the main menu to the end panel.
+playthrough: deps
+	@$(MAKE) --no-print-directory build
+	@scripts/playthrough --build $(BUILD) --world all $(foreach s,$(PLAYTHROUGH_SEEDS),--seed $(s))
+
+# Random input on Level_1 at MAZE under the sanitizers for SOAK_SECONDS of run time.
+soak: deps
+	@$(MAKE) --no-print-directory configure BUILD=build-sanitize CMAKE_FLAGS="$(SANITIZE_FLAGS)"
+	@cmake --build build-sanitize -j $(JOBS) --target hush
+	@scripts/soak build-sanitize $(SOAK_SECONDS)
 
 bench: deps
 	@$(MAKE) --no-print-directory build

@@ -29,6 +29,8 @@ namespace {
 std::string SceneText(int worldSize, bool occlusion) {
   std::ifstream in(std::string(HUSH_CONTENT_DIR) + "/scenes/Generated.json");
   nlohmann::json scene = nlohmann::json::parse(in);
+  // The stage flow waits for the generator and draws the map only in the real level.
+  scene["scene"] = "Level_1";
   for (nlohmann::json& o : scene["objects"]) {
     if (o["name"] == "Management") o["components"][0]["_LevelSeed"] = 7;
     if (o["name"] == "Level") {

@@ -46,7 +46,7 @@ Usage:
        [--data-dir DIR] [--content-dir DIR]
   hush --headless (--scene NAME | --scene-file PATH) [--seconds S | --frames N] [--dt S]
        [--seed N] [--data-dir DIR] [--content-dir DIR] [--input FILE] [--until-log TEXT]
-       [--dump FILE] [--dump-at S]... [--screenshot S:FILE]... [--log-level LEVEL]
+       [--until-active PATH] [--dump FILE] [--dump-at S]... [--screenshot S:FILE]... [--log-level LEVEL]
 
 Options:
   --headless          run without a window or sound device, at a fixed frame time
@@ -61,6 +61,7 @@ Options:
                       else a content/ folder beside it or above it)
   --input FILE        headless: timed input, one JSON object per line
   --until-log TEXT    headless: stop after the frame that logs a line containing TEXT
+  --until-active PATH headless: stop after the frame in which the object at PATH is active
   --dump FILE         headless: write the objects and their fields as JSON at the end
   --dump-at S         headless: dump at time S instead (repeatable; FILE gets a list)
   --screenshot S:FILE headless: render offscreen and write a PNG at time S (repeatable)
@@ -153,6 +154,9 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     } else if (a == "--until-log") {
       if (!value(v)) return false;
       out.untilLog = v;
+    } else if (a == "--until-active") {
+      if (!value(v)) return false;
+      out.untilActive = v;
     } else if (a == "--dump") {
       if (!value(v)) return false;
       out.dumpFile = v;
@@ -209,10 +213,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
   }
   if (!out.headless) {
     const std::pair<const char*, bool> headlessOnly[] = {
-        {"--input", !out.inputFile.empty()},    {"--dump", !out.dumpFile.empty()},
-        {"--dump-at", !out.dumpAt.empty()},     {"--screenshot", !out.screenshots.empty()},
-        {"--until-log", !out.untilLog.empty()}, {"--seconds", out.seconds.has_value()},
-        {"--frames", out.frames.has_value()}};
+        {"--input", !out.inputFile.empty()},          {"--dump", !out.dumpFile.empty()},
+        {"--dump-at", !out.dumpAt.empty()},           {"--screenshot", !out.screenshots.empty()},
+        {"--until-log", !out.untilLog.empty()},       {"--seconds", out.seconds.has_value()},
+        {"--until-active", !out.untilActive.empty()}, {"--frames", out.frames.has_value()}};
     for (const auto& [opt, used] : headlessOnly) {
       if (used) {
         error = std::string(opt) + ": only with --headless";

@@ -33,6 +33,7 @@ struct CommandLine {
   std::string contentDir;  // --content-dir DIR; empty: found at run time
   std::string inputFile;
   std::string untilLog;
+  std::string untilActive;  // --until-active PATH
   std::string dumpFile;
   std::vector<double> dumpAt;
   std::vector<TimedScreenshot> screenshots;

@@ -10,6 +10,7 @@
 
 #include "app/LeakCheck.h"
 #include "app/ScriptedInput.h"
+#include "app/Steering.h"
 #include "app/Windowed.h"
 #include "platform/base/JsonParse.h"
 #include "platform/base/Log.h"
@@ -72,13 +73,14 @@ bool ParseCall(Engine& engine, const json& j, json& binding, std::string& error)
 }
 
 bool ReadInputFile(Engine& engine, const std::string& path, std::vector<ScriptedAction>& out,
-                   std::string& error) {
+                   Steering& steering, std::string& error) {
   std::string text, why;
   if (!ReadTextFile(path, text, why)) {
     error = "--input: cannot read " + path + ": " + why;
     return false;
   }
   int lineNo = 0;
+  std::vector<WalkOrder> walks;
   for (size_t begin = 0; begin < text.size();) {
     size_t end = text.find('\n', begin);
     if (end == std::string::npos) end = text.size();
@@ -103,10 +105,22 @@ bool ReadInputFile(Engine& engine, const std::string& path, std::vector<Scripted
       return false;
     }
     int kinds = 0;
-    for (const char* k : {"key", "mouse", "axis", "touch", "click", "call"}) kinds += j.contains(k);
+    for (const char* k : {"key", "mouse", "axis", "touch", "click", "call", "walkTo"})
+      kinds += j.contains(k);
     if (kinds != 1) {
-      error = where + "needs exactly one of key, mouse, axis, touch, click, call";
+      error = where + "needs exactly one of key, mouse, axis, touch, click, call, walkTo";
       return false;
+    }
+    if (j.contains("walkTo")) {
+      WalkOrder w;
+      w.t = t->get<double>();
+      w.line = lineNo;
+      if (!ParseWalkOrder(j, w, why)) {
+        error = where + why;
+        return false;
+      }
+      walks.push_back(std::move(w));
+      continue;
     }
     ScriptedAction a;
     a.t = t->get<double>();
@@ -119,6 +133,9 @@ bool ReadInputFile(Engine& engine, const std::string& path, std::vector<Scripted
     out.push_back(std::move(a));
   }
   std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.t < b.t; });
+  std::stable_sort(walks.begin(), walks.end(),
+                   [](const auto& a, const auto& b) { return a.t < b.t; });
+  for (const WalkOrder& w : walks) steering.Add(w);
   return true;
 }
 
@@ -167,9 +184,10 @@ bool WriteJson(const std::string& path, const json& j) {
 
 int RunHeadless(Engine& engine, const CommandLine& cl) {
   std::vector<ScriptedAction> actions;
+  Steering steering;
   if (!cl.inputFile.empty()) {
     std::string error;
-    if (!ReadInputFile(engine, cl.inputFile, actions, error)) {
+    if (!ReadInputFile(engine, cl.inputFile, actions, steering, error)) {
       std::fprintf(stderr, "hush: %s\n", error.c_str());
       return kExitBadOptions;
     }
@@ -200,7 +218,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
             [](const auto& a, const auto& b) { return a.time < b.time; });
   json dumps = json::array();
   size_t nextAction = 0, nextDump = 0, nextShot = 0, seenLines = 0;
-  bool stoppedByLog = false;
+  bool stoppedByLog = false, stoppedByActive = false;
   int exitCode = kExitOk;
 
   int64_t frame = 0;
@@ -216,6 +234,10 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
                      error.c_str());
         return kExitBadOptions;
       }
+    }
+    if (std::string error; !steering.Update(engine, runTime, error)) {
+      std::fprintf(stderr, "hush: --input: %s: %s\n", cl.inputFile.c_str(), error.c_str());
+      return kExitBadOptions;
     }
     engine.Frame(dt);
     const double after = static_cast<double>(frame + 1) * cl.dt;
@@ -243,6 +265,14 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
         break;
       }
     }
+    if (!cl.untilActive.empty()) {
+      const GameObject* o = engine.FindPath(cl.untilActive);
+      if (o && o->activeInHierarchy()) {
+        stoppedByActive = true;
+        ++frame;
+        break;
+      }
+    }
   }
 
   if (!cl.dumpFile.empty()) {
@@ -264,9 +294,14 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
       "hush: scene %s, %lld frames, %.2f s game time, %zu objects, %d warnings, %d errors%s\n",
       engine.scenes().activeSceneName().c_str(), static_cast<long long>(frame),
       engine.clock().time(), objects, warnings, errors,
-      stoppedByLog ? " (stopped at the log line)" : "");
+      stoppedByLog      ? " (stopped at the log line)"
+      : stoppedByActive ? " (stopped: the object is active)"
+                        : "");
   if (!cl.untilLog.empty() && !stoppedByLog) {
     std::printf("hush: the log line \"%s\" did not appear\n", cl.untilLog.c_str());
+  }
+  if (!cl.untilActive.empty() && !stoppedByActive) {
+    std::printf("hush: %s did not become active\n", cl.untilActive.c_str());
   }
   return exitCode;
 }

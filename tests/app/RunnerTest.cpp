@@ -196,6 +196,16 @@ TEST(Runner, BadInputLinesFailTheRunNamingTheLine) {
        2, "line 4: object \"/Nowhere\" does not exist"},
       {run + script("click.jsonl", R"({"t": 0.5, "click": "/Nowhere"})"), 2,
        "line 4: click: no active object at /Nowhere"},
+      {run + script("walk.jsonl", R"({"t": 0, "walkTo": [1, 2]})"), 2,
+       "line 4: \"walkTo\" must be an object path or a point [x, y, z]"},
+      {run + script("within.jsonl", R"({"t": 0, "walkTo": "/A", "within": 0})"), 2,
+       "line 4: \"within\" must be a number in 0.1..50"},
+      {run + script("act.jsonl", R"({"t": 0, "walkTo": "/A", "act": 1})"), 2,
+       "line 4: \"act\" must be true or false"},
+      {run + script("walkfield.jsonl", R"({"t": 0, "walkTo": "/A", "speed": 2})"), 2,
+       "line 4: unknown field \"speed\" (a walkTo line has t, walkTo, act, run, within, timeout)"},
+      {run + script("two.jsonl", R"({"t": 0, "walkTo": "/A", "click": "/A"})"), 2,
+       "line 4: needs exactly one of key, mouse, axis, touch, click, call, walkTo"},
   });
 }
 
@@ -290,6 +300,28 @@ TEST(Runner, DumpsStateCallsMethodsAndStopsAtALogLine) {
                               " --seconds 10 --until-log \"Scene loaded\"");
   EXPECT_EQ(stop.status, 0);
   EXPECT_NE(stop.out.find("1 frames"), std::string::npos) << stop.out;
+}
+
+// A walkTo line steers the player with the keys and the mouse along the navigation mesh, from
+// one room of the shipped ghost house into another, opening the closed door on the way.
+TEST(Runner, WalkToSteersThePlayerThroughAClosedDoor) {
+  const fs::path input = Write("walk.jsonl", "{\"t\": 0.2, \"walkTo\": [6, 1, -5]}\n");
+  const fs::path dump = Temp() / "walk.json";
+  const RunResult r = Hush("--headless --scene GhostHouse --seconds 15 --dt 0.0333 --input " +
+                           input.string() + " --dump " + dump.string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::ifstream in(dump);
+  const nlohmann::json d = nlohmann::json::parse(in);
+  for (const auto& o : d["objects"]) {
+    if (o["path"] == "/Player") {
+      EXPECT_NEAR(o["position"][0].get<double>(), 6, 0.6) << o["position"];
+      EXPECT_NEAR(o["position"][2].get<double>(), -5, 0.6) << o["position"];
+    }
+    if (o["path"] != "/DoorSouth") continue;
+    for (const auto& c : o["components"]) {
+      if (c["type"] == "objDoor") EXPECT_NE(c["fields"]["doorStatus"], 0) << "the door stayed shut";
+    }
+  }
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ inline nlohmann::json& ObjectNamed(nlohmann::json& scene, const std::string& nam
 inline std::string GeneratedSceneText(int seed, int worldSize, int slot = 1,
                                       bool continueGame = false) {
   nlohmann::json scene = GeneratedScene();
+  // The stage flow waits for the generator and draws the map only in the real level.
+  scene["scene"] = "Level_1";
   if (seed >= 0) ObjectNamed(scene, "Management")["components"][0]["_LevelSeed"] = seed;
   if (worldSize >= 0) {
     scene["objects"].insert(scene["objects"].begin(),

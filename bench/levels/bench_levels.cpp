@@ -1,0 +1,151 @@
+// The shipped levels as a player meets them: content/scenes/Level_1.json at the MAZE world
+// size (3) with seed 7, entered as a new game in the standard control mode.
+//   BM_Level1Frame: one headless frame (everything but drawing) with the ghost awake and
+//     hunting (stage 2). Goal: <= 0.22 ms on one core.
+//   BM_Level1LoadToWake: scene load to the stage flow's start-up (growth, bake, combining,
+//     occlusion); the map's deliberate pacing comes after and is not counted. Goal: <= 1 s.
+//   BM_Level1DarkRoomFrame: one frame drawn at 1280x720, quality 1, on the offscreen driver
+//     (llvmpipe), standing in the office (candle and a dim lamp, desk, shelves, the window).
+//     Goal: >= 30 fps with LP_NUM_THREADS=2, <= 50 draw calls.
+// HUSH_BENCH_SHOT=DIR writes the drawn frame to DIR/level1_office.png.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/Modules.h"
+#include "core/Management.h"
+#include "platform/base/Log.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/DisplaySettings.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
+
+namespace hush {
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+// Level_1 with a settings object as the main menu leaves it: a new game at MAZE.
+std::string LevelText() {
+  std::ifstream in(std::string(HUSH_CONTENT_DIR) + "/scenes/Level_1.json");
+  nlohmann::json scene = nlohmann::json::parse(in);
+  for (nlohmann::json& o : scene["objects"]) {
+    if (o.value("name", "") != "Management") continue;
+    for (nlohmann::json& c : o["components"]) {
+      if (c["type"] == "Management") c["_LevelSeed"] = 7;
+    }
+  }
+  nlohmann::json settings = {{"name", "Settings"}, {"tag", "Settings"}};
+  settings["components"] = nlohmann::json::array({{{"type", "Settings"}, {"worldsize", 3}}});
+  scene["objects"].insert(scene["objects"].begin(), settings);
+  return scene.dump();
+}
+
+std::unique_ptr<Engine> NewEngine() {
+  log::SetLevel(LogLevel::Warning);
+  EngineConfig c;
+  c.headless = true;
+  c.dataDir = "/tmp/hush-bench-levels";
+  c.contentDir = HUSH_CONTENT_DIR;
+  auto e = std::make_unique<Engine>(c);
+  RegisterAllTypes(e->types());
+  return e;
+}
+
+// The start-up sequence has switched the player's occlusion volume on.
+bool Started(Engine& e) {
+  GameObject* v = e.FindPath("/Player/OcclusionVolume");
+  return v && v->activeSelf();
+}
+
+int LoadUntilStarted(Engine& e, const std::string& text) {
+  e.scenes().LoadSceneText(text, "Level_1.json");
+  int frames = 0;
+  while (!Started(e) && frames < 3000) {
+    e.Frame(kDt);
+    ++frames;
+  }
+  return frames;
+}
+
+// Loaded, past the map and the wake-up.
+bool Awake(Engine& e, benchmark::State& state) {
+  if (LoadUntilStarted(e, LevelText()) >= 3000) {
+    state.SkipWithError("the level never started");
+    return false;
+  }
+  for (int i = 0; i < 900; ++i) e.Frame(kDt);
+  return true;
+}
+
+void BM_Level1LoadToWake(benchmark::State& state) {
+  const std::string text = LevelText();
+  int frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<Engine> e = NewEngine();
+    state.ResumeTiming();
+    frames = LoadUntilStarted(*e, text);
+    state.PauseTiming();
+    e.reset();
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = frames;
+}
+BENCHMARK(BM_Level1LoadToWake)->Unit(benchmark::kMillisecond);
+
+void BM_Level1Frame(benchmark::State& state) {
+  std::unique_ptr<Engine> e = NewEngine();
+  if (!Awake(*e, state)) return;
+  GameObject* manager = e->FindPath("/Management");
+  Management* m = manager ? manager->GetComponent<Management>() : nullptr;
+  if (!m) {
+    state.SkipWithError("no /Management");
+    return;
+  }
+  // The ghost wakes and hunts; a few seconds for her to get going.
+  m->GoToStage(2);
+  for (int i = 0; i < 300; ++i) e->Frame(kDt);
+  for (auto _ : state) e->Frame(kDt);
+  state.counters["stage"] = m->Stage;
+}
+BENCHMARK(BM_Level1Frame)->Unit(benchmark::kMicrosecond);
+
+void BM_Level1DarkRoomFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::unique_ptr<Engine> e = NewEngine();
+  std::string error;
+  RenderSystem& render = e->System<RenderSystem>();
+  if (!render.OpenOffscreen(1280, 720, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  e->System<DisplaySettings>().SetQualityLevel(1);
+  if (!Awake(*e, state)) return;
+  // In the office, by its door, looking in at the desk.
+  GameObject* player = e->FindPath("/Player");
+  player->transform().SetPosition(Vec3(-2.2f, 1, -14.0f));
+  player->transform().SetEulerAngles(Vec3(0, 270, 0));
+  for (int i = 0; i < 10; ++i) e->Frame(kDt);
+  render.WaitForGpu();
+  for (auto _ : state) {
+    e->Frame(kDt);
+    render.WaitForGpu();
+  }
+  if (const char* dir = std::getenv("HUSH_BENCH_SHOT"))
+    render.Screenshot(std::string(dir) + "/level1_office.png");
+  state.counters["drawCalls"] = render.CountDrawCalls();
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Level1DarkRoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace hush
+
+BENCHMARK_MAIN();

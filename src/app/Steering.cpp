@@ -1,0 +1,343 @@
+#include "app/Steering.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+#include "interaction/Interactable.h"
+#include "interaction/Interactions.h"
+#include "interaction/objDoor.h"
+#include "platform/base/Log.h"
+#include "platform/input/InputSystem.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/DisplaySettings.h"
+#include "platform/scene/Engine.h"
+#include "player/ControlPreferences.h"
+
+// The walk only ever presses keys and moves the mouse: the controls, the motor and the
+// interaction controller do the rest, exactly as for a person at the keyboard.
+
+namespace hush {
+namespace {
+
+// A target object's path is looked up for this long before the walk is refused.
+constexpr double kResolveSeconds = 30.0;
+// Corners nearer than this are passed.
+constexpr float kCornerReach = 0.35f;
+// The view is within this many degrees of the heading before the player walks on.
+constexpr float kWalkCone = 35.0f;
+// Progress is checked this often; less movement than kStuckDistance counts as stuck.
+constexpr double kCheckSeconds = 1.0;
+constexpr float kStuckDistance = 0.15f;
+// Seconds of aiming after which the walk creeps closer, and after which it gives up.
+constexpr double kCreepAfter = 1.0, kAimGiveUp = 4.0;
+// Seconds the walk stays after acting.
+constexpr double kSettleSeconds = 0.4;
+// Steepest look up or down at a target that the walk accepts, degrees.
+constexpr float kSteepest = 50.0f;
+
+float Flat(const Vec3& v) {
+  return std::sqrt(v.x * v.x + v.z * v.z);
+}
+
+float Degrees(float radians) {
+  return radians * 57.29578f;
+}
+
+// The point to aim at: the middle of the object's collider when it has one.
+Vec3 AimPoint(const GameObject& o) {
+  if (const Collider* c = o.GetComponentInChildren<Collider>()) return c->bounds().center;
+  return o.transform().position();
+}
+
+// Learns degrees per axis unit from the turn the last input produced; ignores frames in
+// which the view did not follow (controls off, a teleport, the cursor not yet captured).
+void Learn(float moved, float sent, float& perUnit) {
+  if (std::fabs(sent) < 0.01f) return;
+  const float seen = moved / sent;
+  if (std::fabs(seen) < 0.05f || std::fabs(seen) > 100.0f) return;
+  perUnit = 0.5f * perUnit + 0.5f * seen;
+}
+
+bool ReadNumber(const nlohmann::json& line, const char* name, float min, float max, float& out,
+                std::string& error) {
+  auto v = line.find(name);
+  if (v == line.end()) return true;
+  if (!v->is_number() || !(v->get<double>() >= min && v->get<double>() <= max)) {
+    error = fmt::format("\"{}\" must be a number in {}..{}", name, min, max);
+    return false;
+  }
+  out = v->get<float>();
+  return true;
+}
+
+bool ReadFlag(const nlohmann::json& line, const char* name, bool& out, std::string& error) {
+  auto v = line.find(name);
+  if (v == line.end()) return true;
+  if (!v->is_boolean()) {
+    error = fmt::format("\"{}\" must be true or false", name);
+    return false;
+  }
+  out = v->get<bool>();
+  return true;
+}
+
+}  // namespace
+
+bool ParseWalkOrder(const nlohmann::json& line, WalkOrder& out, std::string& error) {
+  for (auto it = line.begin(); it != line.end(); ++it) {
+    const std::string& k = it.key();
+    if (k != "t" && k != "walkTo" && k != "act" && k != "run" && k != "within" && k != "timeout") {
+      error =
+          "unknown field \"" + k + "\" (a walkTo line has t, walkTo, act, run, within, timeout)";
+      return false;
+    }
+  }
+  const nlohmann::json& to = line["walkTo"];
+  if (to.is_string() && !to.get<std::string>().empty()) {
+    out.path = to.get<std::string>();
+  } else if (to.is_array() && to.size() == 3 &&
+             std::all_of(to.begin(), to.end(), [](const nlohmann::json& c) {
+               return c.is_number() && std::fabs(c.get<double>()) <= 1e6;
+             })) {
+    out.point = Vec3(to[0].get<float>(), to[1].get<float>(), to[2].get<float>());
+  } else {
+    error = "\"walkTo\" must be an object path or a point [x, y, z] (each within 1000000)";
+    return false;
+  }
+  return ReadFlag(line, "act", out.act, error) && ReadFlag(line, "run", out.run, error) &&
+         ReadNumber(line, "within", 0.1f, 50.0f, out.within, error) &&
+         ReadNumber(line, "timeout", 1.0f, 3600.0f, out.timeout, error);
+}
+
+void Steering::Hold(Engine& engine, KeyCode key, bool down) {
+  auto at = std::find(held_.begin(), held_.end(), key);
+  if ((at != held_.end()) == down) return;
+  if (down) {
+    held_.push_back(key);
+  } else {
+    held_.erase(at);
+  }
+  engine.System<InputSystem>().InjectKey(key, down);
+}
+
+bool Steering::Resolve(Engine& engine, const WalkOrder& w, double runTime, std::string& error) {
+  if (!player_) {
+    player_ = engine.FindWithTag("Playr");
+    if (!player_) return true;
+    // Loading the level may take long: the walk's clocks start once there is a player.
+    startedAt_ = checkAt_ = runTime;
+    const SaveTypeControls& keys = engine.System<ControlPreferences>().Get();
+    forward_ = static_cast<KeyCode>(keys.Forward_);
+    act_ = static_cast<KeyCode>(keys.Act_);
+    run_ = static_cast<KeyCode>(keys.Run_);
+    left_ = static_cast<KeyCode>(keys.Left_);
+    right_ = static_cast<KeyCode>(keys.Right_);
+    back_ = static_cast<KeyCode>(keys.Back_);
+  }
+  if (!camera_) {
+    if (Camera* c = player_->GetComponentInChildren<Camera>()) camera_ = &c->gameObject();
+  }
+  if (!interactions_) interactions_ = player_->GetComponentInChildren<Interactions>();
+  if (!w.path.empty() && !target_) {
+    target_ = engine.FindPath(w.path);
+    if (!target_ && runTime - startedAt_ > kResolveSeconds) {
+      error = "line " + std::to_string(w.line) + ": walkTo: no active object at " + w.path;
+      return false;
+    }
+  }
+  return true;
+}
+
+Vec3 Steering::Goal() const {
+  const WalkOrder& w = orders_[next_];
+  if (w.path.empty()) return w.point;
+  return AimPoint(*target_);
+}
+
+bool Steering::InFocus() const {
+  const Interactions* i = interactions_.get();
+  if (!i) return false;
+  const GameObject* f = i->lastRecognized.get();
+  if (!f) return false;
+  const GameObject* t = target_.get();
+  if (!t) return i->lRI_.get() != nullptr;
+  // A part of the target counts (a drawer's front), a thing holding it does not (the drawer
+  // a key lies in).
+  return f == t || f->IsChildOf(*t);
+}
+
+float Steering::Turn(Engine& engine, const GameObject& camera, const Vec3& dir, bool pitch) {
+  InputSystem& in = engine.System<InputSystem>();
+  const Vec3 f = camera.transform().forward();
+  const float yaw = Degrees(std::atan2(f.x, f.z));
+  const float up = Degrees(std::asin(std::clamp(f.y, -1.0f, 1.0f)));
+  Learn(DeltaAngle(lastYaw_, yaw), sentX_, yawPerUnit_);
+  Learn(up - lastPitch_, sentY_, pitchPerUnit_);
+  lastYaw_ = yaw;
+  lastPitch_ = up;
+
+  const float yawError = DeltaAngle(yaw, Degrees(std::atan2(dir.x, dir.z)));
+  const float pitchError = (pitch ? Degrees(std::atan2(dir.y, Flat(dir))) : 0.0f) - up;
+  // Half the error each frame, at most 45 degrees: quick, and it settles without overshoot.
+  auto units = [](float error, float perUnit) {
+    if (std::fabs(error) < 0.3f) return 0.0f;
+    return std::clamp(error * 0.5f, -45.0f, 45.0f) / perUnit;
+  };
+  sentX_ = units(yawError, yawPerUnit_);
+  sentY_ = units(pitchError, pitchPerUnit_);
+  if (sentX_ == 0 && sentY_ == 0) return yawError;
+  if (!in.cursorLocked()) {
+    // The mouse looks only once the window has it: a click in the middle of the view, where
+    // a person clicks, captures it.
+    const DisplaySettings& d = engine.System<DisplaySettings>();
+    in.InjectMousePosition(Vec2(static_cast<float>(d.width()), static_cast<float>(d.height())) *
+                           0.5f);
+    in.InjectMouseButton(0, true);
+    in.InjectMouseButton(0, false, 1);
+    sentX_ = sentY_ = 0;
+    return yawError;
+  }
+  if (sentX_ != 0) in.InjectAxis("Mouse X", sentX_);
+  if (sentY_ != 0) in.InjectAxis("Mouse Y", sentY_);
+  return yawError;
+}
+
+void Steering::Finish(Engine& engine) {
+  while (!held_.empty()) Hold(engine, held_.back(), false);
+  ++next_;
+  phase_ = Phase::Waiting;
+  target_ = nullptr;
+  stuck_ = 0;
+  pressed_ = false;
+  sentX_ = sentY_ = 0;
+}
+
+bool Steering::Update(Engine& engine, double runTime, std::string& error) {
+  if (next_ >= orders_.size()) return true;
+  const WalkOrder& w = orders_[next_];
+  if (phase_ == Phase::Waiting) {
+    if (runTime + 1e-9 < w.t) return true;
+    phase_ = Phase::Walking;
+    startedAt_ = checkAt_ = runTime;
+    sideUntil_ = pauseUntil_ = 0;
+  }
+  if (!Resolve(engine, w, runTime, error)) return false;
+  if (runTime - startedAt_ > w.timeout) {
+    log::Warning("walkTo (input line {}): gave up after {:.0f} s", w.line, w.timeout);
+    Finish(engine);
+    return true;
+  }
+  GameObject* player = player_.get();
+  GameObject* camera = camera_.get();
+  if (!player || !camera || (!w.path.empty() && !target_)) return true;
+
+  const Vec3 pos = player->transform().position();
+  const Vec3 goal = Goal();
+  if (phase_ == Phase::Aiming) {
+    // A moment for what the action started (a drawer sliding out, an item flying to the belt).
+    if (pressed_) {
+      if (runTime >= pressedAt_ + kSettleSeconds) Finish(engine);
+      return true;
+    }
+    const Vec3 eye = camera->transform().position();
+    const float yawError = Turn(engine, *camera, goal - eye, true);
+    if (InFocus()) {
+      InputSystem& in = engine.System<InputSystem>();
+      in.InjectKey(act_, true);
+      in.InjectKey(act_, false);
+      pressed_ = true;
+      pressedAt_ = runTime;
+      while (!held_.empty()) Hold(engine, held_.back(), false);
+      return true;
+    }
+    const double aiming = runTime - aimSince_;
+    const Vec3 toGoal = goal - eye;
+    // Too close to look at it (the view's pitch is limited): a step back; out of reach, or
+    // something in between: a step closer.
+    const bool steep = std::fabs(Degrees(std::atan2(toGoal.y, Flat(toGoal)))) > kSteepest;
+    Hold(engine, back_, steep);
+    Hold(engine, forward_,
+         !steep && aiming > kCreepAfter && std::fabs(yawError) < kWalkCone &&
+             Flat(goal - pos) > 0.6f);
+    if (aiming > kAimGiveUp) {
+      log::Warning("walkTo (input line {}): {} did not come into focus", w.line,
+                   w.path.empty() ? "nothing" : w.path);
+      Finish(engine);
+    }
+    return true;
+  }
+
+  // Walking: towards the next corner of a path on the mesh, or straight on without one.
+  Vec3 aim = goal;
+  bool pathEnds = false;
+  NavigationSystem& nav = engine.System<NavigationSystem>();
+  if (nav.hasMesh()) {
+    NavMeshHit onMesh;
+    const Vec3 end = nav.SamplePosition(goal, onMesh, 2.5f, -1) ? onMesh.position : goal;
+    if (nav.CalculatePath(pos, end, -1, path_) && !path_.corners().empty()) {
+      const auto& corners = path_.corners();
+      aim = corners.back();
+      for (const Vec3& c : corners) {
+        if (Flat(c - pos) > kCornerReach) {
+          aim = c;
+          break;
+        }
+      }
+      pathEnds = path_.status() == NavMeshPathStatus::PathComplete &&
+                 Flat(corners.back() - pos) <= kCornerReach;
+    }
+  }
+  if (Flat(goal - pos) <= w.within || pathEnds) {
+    Hold(engine, forward_, false);
+    Hold(engine, run_, false);
+    Hold(engine, side_, false);
+    if (!w.act) {
+      Finish(engine);
+      return true;
+    }
+    phase_ = Phase::Aiming;
+    aimSince_ = runTime;
+    return true;
+  }
+  const float yawError = Turn(engine, *camera, aim - pos, false);
+  Hold(engine, forward_, std::fabs(yawError) < kWalkCone && runTime >= pauseUntil_);
+  Hold(engine, run_, w.run);
+
+  const Interactions* i = interactions_.get();
+  const GameObject* focus = i ? i->lastRecognized.get() : nullptr;
+  const objDoor* door = focus ? focus->GetComponentInParent<objDoor>() : nullptr;
+  if (door && door->doorStatus == 0 && runTime >= pauseUntil_ + kCheckSeconds) {
+    // A closed door across the way: open it, as a person would, and step back out of its
+    // swing (a door stops while someone leans on it).
+    InputSystem& in = engine.System<InputSystem>();
+    in.InjectKey(act_, true);
+    in.InjectKey(act_, false);
+    Hold(engine, side_, false);
+    side_ = back_;
+    Hold(engine, side_, true);
+    sideUntil_ = runTime + 0.3;
+    pauseUntil_ = runTime + 0.8;
+    Hold(engine, forward_, false);
+  }
+  if (runTime - checkAt_ >= kCheckSeconds) {
+    const bool stuck = IsHeld(forward_) && Flat(pos - checkPos_) < kStuckDistance;
+    checkPos_ = pos;
+    checkAt_ = runTime;
+    if (stuck) {
+      // A corner, a piece of furniture or a door open against the player: a sidestep,
+      // alternating sides.
+      ++stuck_;
+      Hold(engine, side_, false);
+      side_ = stuck_ % 2 ? left_ : right_;
+      Hold(engine, side_, true);
+      sideUntil_ = runTime + 0.5;
+    }
+  }
+  if (IsHeld(side_) && runTime >= sideUntil_) Hold(engine, side_, false);
+  return true;
+}
+
+}  // namespace hush

@@ -1,0 +1,93 @@
+#pragma once
+// The headless runner's "walkTo" lines: a player steered frame by frame along the navigation
+// mesh to a point or an object, through the same keys and mouse axes a person uses, and
+// optionally acting on the object once it is in focus. Walks run one after another: each
+// starts at its time or when the one before it has ended, whichever is later.
+
+#include <algorithm>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/base/Math.h"
+#include "platform/input/KeyCode.h"
+#include "platform/nav/NavMeshPath.h"
+#include "platform/scene/Object.h"
+
+namespace hush {
+
+class Engine;
+class GameObject;
+class Interactions;
+
+/// One checked walk of an --input file.
+struct WalkOrder {
+  /// Earliest start, seconds of run time.
+  double t = 0;
+  /// Line of the input file, for messages.
+  int line = 0;
+  /// Object path to walk to; empty when `point` is the goal.
+  std::string path;
+  Vec3 point{0};
+  /// Press the action key once the object (or the point) is in focus.
+  bool act = false;
+  /// Hold the run key on the way.
+  bool run = false;
+  /// The walk has arrived within this many units (horizontally) of the goal; limit 0.1..50.
+  float within = 0.5f;
+  /// Seconds after its start at which an unfinished walk gives up (logged); limit 1..3600.
+  float timeout = 120;
+};
+
+/// Reads a walkTo line (already known to hold "t"); false with `error` naming the field that
+/// is unknown or out of range.
+bool ParseWalkOrder(const nlohmann::json& line, WalkOrder& out, std::string& error);
+
+class Steering {
+ public:
+  /// Queues a walk; walks run in the order queued.
+  void Add(const WalkOrder& w) { orders_.push_back(w); }
+  /// Walks not yet ended.
+  size_t pending() const { return orders_.size() - next_; }
+  /// Decides this frame's input from the world as it is now and injects it (it is seen in
+  /// the frame that follows). False with `error` when a walk cannot be carried out at all.
+  bool Update(Engine& engine, double runTime, std::string& error);
+
+ private:
+  enum class Phase { Waiting, Walking, Aiming, Done };
+
+  bool Resolve(Engine& engine, const WalkOrder& w, double runTime, std::string& error);
+  void Finish(Engine& engine);
+  void Hold(Engine& engine, KeyCode key, bool down);
+  bool IsHeld(KeyCode key) const {
+    return std::find(held_.begin(), held_.end(), key) != held_.end();
+  }
+  // Turns the view towards `dir` (world) with the mouse axes; returns the yaw error, degrees.
+  float Turn(Engine& engine, const GameObject& camera, const Vec3& dir, bool pitch);
+  bool InFocus() const;
+  Vec3 Goal() const;
+
+  std::vector<WalkOrder> orders_;
+  size_t next_ = 0;
+  Phase phase_ = Phase::Waiting;
+  double startedAt_ = 0;
+  Ref<GameObject> player_, camera_, target_;
+  Ref<Interactions> interactions_;
+  NavMeshPath path_;
+  // Degrees the view turns per unit of "Mouse X" / "Mouse Y", learnt from what the view did:
+  // it depends on the player's sensitivity, invert-Y and the control mode.
+  float yawPerUnit_ = 2.0f, pitchPerUnit_ = 2.0f;
+  float lastYaw_ = 0, lastPitch_ = 0, sentX_ = 0, sentY_ = 0;
+  // Keys held by the walk, released when it ends.
+  KeyCode forward_ = KeyCode::W, act_ = KeyCode::E, run_ = KeyCode::LeftShift, left_ = KeyCode::A,
+          right_ = KeyCode::D, back_ = KeyCode::S;
+  std::vector<KeyCode> held_;
+  KeyCode side_ = KeyCode::A;
+  // Progress checks: where the player was at the last check, and the sidestep under way.
+  Vec3 checkPos_{0};
+  double checkAt_ = 0, sideUntil_ = 0, pauseUntil_ = 0, aimSince_ = 0, pressedAt_ = 0;
+  int stuck_ = 0;
+  bool pressed_ = false;
+};
+
+}  // namespace hush
