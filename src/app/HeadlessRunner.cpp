@@ -105,10 +105,10 @@ bool ReadInputFile(Engine& engine, const std::string& path, std::vector<Scripted
       return false;
     }
     int kinds = 0;
-    for (const char* k : {"key", "mouse", "axis", "touch", "click", "call", "walkTo"})
+    for (const char* k : {"key", "mouse", "axis", "touch", "pad", "click", "call", "walkTo"})
       kinds += j.contains(k);
     if (kinds != 1) {
-      error = where + "needs exactly one of key, mouse, axis, touch, click, call, walkTo";
+      error = where + "needs exactly one of key, mouse, axis, touch, pad, click, call, walkTo";
       return false;
     }
     if (j.contains("walkTo")) {
