@@ -404,12 +404,18 @@ bool Steering::StepTowards(Engine& engine, const Vec3& pos, const Vec3& goal, fl
       ++stuck_;
       // Still stuck with an open door in view: it stands across the way. Shut it; once shut it
       // is opened again above, away from the player, as a person pushes it the other way.
-      const objDoor* open = focus ? focus->GetComponentInParent<objDoor>() : nullptr;
-      if (open && open->doorStatus != 0 && !open->moving && stuck_ >= 2) {
-        InputSystem& in = engine.System<InputSystem>();
-        in.InjectKey(act_, true);
-        in.InjectKey(act_, false);
-        pauseUntil_ = runTime;
+      objDoor* open = focus ? focus->GetComponentInParent<objDoor>() : nullptr;
+      if (open && open->doorStatus != 0 && stuck_ >= 2) {
+        // A door does not move while it is leant on: a step back first.
+        Hold(engine, side_, false);
+        Hold(engine, forward_, false);
+        side_ = back_;
+        Hold(engine, side_, true);
+        sideUntil_ = runTime + 0.6;
+        pauseUntil_ = runTime + 0.7;
+        pushDoor_ = open;
+        pushAt_ = runTime + 0.7;
+        return false;
       }
       Hold(engine, side_, false);
       side_ = stuck_ % 2 ? left_ : right_;
@@ -418,6 +424,16 @@ bool Steering::StepTowards(Engine& engine, const Vec3& pos, const Vec3& goal, fl
     }
   }
   if (IsHeld(side_) && runTime >= sideUntil_) Hold(engine, side_, false);
+  if (pushDoor_ && runTime >= pushAt_) {
+    if (focus && focus->GetComponentInParent<objDoor>() == pushDoor_.get() &&
+        pushDoor_->doorStatus != 0) {
+      InputSystem& in = engine.System<InputSystem>();
+      in.InjectKey(act_, true);
+      in.InjectKey(act_, false);
+      pauseUntil_ = runTime;
+    }
+    pushDoor_ = nullptr;
+  }
   return false;
 }
 

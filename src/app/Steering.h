@@ -19,6 +19,7 @@ namespace hush {
 class Engine;
 class GameObject;
 class Interactions;
+class objDoor;
 
 /// One checked walk of an --input file.
 struct WalkOrder {
@@ -104,6 +105,9 @@ class Steering {
   double calmSince_ = 0;
   bool fleeing_ = false, ahead_ = false;
   uint32_t wallMask_ = 0;
+  // A door standing open across the way, shut at pushAt_ (after a step back) to reopen it.
+  Ref<objDoor> pushDoor_;
+  double pushAt_ = 0;
 };
 
 }  // namespace hush
