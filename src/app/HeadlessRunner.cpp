@@ -192,10 +192,12 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
       return kExitBadOptions;
     }
   }
-  if (!cl.screenshots.empty()) {
+  // An OpenXR session draws with the renderer's GL context, so it needs one headless too.
+  if (!cl.screenshots.empty() || cl.vr == "openxr") {
     std::string error;
     if (!AttachOffscreenRenderer(engine, cl.width, cl.height, error)) {
-      std::fprintf(stderr, "hush: --screenshot: %s\n", error.c_str());
+      std::fprintf(stderr, "hush: %s: %s\n",
+                   cl.screenshots.empty() ? "--vr openxr" : "--screenshot", error.c_str());
       return kExitBadOptions;
     }
     KeepLibrariesLoadedForLeakCheck();
