@@ -5,9 +5,10 @@ CMAKE_FLAGS ?=
 SANITIZE_FLAGS = -DCMAKE_BUILD_TYPE=Debug '-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1' -DHUSH_SANITIZE=ON -DHUSH_BENCH=OFF
 PLAYTHROUGH_SEEDS ?= 1 2 3
 SOAK_SECONDS ?= 1800
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build test play bench test-sanitize fuzz format check-format tidy clean \
-  playthrough soak
+.PHONY: deps configure build install test play bench test-sanitize fuzz format check-format tidy \
+  clean playthrough soak
 
 deps:
 	@scripts/install-deps
@@ -17,6 +18,11 @@ configure:
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# DESTDIR stages the tree (packaging); the game runs from wherever the prefix ends up.
+install: deps
+	@$(MAKE) --no-print-directory build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 test: deps
 	@$(MAKE) --no-print-directory build

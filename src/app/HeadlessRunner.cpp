@@ -106,10 +106,10 @@ bool ReadInputFile(Engine& engine, const std::string& path, std::vector<Scripted
       return false;
     }
     int kinds = 0;
-    for (const char* k : {"key", "mouse", "axis", "touch", "click", "call", "walkTo"})
+    for (const char* k : {"key", "mouse", "axis", "touch", "pad", "click", "call", "walkTo"})
       kinds += j.contains(k);
     if (kinds != 1) {
-      error = where + "needs exactly one of key, mouse, axis, touch, click, call, walkTo";
+      error = where + "needs exactly one of key, mouse, axis, touch, pad, click, call, walkTo";
       return false;
     }
     if (j.contains("walkTo")) {
@@ -203,10 +203,12 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
       return kExitBadOptions;
     }
   }
-  if (!cl.screenshots.empty()) {
+  // An OpenXR session draws with the renderer's GL context, so it needs one headless too.
+  if (!cl.screenshots.empty() || cl.vr == "openxr") {
     std::string error;
     if (!AttachOffscreenRenderer(engine, cl.width, cl.height, error)) {
-      std::fprintf(stderr, "hush: --screenshot: %s\n", error.c_str());
+      std::fprintf(stderr, "hush: %s: %s\n",
+                   cl.screenshots.empty() ? "--vr openxr" : "--screenshot", error.c_str());
       return kExitBadOptions;
     }
     KeepLibrariesLoadedForLeakCheck();

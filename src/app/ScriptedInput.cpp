@@ -1,5 +1,6 @@
 #include "app/ScriptedInput.h"
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
 
@@ -93,6 +94,21 @@ bool MouseButton(const json& v, int& out) {
   return false;
 }
 
+// The virtual gamepad's controls by name, in SDL's game-controller order.
+constexpr std::array<const char*, 6> kPadAxes = {"leftx",  "lefty",       "rightx",
+                                                 "righty", "lefttrigger", "righttrigger"};
+constexpr std::array<const char*, 15> kPadButtons = {
+    "south",         "east",  "west",      "north",      "back",
+    "guide",         "start", "leftstick", "rightstick", "leftshoulder",
+    "rightshoulder", "dpup",  "dpdown",    "dpleft",     "dpright"};
+
+template <size_t N>
+int IndexOf(const std::array<const char*, N>& names, const std::string& name) {
+  for (size_t i = 0; i < N; ++i)
+    if (name == names[i]) return static_cast<int>(i);
+  return -1;
+}
+
 Vec2 Pixels(Engine& engine, Vec2 normalised) {
   const DisplaySettings& d = engine.System<DisplaySettings>();
   return Vec2(normalised.x * static_cast<float>(d.width()),
@@ -102,7 +118,7 @@ Vec2 Pixels(Engine& engine, Vec2 normalised) {
 }  // namespace
 
 bool IsScriptedInput(const json& line) {
-  for (const char* k : {"key", "mouse", "axis", "touch", "click"}) {
+  for (const char* k : {"key", "mouse", "axis", "touch", "pad", "click"}) {
     if (line.contains(k)) return true;
   }
   return false;
@@ -167,6 +183,32 @@ bool ParseScriptedInput(const json& a, InputAction& out, std::string& error) {
     }
     return true;
   }
+  if (auto pad = a.find("pad"); pad != a.end()) {
+    const std::string name = pad->is_string() ? pad->get<std::string>() : std::string();
+    if (int axis = IndexOf(kPadAxes, name); axis >= 0) {
+      out.kind = Kind::PadAxis;
+      out.index = axis;
+      if (!OnlyFields(a, "pad", {"value"}, error)) return false;
+      auto v = a.find("value");
+      if (v == a.end() || !v->is_number() || !(std::fabs(v->get<double>()) <= 1.0)) {
+        error = "a gamepad axis line needs \"value\": -1..1";
+        return false;
+      }
+      out.value = static_cast<float>(v->get<double>());
+      return true;
+    }
+    if (int button = IndexOf(kPadButtons, name); button >= 0) {
+      out.kind = Kind::PadButton;
+      out.index = button;
+      return OnlyFields(a, "pad", {"state"}, error) &&
+             ReadState(a, {"down", "up"}, out.state, error);
+    }
+    error = "unknown gamepad control (axes " +
+            List({"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"}) +
+            "; buttons south, east, west, north, start, back, guide, leftstick, rightstick, "
+            "leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright)";
+    return false;
+  }
   if (auto c = a.find("click"); c != a.end()) {
     out.kind = Kind::Click;
     if (!OnlyFields(a, "click", {}, error)) return false;
@@ -177,7 +219,7 @@ bool ParseScriptedInput(const json& a, InputAction& out, std::string& error) {
     out.name = c->get<std::string>();
     return true;
   }
-  error = "needs exactly one of key, mouse, axis, touch, click, call";
+  error = "needs exactly one of key, mouse, axis, touch, pad, click, call";
   return false;
 }
 
@@ -210,6 +252,18 @@ bool ApplyScriptedInput(Engine& engine, const InputAction& a, std::string& error
                      : a.state == "up" ? TouchPhase::Ended
                                        : TouchPhase::Moved,
                      Pixels(engine, a.pos));
+      return true;
+    case InputAction::Kind::PadAxis:
+    case InputAction::Kind::PadButton:
+      // The pad is plugged in at its first line (attaching again is a no-op) and stays in.
+      if (!in.AttachVirtualGamepad(error)) {
+        error = "pad: " + error;
+        return false;
+      }
+      if (a.kind == InputAction::Kind::PadAxis)
+        in.SetVirtualGamepadAxis(a.index, a.value);
+      else
+        in.SetVirtualGamepadButton(a.index, a.state == "down");
       return true;
     case InputAction::Kind::Click: {
       GameObject* target = engine.FindPath(a.name);

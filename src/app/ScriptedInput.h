@@ -1,5 +1,5 @@
 #pragma once
-// One scripted input action (a key, mouse button, axis, touch or UI click) of the headless
+// One scripted input action (a key, mouse button, axis, touch, gamepad or UI click) of the headless
 // runner's --input file: checked when the file is read, fed into the input system as a person
 // would later.
 
@@ -15,12 +15,12 @@ class Engine;
 
 /// A checked input action; which fields matter depends on `kind`.
 struct InputAction {
-  enum class Kind { Key, Mouse, Axis, Touch, Click };
+  enum class Kind { Key, Mouse, Axis, Touch, Click, PadAxis, PadButton };
   Kind kind = Kind::Key;
   /// "down", "up", "press" (key), "click" (mouse), "move" (touch).
   std::string state;
   KeyCode key = KeyCode::None;
-  /// Mouse button 0..6 or finger 0..9.
+  /// Mouse button 0..6, finger 0..9, or the virtual gamepad's axis 0..5 or button 0..14.
   int index = 0;
   /// Screen point, 0..1 from the bottom-left; only when `hasPos`.
   bool hasPos = false;
@@ -31,7 +31,7 @@ struct InputAction {
   float value = 0;
 };
 
-/// True when `line` holds one of the input kinds (key, mouse, axis, touch, click).
+/// True when `line` holds one of the input kinds (key, mouse, axis, touch, pad, click).
 bool IsScriptedInput(const nlohmann::json& line);
 /// Reads an input line (already known to hold "t"); false with `error` naming the field when
 /// a field is unknown, missing or out of range.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <nlohmann/json.hpp>
+#include "enemies/Ghost.h"
 #include "interaction/Interactable.h"
 #include "interaction/Interactions.h"
 #include "interaction/objDoor.h"
@@ -11,6 +12,8 @@
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/DisplaySettings.h"
 #include "platform/scene/Engine.h"
@@ -37,6 +40,36 @@ constexpr double kCreepAfter = 1.0, kAimGiveUp = 4.0;
 constexpr double kSettleSeconds = 0.4;
 // Steepest look up or down at a target that the walk accepts, degrees.
 constexpr float kSteepest = 50.0f;
+// She is heard this close whatever is between, and watched for in sight this close, units.
+constexpr float kHearDistance = 4.0f, kWaryDistance = 11.0f;
+// Seconds without her in sight or earshot before the walk goes on.
+constexpr double kCalmSeconds = 3.0;
+// The way walked: a point every kTrailStep units, at most kTrailLength of them; a jump longer
+// than kTeleport (a respawn) starts it afresh. A fall back goes at least kRetreatStep units.
+constexpr float kTrailStep = 0.75f, kTeleport = 3.0f, kRetreatStep = 5.0f;
+constexpr size_t kTrailLength = 400;
+
+// The object at `path` below `from` ("A/B/C"), trying every child of a name where the name
+// repeats: generated rooms share their template's name.
+GameObject* FindBelow(const GameObject& from, std::string_view path) {
+  const size_t slash = path.find('/');
+  const std::string_view name = path.substr(0, slash);
+  for (GameObject* c : from.children()) {
+    if (c->name() != name) continue;
+    if (slash == std::string_view::npos) return c->activeInHierarchy() ? c : nullptr;
+    if (GameObject* found = FindBelow(*c, path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+// An object by path like the engine's lookup, which takes the first of equal names only.
+GameObject* FindAnyPath(Engine& engine, std::string_view path) {
+  if (GameObject* o = engine.FindPath(path)) return o;
+  const size_t second = path.find('/', 1);
+  if (path.empty() || path[0] != '/' || second == std::string_view::npos) return nullptr;
+  const GameObject* root = engine.FindPath(path.substr(0, second));
+  return root ? FindBelow(*root, path.substr(second + 1)) : nullptr;
+}
 
 float Flat(const Vec3& v) {
   return std::sqrt(v.x * v.x + v.z * v.z);
@@ -142,7 +175,7 @@ bool Steering::Resolve(Engine& engine, const WalkOrder& w, double runTime, std::
   }
   if (!interactions_) interactions_ = player_->GetComponentInChildren<Interactions>();
   if (!w.path.empty() && !target_) {
-    target_ = engine.FindPath(w.path);
+    target_ = FindAnyPath(engine, w.path);
     if (!target_ && runTime - startedAt_ > kResolveSeconds) {
       error = "line " + std::to_string(w.line) + ": walkTo: no active object at " + w.path;
       return false;
@@ -236,6 +269,38 @@ bool Steering::Update(Engine& engine, double runTime, std::string& error) {
 
   const Vec3 pos = player->transform().position();
   const Vec3 goal = Goal();
+  // She is near: fall back along the way the player came while she is ahead, run on while she
+  // is behind, and go on with the walk once she has been out of sight and earshot for a while.
+  Vec3 ghostAt(0);
+  const bool threat = Threatened(engine, pos, camera->transform().position(), ghostAt);
+  if (threat) {
+    if (!fleeing_) {
+      fleeing_ = true;
+      const Vec3 toHer = ghostAt - pos;
+      const Vec3 toGoal = goal - pos;
+      ahead_ = toHer.x * toGoal.x + toHer.z * toGoal.z > 0 || Flat(toGoal) < Flat(toHer);
+      // Cornered (no way back that leads away from her): keep still rather than meet her.
+      if (ahead_ && !Retreat(pos, ghostAt, retreatTo_)) retreatTo_ = pos;
+      if (ahead_) {
+        log::Info("walkTo (input line {}): she is ahead; falling back", w.line);
+        if (phase_ == Phase::Aiming && !pressed_) phase_ = Phase::Walking;
+      }
+    }
+    calmSince_ = runTime;
+  } else if (fleeing_ && runTime - calmSince_ >= kCalmSeconds) {
+    fleeing_ = false;
+    startedAt_ = checkAt_ = runTime;
+  }
+  if (fleeing_) {
+    if (ahead_) {
+      if (StepTowards(engine, pos, retreatTo_, 0.6f, true, runTime) && threat)
+        Retreat(pos, ghostAt, retreatTo_);
+      startedAt_ = runTime;  // the walk's own clock waits while the player hides
+      return true;
+    }
+  } else {
+    Remember(pos);
+  }
   if (phase_ == Phase::Aiming) {
     // A moment for what the action started (a drawer sliding out, an item flying to the belt).
     if (pressed_) {
@@ -270,6 +335,19 @@ bool Steering::Update(Engine& engine, double runTime, std::string& error) {
     return true;
   }
 
+  if (!StepTowards(engine, pos, goal, w.within, w.run || fleeing_, runTime)) return true;
+  if (!w.act) {
+    Finish(engine);
+    return true;
+  }
+  phase_ = Phase::Aiming;
+  aimSince_ = runTime;
+  return true;
+}
+
+bool Steering::StepTowards(Engine& engine, const Vec3& pos, const Vec3& goal, float within,
+                           bool run, double runTime) {
+  GameObject* camera = camera_.get();
   // Walking: towards the next corner of a path on the mesh, or straight on without one.
   Vec3 aim = goal;
   bool pathEnds = false;
@@ -290,21 +368,15 @@ bool Steering::Update(Engine& engine, double runTime, std::string& error) {
                  Flat(corners.back() - pos) <= kCornerReach;
     }
   }
-  if (Flat(goal - pos) <= w.within || pathEnds) {
+  if (Flat(goal - pos) <= within || pathEnds) {
     Hold(engine, forward_, false);
     Hold(engine, run_, false);
     Hold(engine, side_, false);
-    if (!w.act) {
-      Finish(engine);
-      return true;
-    }
-    phase_ = Phase::Aiming;
-    aimSince_ = runTime;
     return true;
   }
   const float yawError = Turn(engine, *camera, aim - pos, false);
   Hold(engine, forward_, std::fabs(yawError) < kWalkCone && runTime >= pauseUntil_);
-  Hold(engine, run_, w.run);
+  Hold(engine, run_, run);
 
   const Interactions* i = interactions_.get();
   const GameObject* focus = i ? i->lastRecognized.get() : nullptr;
@@ -330,6 +402,21 @@ bool Steering::Update(Engine& engine, double runTime, std::string& error) {
       // A corner, a piece of furniture or a door open against the player: a sidestep,
       // alternating sides.
       ++stuck_;
+      // Still stuck with an open door in view: it stands across the way. Shut it; once shut it
+      // is opened again above, away from the player, as a person pushes it the other way.
+      objDoor* open = focus ? focus->GetComponentInParent<objDoor>() : nullptr;
+      if (open && open->doorStatus != 0 && stuck_ >= 2) {
+        // A door does not move while it is leant on: a step back first.
+        Hold(engine, side_, false);
+        Hold(engine, forward_, false);
+        side_ = back_;
+        Hold(engine, side_, true);
+        sideUntil_ = runTime + 0.6;
+        pauseUntil_ = runTime + 0.7;
+        pushDoor_ = open;
+        pushAt_ = runTime + 0.7;
+        return false;
+      }
       Hold(engine, side_, false);
       side_ = stuck_ % 2 ? left_ : right_;
       Hold(engine, side_, true);
@@ -337,7 +424,55 @@ bool Steering::Update(Engine& engine, double runTime, std::string& error) {
     }
   }
   if (IsHeld(side_) && runTime >= sideUntil_) Hold(engine, side_, false);
-  return true;
+  if (pushDoor_ && runTime >= pushAt_) {
+    if (focus && focus->GetComponentInParent<objDoor>() == pushDoor_.get() &&
+        pushDoor_->doorStatus != 0) {
+      InputSystem& in = engine.System<InputSystem>();
+      in.InjectKey(act_, true);
+      in.InjectKey(act_, false);
+      pauseUntil_ = runTime;
+    }
+    pushDoor_ = nullptr;
+  }
+  return false;
+}
+
+bool Steering::Threatened(Engine& engine, const Vec3& pos, const Vec3& eye, Vec3& at) {
+  if (!ghost_) ghost_ = engine.FindWithTag("Ghost");
+  const GameObject* g = ghost_.get();
+  const Ghost* her = g ? g->GetComponent<Ghost>() : nullptr;
+  if (!her || !her->alive) return false;
+  at = g->transform().position();
+  const float d = Flat(at - pos);
+  if (d < kHearDistance) return true;
+  if (d > kWaryDistance) return false;
+  // In sight: nothing of the house (walls, doors) between the player's eye and her head.
+  if (!wallMask_) wallMask_ = engine.System<PhysicsWorld>().LayerMask({"Default"});
+  const Vec3 head = at + Vec3(0, 1.6f, 0);
+  const Vec3 ray = head - eye;
+  const float length = glm::length(ray);
+  RaycastHit hit;
+  return length < 1e-3f ||
+         !engine.System<PhysicsWorld>().Raycast(eye, ray / length, hit, length, wallMask_);
+}
+
+bool Steering::Retreat(const Vec3& pos, const Vec3& ghost, Vec3& out) const {
+  const float mine = Flat(pos - ghost);
+  for (size_t i = trail_.size(); i-- > 0;) {
+    const Vec3& p = trail_[i];
+    if (Flat(p - pos) >= kRetreatStep && Flat(p - ghost) > mine) {
+      out = p;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Steering::Remember(const Vec3& pos) {
+  if (!trail_.empty() && Flat(pos - trail_.back()) > kTeleport) trail_.clear();
+  if (!trail_.empty() && Flat(pos - trail_.back()) < kTrailStep) return;
+  if (trail_.size() >= kTrailLength) trail_.erase(trail_.begin());
+  trail_.push_back(pos);
 }
 
 }  // namespace hush

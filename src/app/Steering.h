@@ -19,6 +19,7 @@ namespace hush {
 class Engine;
 class GameObject;
 class Interactions;
+class objDoor;
 
 /// One checked walk of an --input file.
 struct WalkOrder {
@@ -66,6 +67,14 @@ class Steering {
   float Turn(Engine& engine, const GameObject& camera, const Vec3& dir, bool pitch);
   bool InFocus() const;
   Vec3 Goal() const;
+  // One frame of walking along the mesh to `goal` (keys and mouse); true once within `within`.
+  bool StepTowards(Engine& engine, const Vec3& pos, const Vec3& goal, float within, bool run,
+                   double runTime);
+  // Whether she is awake and near enough to be seen or heard; her feet in `at`.
+  bool Threatened(Engine& engine, const Vec3& pos, const Vec3& eye, Vec3& at);
+  // A point to fall back to: back along the way the player came, away from her.
+  bool Retreat(const Vec3& pos, const Vec3& ghost, Vec3& out) const;
+  void Remember(const Vec3& pos);
 
   std::vector<WalkOrder> orders_;
   size_t next_ = 0;
@@ -88,6 +97,17 @@ class Steering {
   double checkAt_ = 0, sideUntil_ = 0, pauseUntil_ = 0, aimSince_ = 0, pressedAt_ = 0;
   int stuck_ = 0;
   bool pressed_ = false;
+  // Wariness of her, as a person watching and listening: the way walked so far (oldest first,
+  // a point every trail step), and whether the walk is falling back until she is gone.
+  Ref<GameObject> ghost_;
+  std::vector<Vec3> trail_;
+  Vec3 retreatTo_{0};
+  double calmSince_ = 0;
+  bool fleeing_ = false, ahead_ = false;
+  uint32_t wallMask_ = 0;
+  // A door standing open across the way, shut at pushAt_ (after a step back) to reopen it.
+  Ref<objDoor> pushDoor_;
+  double pushAt_ = 0;
 };
 
 }  // namespace hush

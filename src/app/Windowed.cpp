@@ -8,6 +8,7 @@
 #include "platform/render/Window.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/vr/VrRuntime.h"
 
 namespace hush {
 
@@ -64,8 +65,8 @@ int WindowedGame::Run() {
     const float dt = std::chrono::duration<float>(start - last).count();
     last = start;
     running = Step(dt);
-    // With working vsync the swap already waited for the display.
-    if (running) pacer.Pace(start);
+    // With working vsync the swap already waited for the display; a headset waits itself.
+    if (running && !engine_.System<VrRuntime>().pacedByHeadset()) pacer.Pace(start);
   }
   return 0;
 }

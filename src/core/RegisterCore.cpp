@@ -4,6 +4,7 @@
 #include "core/DependOnVRMode.h"
 #include "core/Management.h"
 #include "core/OnStartLoadLevel.h"
+#include "core/ReturnToMenu.h"
 #include "core/Settings.h"
 #include "core/Stages.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -17,6 +18,7 @@ void RegisterCoreTypes(TypeRegistry& r) {
   r.Register<DependOnInputMode>();
   r.Register<DependOnVRMode>();
   r.Register<OnStartLoadLevel>();
+  r.Register<ReturnToMenu>();
 }
 
 }  // namespace hush

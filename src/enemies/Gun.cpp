@@ -100,6 +100,10 @@ bool Gun::Shoot(Enemy* enemy) {
   return true;
 }
 
+bool Gun::FireAt(GameObject* target) {
+  return Shoot(target ? target->GetComponent<Enemy>() : nullptr);
+}
+
 void Gun::AlarmEnemiesNearby(Enemy* shot) {
   const Vec3 me = transform().position();
   for (const Ref<Enemy>& r : Enemies_) {

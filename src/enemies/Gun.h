@@ -49,6 +49,9 @@ class Gun : public Behaviour, public GunRole, public AmmunitionRole {
   bool Shoot(Enemy* enemy);
   void AddAmmo(int amount) override;
   int GetAmmo() const override { return Ammo_ + AmmoBackup_; }
+  bool IsActive() const override { return Active_; }
+  /// Shoot at the Enemy on `target`, if it has one.
+  bool FireAt(GameObject* target) override;
   /// Empties the magazine, puts `amount` in reserve and reloads.
   void SetAmmo(int amount);
   void Activate();

@@ -34,21 +34,32 @@ void ZombieAnimated_Head::Start() {
     Destroy(this);
     return;
   }
-  rest_ = LookRotation(glm::normalize(transform().forward() - Vec3(0, 0.8f, 0)));
+  // Kept relative to the body: a rest pose fixed in the world would twist the head round as
+  // the zombie turns.
+  Transform& tr = transform();
+  const Quat world = LookRotation(glm::normalize(tr.forward() - Vec3(0, 0.8f, 0)));
+  rest_ = tr.localRotation() * glm::inverse(tr.rotation()) * world;
+  pose_ = tr.localRotation();
 }
 
-void ZombieAnimated_Head::Update() {
+// After the animation step, which poses the head bone afresh every frame: the turn is kept
+// here and laid over it.
+void ZombieAnimated_Head::LateUpdate() {
   Transform& tr = transform();
   const float rate = Speed_ * engine().clock().fixedDeltaTime();
   if (LookAtPlayer) {
-    GameObject* p = player_.get();
-    if (!p) return;
-    const Vec3 dir = p->transform().position() - (tr.position() - Vec3(0, 0.5f, 0));
-    if (glm::length(dir) < 1e-4f) return;
-    tr.SetRotation(RotateTowards(tr.rotation(), LookRotation(glm::normalize(dir)), rate));
-  } else if (tr.rotation() != rest_) {
-    tr.SetRotation(RotateTowards(tr.rotation(), rest_, rate * 0.5f));
+    if (GameObject* p = player_.get()) {
+      const Vec3 dir = p->transform().position() - (tr.position() - Vec3(0, 0.5f, 0));
+      if (glm::length(dir) > 1e-4f) {
+        const Quat parent = tr.rotation() * glm::inverse(tr.localRotation());
+        const Quat target = glm::inverse(parent) * LookRotation(glm::normalize(dir));
+        pose_ = RotateTowards(pose_, target, rate);
+      }
+    }
+  } else if (pose_ != rest_) {
+    pose_ = RotateTowards(pose_, rest_, rate * 0.5f);
   }
+  tr.SetLocalRotation(pose_);
 }
 
 }  // namespace hush

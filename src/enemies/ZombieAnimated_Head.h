@@ -1,6 +1,6 @@
 #pragma once
 // A zombie's head that turns towards the player while told to look, and back to a lowered rest
-// pose otherwise.
+// pose otherwise. It overrides what the animation does with the head.
 
 #include "platform/base/Math.h"
 #include "platform/reflect/TypeOf.h"
@@ -22,11 +22,13 @@ class ZombieAnimated_Head : public Behaviour {
   void StopFollow() { LookAtPlayer = false; }
 
   void Start() override;
-  void Update() override;
+  void LateUpdate() override;
 
  private:
   Ref<GameObject> player_;
+  /// The rest pose and the pose now, relative to the parent.
   Quat rest_{1, 0, 0, 0};
+  Quat pose_{1, 0, 0, 0};
 };
 
 }  // namespace hush

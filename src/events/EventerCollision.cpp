@@ -32,7 +32,19 @@ void EventerCollision::OnTriggerEnter(Collider& other) {
 }
 
 void EventerCollision::OnTriggerExit(Collider& other) {
-  if (!other.gameObject().CompareTag("Playr") || !Activated_) return;
+  if (!other.gameObject().CompareTag("Playr")) return;
+  LetGo();
+}
+
+void EventerCollision::OnDisable() {
+  // A zone switched off hears no exit (its object is inactive when the exit is paid): let go
+  // here, or the flag would outlast the player and turn the event's zone condition true
+  // later, and a player still inside when it comes back on enters afresh.
+  LetGo();
+}
+
+void EventerCollision::LetGo() {
+  if (!Activated_) return;
   Activated_ = false;
   // Zones of one event share the flag: leaving any of them clears it.
   if (Eventer* e = myEvent.get()) e->Collision_ = false;

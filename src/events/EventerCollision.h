@@ -22,6 +22,10 @@ class EventerCollision : public Behaviour {
   void Awake() override;
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
+  void OnDisable() override;
+
+ private:
+  void LetGo();
 };
 
 }  // namespace hush

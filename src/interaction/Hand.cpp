@@ -8,6 +8,7 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Engine.h"
+#include "roles/GunRole.h"
 
 namespace hush {
 
@@ -134,7 +135,21 @@ void Hand::AimEnemy() {
   if (itemInHand_) Animation_Hold();
 }
 
-bool Hand::Shoot(GameObject* /*enemy*/) {
+GunRole* Hand::TakenGun() const {
+  const GameObject* root = &gameObject();
+  while (root->parent()) root = root->parent();
+  // Looked up at the moment: the gun joins the player only when it is picked up.
+  GunRole* gun = FindRoleBelow<GunRole>(root).get();
+  return gun && gun->IsActive() ? gun : nullptr;
+}
+
+bool Hand::CheckForGun() const {
+  return CheckForItem() || TakenGun() != nullptr;
+}
+
+bool Hand::Shoot(GameObject* enemy) {
+  // With a gun taken, the gun decides: a shot in the cooldown or an empty click hits nothing.
+  if (GunRole* gun = TakenGun()) return gun->FireAt(enemy);
   return true;
 }
 

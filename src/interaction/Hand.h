@@ -2,7 +2,7 @@
 // The player's hand, below "Shoulder": holds at most one item (objItemHands) in its child
 // "Slot". Taking another item throws the held one to the floor; the interaction controller
 // presents the held item when it unlocks what is in focus, and drops it when the player acts
-// with nothing in focus.
+// with nothing in focus. Acting on an enemy fires the gun the player has taken, if any.
 
 #include <string_view>
 
@@ -13,6 +13,7 @@
 namespace hush {
 
 class Animator;
+class GunRole;
 class objItemHands;
 
 class Hand : public Behaviour, public HandRole {
@@ -53,8 +54,10 @@ class Hand : public Behaviour, public HandRole {
   void GrabItem(std::string_view itemName) override;
   void ExitGrabItem() override;
   bool DropItem(bool playSound) override;
-  bool CheckForGun() const override { return CheckForItem(); }
+  /// An item is held or a gun has been taken.
+  bool CheckForGun() const override;
   void AimEnemy() override;
+  /// Fires the taken gun at `enemy` (its answer is the hit); without a gun the hand strikes.
   bool Shoot(GameObject* enemy) override;
   int GetItemIconNumber() const override;
   void UseItem(std::string_view itemName, bool useUp) override;
@@ -76,6 +79,8 @@ class Hand : public Behaviour, public HandRole {
 
  private:
   void CrossFade(std::string_view state, float seconds);
+  /// The shown gun below the player's root, or null.
+  GunRole* TakenGun() const;
   bool presenting_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "menus/FadeTo.h"
 
+#include "menus/AlphaFade.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
@@ -56,30 +57,15 @@ void FadeTo::setMinAlpha() {
 
 Routine FadeTo::FadeToAlpha(float aValue, float aTime) {
   busy_ = true;
-  const float start = alpha();
-  float t = 0;
-  while (t < 1.0f) {
-    SetAlpha(start + (aValue - start) * t);
-    co_await NextFrame();
-    // A zero or negative time jumps to the end instead of never getting there.
-    t = aTime > 0 ? t + engine().clock().deltaTime() / aTime : 1.0f;
-  }
-  SetAlpha(aValue);
+  co_await AlphaFade::Run(engine().clock(), alpha(), aValue, aTime,
+                          [this](float a) { SetAlpha(a); });
   busy_ = false;
   co_await NextFrame();
 }
 
 Routine FadeTo::AutoLoop() {
-  SetAlpha(0);
-  setMaxAlpha();
-  co_await Wait(time);
-  for (;;) {
-    setMinAlpha();
-    co_await Wait(time);
-    co_await NextFrame();
-    setMaxAlpha();
-    co_await Wait(time);
-  }
+  return AlphaFade::Loop(
+      time, [this](float a) { SetAlpha(a); }, [this] { setMaxAlpha(); }, [this] { setMinAlpha(); });
 }
 
 }  // namespace hush

@@ -1,5 +1,6 @@
 #include "menus/FadeToImage.h"
 
+#include "menus/AlphaFade.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/UiImage.h"
@@ -48,27 +49,13 @@ Routine FadeToImage::FadeToAlpha(float aValue, float aTime) {
   Remember();
   const UiImage* image = Image_.get();
   const float start = image ? image->color.w : origCol.w;
-  float t = 0;
-  while (t < 1.0f) {
-    SetAlpha(start + (aValue - start) * t);
-    co_await NextFrame();
-    t = aTime > 0 ? t + engine().clock().deltaTime() / aTime : 1.0f;
-  }
-  SetAlpha(aValue);
+  co_await AlphaFade::Run(engine().clock(), start, aValue, aTime, [this](float a) { SetAlpha(a); });
   co_await NextFrame();
 }
 
 Routine FadeToImage::AutoLoop() {
-  SetAlpha(0);
-  setMaxAlpha();
-  co_await Wait(time);
-  for (;;) {
-    setMinAlpha();
-    co_await Wait(time);
-    co_await NextFrame();
-    setMaxAlpha();
-    co_await Wait(time);
-  }
+  return AlphaFade::Loop(
+      time, [this](float a) { SetAlpha(a); }, [this] { setMaxAlpha(); }, [this] { setMinAlpha(); });
 }
 
 }  // namespace hush

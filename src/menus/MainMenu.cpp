@@ -15,6 +15,7 @@
 #include "menus/FadeToImage.h"
 #include "menus/MenuTexts.h"
 #include "menus/PageOpener.h"
+#include "menus/SaveSlotButtons.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -429,49 +430,29 @@ void MainMenu::UpdateDetailsText() {
 // --- Save slots ---
 
 void MainMenu::SaveGameCheck() {
-  const SaveStore& store = engine().System<SaveSerializer>().store();
-  SaveGame1 = SaveSlots::IsUsed(store, 1);
-  SaveGame2 = SaveSlots::IsUsed(store, 2);
-  SaveGame3 = SaveSlots::IsUsed(store, 3);
+  const SaveSlotButtons::Used used =
+      SaveSlotButtons::Check(engine().System<SaveSerializer>().store());
+  SaveGame1 = used[0];
+  SaveGame2 = used[1];
+  SaveGame3 = used[2];
 }
 
 void MainMenu::UpdateSaveSlots() {
   GameObject* buttons = Child(SavegameMenu_, "Buttons");
   if (!buttons) return;
-  const SaveStore& store = engine().System<SaveSerializer>().store();
-  const bool used[] = {SaveGame1, SaveGame2, SaveGame3};
-  for (int slot = 1; slot <= 3; ++slot) {
-    GameObject* fresh = buttons->Find(fmt::format("GameBlock_{}_New", slot));
-    GameObject* load = buttons->Find(fmt::format("GameBlock_{}_Load", slot));
-    const bool u = used[slot - 1];
-    if (fresh) fresh->SetActive(!u);
-    if (load) load->SetActive(u);
-    if (!u || !load) continue;
-    // The save that continuing will load, so the date shown is the one that continues.
-    SaveTypeGame header;
-    SaveTypePlayer player;
-    const SaveSlots::Found found = SaveSlots::Read(store, slot, header, player);
-    GameObject* date = load->Find("GameDateTxt");
-    GameObject* time = load->Find("GameTimeTxt");
-    const bool ok = found == SaveSlots::Found::Loaded;
-    SetText(date ? date->GetComponent<Text>() : nullptr, ok ? header.Date_ : "damaged save");
-    SetText(time ? time->GetComponent<Text>() : nullptr, ok ? header.Time_ : "");
-  }
+  SaveSlotButtons::Fill(*buttons, engine().System<SaveSerializer>().store(),
+                        {SaveGame1, SaveGame2, SaveGame3});
 }
 
 void MainMenu::DeleteSaveGame(int Slot_) {
-  if (Slot_ < 1 || Slot_ > 3) return;
-  SaveSlots::Delete(engine().System<SaveSerializer>().store(), Slot_);
+  SaveSlotButtons::Delete(engine().System<SaveSerializer>().store(), Slot_);
 }
 
 void MainMenu::SelectSlot(int slot) {
   Show(SavegameMenu_, false);
   Show(SelectMenu_, true);
-  if (Settings* s = Settings_.get()) {
-    s->SavegameSlot_ = slot;
-    const bool used[] = {SaveGame1, SaveGame2, SaveGame3};
-    s->loadNextStage = used[slot - 1];
-  }
+  if (Settings* s = Settings_.get())
+    SaveSlotButtons::Choose(*s, slot, {SaveGame1, SaveGame2, SaveGame3});
   Click();
 }
 

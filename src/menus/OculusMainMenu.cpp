@@ -7,6 +7,7 @@
 #include "core/SaveTypePlayer.h"
 #include "core/Settings.h"
 #include "menus/MenuTexts.h"
+#include "menus/SaveSlotButtons.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/reflect/TypeBuilder.h"
@@ -21,10 +22,6 @@ namespace {
 
 void Show(const Ref<GameObject>& o, bool on) {
   if (GameObject* g = o.get()) g->SetActive(on);
-}
-
-void SetText(GameObject* o, const std::string& s) {
-  if (Text* t = o ? o->GetComponent<Text>() : nullptr) t->text = s;
 }
 
 }  // namespace
@@ -163,11 +160,8 @@ void OculusMainMenu::SavegameMenu_Back() {
 
 void OculusMainMenu::Pick(int slot) {
   Show(SavegameMenu_, false);
-  if (Settings* s = Settings_.get()) {
-    const bool used[] = {SaveGame1, SaveGame2, SaveGame3};
-    s->SavegameSlot_ = slot;
-    s->loadNextStage = used[slot - 1];
-  }
+  if (Settings* s = Settings_.get())
+    SaveSlotButtons::Choose(*s, slot, {SaveGame1, SaveGame2, SaveGame3});
   LoadGame();
   Click();
 }
@@ -213,34 +207,21 @@ void OculusMainMenu::SavegameMenu_DeleteNo() {
 }
 
 void OculusMainMenu::SaveGameCheck() {
-  const SaveStore& store = engine().System<SaveSerializer>().store();
-  SaveGame1 = SaveSlots::IsUsed(store, 1);
-  SaveGame2 = SaveSlots::IsUsed(store, 2);
-  SaveGame3 = SaveSlots::IsUsed(store, 3);
+  const SaveSlotButtons::Used used =
+      SaveSlotButtons::Check(engine().System<SaveSerializer>().store());
+  SaveGame1 = used[0];
+  SaveGame2 = used[1];
+  SaveGame3 = used[2];
 }
 
 void OculusMainMenu::UpdateSaveSlots() {
-  GameObject* panel = SavegameMenu_.get();
-  if (!panel) return;
-  const SaveStore& store = engine().System<SaveSerializer>().store();
-  const bool used[] = {SaveGame1, SaveGame2, SaveGame3};
-  for (int slot = 1; slot <= 3; ++slot) {
-    GameObject* fresh = panel->Find(fmt::format("GameBlock_{}_New", slot));
-    GameObject* load = panel->Find(fmt::format("GameBlock_{}_Load", slot));
-    const bool u = used[slot - 1];
-    if (fresh) fresh->SetActive(!u);
-    if (load) load->SetActive(u);
-    if (!u || !load) continue;
-    SaveTypeGame header;
-    SaveTypePlayer player;
-    const bool ok = SaveSlots::Read(store, slot, header, player) == SaveSlots::Found::Loaded;
-    SetText(load->Find("GameDateTxt"), ok ? header.Date_ : "damaged save");
-    SetText(load->Find("GameTimeTxt"), ok ? header.Time_ : "");
-  }
+  if (GameObject* panel = SavegameMenu_.get())
+    SaveSlotButtons::Fill(*panel, engine().System<SaveSerializer>().store(),
+                          {SaveGame1, SaveGame2, SaveGame3});
 }
 
 void OculusMainMenu::DeleteSaveGame(int Slot_) {
-  if (Slot_ >= 1 && Slot_ <= 3) SaveSlots::Delete(engine().System<SaveSerializer>().store(), Slot_);
+  SaveSlotButtons::Delete(engine().System<SaveSerializer>().store(), Slot_);
 }
 
 void OculusMainMenu::LoadGame() {

@@ -80,13 +80,22 @@ void DesktopTouchInput::Update() {
   tc->Look(turn);
 
   bool act = in.GetKey(kPadSouth);
+  bool actDown = in.GetKeyDown(kPadSouth);
   for (int32_t k : {keys_.Act_, keys_.ActAlt_}) {
     const auto key = static_cast<KeyCode>(k);
     // The left button acts only on a captured cursor, and not with the click that captured it.
     if (key == KeyCode::Mouse0 && (!in.cursorLocked() || swallowClick_)) continue;
     act = act || in.GetKey(key);
+    actDown = actDown || in.GetKeyDown(key);
   }
-  tc->PressAction(act);
+  // Only a key going down presses the button: the button goes away after each action and
+  // comes back with the next thing in focus, and a key still held then must not act again
+  // (a door would open and shut while the key is down).
+  if (actDown) {
+    tc->PressAction(true);
+  } else if (!act) {
+    tc->PressAction(false);
+  }
   tc->PressRun(Held(keys_.Run_, keys_.RunAlt_) || in.GetKey(kPadEast));
 }
 

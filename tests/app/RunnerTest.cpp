@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -204,8 +205,14 @@ TEST(Runner, BadInputLinesFailTheRunNamingTheLine) {
        "line 4: \"act\" must be true or false"},
       {run + script("walkfield.jsonl", R"({"t": 0, "walkTo": "/A", "speed": 2})"), 2,
        "line 4: unknown field \"speed\" (a walkTo line has t, walkTo, act, run, within, timeout)"},
+      {run + script("pad.jsonl", R"({"t": 0, "pad": "trigger", "value": 1})"), 2,
+       "line 4: unknown gamepad control (axes leftx, lefty"},
+      {run + script("padvalue.jsonl", R"({"t": 0, "pad": "leftx", "value": 2})"), 2,
+       "line 4: a gamepad axis line needs \"value\": -1..1"},
+      {run + script("padstate.jsonl", R"({"t": 0, "pad": "south", "state": "press"})"), 2,
+       "line 4: \"state\" must be"},
       {run + script("two.jsonl", R"({"t": 0, "walkTo": "/A", "click": "/A"})"), 2,
-       "line 4: needs exactly one of key, mouse, axis, touch, click, call, walkTo"},
+       "line 4: needs exactly one of key, mouse, axis, touch, pad, click, call, walkTo"},
   });
 }
 
@@ -341,6 +348,61 @@ TEST(Runner, WalkToSteersThePlayerThroughAClosedDoor) {
     for (const auto& c : o["components"]) {
       if (c["type"] == "objDoor") EXPECT_NE(c["fields"]["doorStatus"], 0) << "the door stayed shut";
     }
+  }
+}
+
+// In the standard mode (a settings object, as the menu leaves it) the player walks and turns
+// with the keyboard and mouse, and the same with a game controller plugged in by the script.
+TEST(Runner, TheStandardModeWalksAndTurnsWithKeysAndWithAGamepad) {
+  const fs::path scene = Write("standard.json", R"({"scene": "Standard", "objects": [
+      {"name": "Settings", "tag": "Settings", "components": [{"type": "Settings"}]},
+      {"name": "Management", "tag": "Management", "components": [
+        {"type": "Management", "Stage": 1, "loadableStage": false}, {"type": "Stages"}]},
+      {"name": "Player", "template": "player", "position": [0, 1, -3]},
+      {"name": "Room", "template": "player_room"}]})");
+  struct Case {
+    const char* name;
+    std::string input;
+  };
+  const std::vector<Case> cases = {
+      // The click captures the cursor: the mouse turns the view only once it is captured.
+      {"keys",
+       "{\"t\": 0.95, \"mouse\": \"left\", \"state\": \"click\"}\n"
+       "{\"t\": 1, \"key\": \"W\", \"state\": \"down\"}\n"
+       "{\"t\": 1, \"axis\": \"Mouse X\", \"value\": 3}\n"
+       "{\"t\": 1.2, \"axis\": \"Mouse X\", \"value\": 0}\n"},
+      {"gamepad",
+       "{\"t\": 1, \"pad\": \"lefty\", \"value\": -1}\n"
+       "{\"t\": 1, \"pad\": \"rightx\", \"value\": 1}\n"
+       "{\"t\": 1.2, \"pad\": \"rightx\", \"value\": 0}\n"},
+  };
+  for (const Case& c : cases) {
+    const fs::path input = Write(std::string(c.name) + ".jsonl", c.input);
+    const fs::path dump = Temp() / (std::string(c.name) + ".json");
+    const RunResult r = Hush("--headless --scene-file " + scene.string() +
+                             " --seconds 3 --dump-at 0.9 --dump-at 3 --input " + input.string() +
+                             " --dump " + dump.string());
+    ASSERT_EQ(r.status, 0) << c.name << ": " << r.out;
+    std::ifstream in(dump);
+    const nlohmann::json d = nlohmann::json::parse(in);
+    ASSERT_EQ(d.size(), 2u) << c.name;
+    auto find = [](const nlohmann::json& snap, const char* path) {
+      for (const auto& o : snap["objects"])
+        if (o["path"] == path) return o;
+      return nlohmann::json();
+    };
+    // The player walks; its body turns.
+    const nlohmann::json before = find(d[0], "/Player"), after = find(d[1], "/Player");
+    const nlohmann::json bodyBefore = find(d[0], "/Player/Body"), body = find(d[1], "/Player/Body");
+    ASSERT_TRUE(before.is_object() && after.is_object() && bodyBefore.is_object() &&
+                body.is_object())
+        << c.name;
+    const double dx = after["position"][0].get<double>() - before["position"][0].get<double>();
+    const double dz = after["position"][2].get<double>() - before["position"][2].get<double>();
+    EXPECT_GT(std::hypot(dx, dz), 3.0) << c.name << ": the player hardly moved";
+    const double turned = std::remainder(
+        body["euler"][1].get<double>() - bodyBefore["euler"][1].get<double>(), 360.0);
+    EXPECT_GT(std::fabs(turned), 3.0) << c.name << ": the view did not turn";
   }
 }
 

@@ -8,6 +8,7 @@
 #include "enemies/GlitchCheck.h"
 #include "enemies/Gun.h"
 #include "enemies/objAmmo.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -17,15 +18,14 @@
 namespace hush::test {
 namespace {
 
-/// The player's gun with its text, and the hand that fires it, as player children.
+/// The player's taken gun with its text, as a player child (the player's hand fires it).
 std::string GunChildren(int magazine, int reserve) {
-  return R"({"name": "GunModel", "components": [{"type": "Gun", "_Ammo": )" +
+  return R"({"name": "GunModel", "components": [{"type": "Gun", "_Active": true, "_Ammo": )" +
          std::to_string(magazine) + R"(, "_AmmoBackup": )" + std::to_string(reserve) +
          R"(, "_AmmoText": {"ref": "/Player/GunModel/AmmoText", "component": "Text"},
              "_MuzzleFlash": {"ref": "/Player/GunModel/Flash"}}],
        "children": [{"name": "AmmoText", "components": [{"type": "Text"}]},
-                    {"name": "Flash", "active": false}]},
-     {"name": "Hand", "components": [{"type": "GunHand"}]})";
+                    {"name": "Flash", "active": false}]})";
 }
 
 std::string AmmoText(ZombieWorld& w) {
@@ -39,28 +39,26 @@ struct FocusCase {
 
 class GunFocus : public ::testing::TestWithParam<FocusCase> {};
 
+/// The zombie at `path` put where the eye ray, from the camera's near plane, meets its capsule
+/// at `distance`. The level runs in the standard mode, whose act key is E.
+void FocusZombie(ZombieWorld& w, const std::string& path, float distance) {
+  const Vec3 eye = w.Find("/Player/Body/Head/Eyes/Camera")->transform().position();
+  GameObject* z = w.Find(path);
+  const float capCentre = z->transform().position().y + 0.9f - 0.35f;
+  const float dy = eye.y - capCentre;
+  const float cap = dy > 0 ? std::sqrt(0.35f * 0.35f - dy * dy) : 0.35f;
+  ASSERT_TRUE(w.Get<NavMeshAgent>(path)->Warp(
+      Vec3(eye.x, z->transform().position().y, eye.z + distance + 0.05f + cap)));
+  w.Frames(1);
+}
+
 TEST_P(GunFocus, HitsAndKillsAZombieInFocusWithinFifteenUnits) {
   const FocusCase c = GetParam();
   ZombieWorld w;
   ASSERT_TRUE(w.Load({}, Vec3(0, 1, 0), 2, GunChildren(8, 0),
                      {ZombieAt("Zombie", 0, c.distance + 1, "", 180)}));
   w.Seconds(1.0f);  // the player wakes
-  // Keyboard and mouse, acting with E.
-  w.interactions()->InputMode = 0;
-  w.interactions()->SetActionKey(static_cast<int>(KeyCode::E));
-  // The player's own hand strikes without the gun; the stand-in fires it.
-  w.interactions()->Hand_ = FindRole<HandRole>(w.Find("/Player/Hand"));
-  ASSERT_TRUE(w.interactions()->Hand_);
-  // Put the capsule where the eye ray, from the camera's near plane, meets it at the distance.
-  const Vec3 eye = w.Find("/Player/Body/Head/Eyes/Camera")->transform().position();
-  GameObject* z = w.Find("/Objects/Zombie");
-  const float capCentre = z->transform().position().y + 0.9f - 0.35f;
-  const float dy = eye.y - capCentre;
-  const float cap = dy > 0 ? std::sqrt(0.35f * 0.35f - dy * dy) : 0.35f;
-  ASSERT_TRUE(
-      w.Get<NavMeshAgent>("/Objects/Zombie")
-          ->Warp(Vec3(eye.x, z->transform().position().y, eye.z + c.distance + 0.05f + cap)));
-  w.Frames(1);
+  FocusZombie(w, "/Objects/Zombie", c.distance);
   Enemy* e = w.Get<Enemy>("/Objects/Zombie");
   ASSERT_NE(e, nullptr);
   w.Press(KeyCode::E);
@@ -82,6 +80,67 @@ TEST_P(GunFocus, HitsAndKillsAZombieInFocusWithinFifteenUnits) {
 
 INSTANTIATE_TEST_SUITE_P(Reach, GunFocus,
                          ::testing::Values(FocusCase{14.9f, true}, FocusCase{15.1f, false}));
+
+// The player's own hand fires the taken gun: each hit spends a cartridge and wakes the
+// zombie standing near; a press in the cooldown and the empty click hit nothing.
+TEST(Gun, TheHandFiresTheTakenGunAtTheZombieInFocus) {
+  ZombieWorld w;
+  std::string gun = GunChildren(2, 0);
+  // Only the empty click has a clip, so every one-shot on the gun's source is a click.
+  gun.insert(gun.find("{\"type\": \"Gun\""), R"({"type": "AudioSource"}, )");
+  gun.insert(gun.find("\"_Active\""), R"("_Empty": "preset:gun_empty", )");
+  ASSERT_TRUE(w.Load({}, Vec3(0, 1, 0), 2, gun,
+                     {ZombieAt("Zombie", 0, 6, "", 180), ZombieAt("Near", 12, 0)}));
+  w.Seconds(1.0f);
+  FocusZombie(w, "/Objects/Zombie", 5.0f);
+  Enemy* e = w.Get<Enemy>("/Objects/Zombie");
+  Enemy* near = w.Get<Enemy>("/Objects/Near");
+  AudioSource* sound = w.Get<AudioSource>("/Player/GunModel");
+  ASSERT_TRUE(near->wait);
+
+  w.Press(KeyCode::E);
+  EXPECT_EQ(e->HP, 2);
+  EXPECT_EQ(AmmoText(w), "1/0");
+  EXPECT_FALSE(near->wait) << "the shot alarmed the zombie nearby";
+
+  w.Press(KeyCode::E);  // 2 frames later: within 0.21 s
+  EXPECT_EQ(e->HP, 2) << "no hit during the cooldown";
+  EXPECT_EQ(AmmoText(w), "1/0");
+
+  w.Seconds(0.6f);  // past the cooldown and the hit reaction
+  w.Press(KeyCode::E);
+  EXPECT_EQ(e->HP, 1);
+  EXPECT_EQ(AmmoText(w), "0/0");
+
+  w.Seconds(0.6f);
+  EXPECT_EQ(sound->oneShotCount(), 0);
+  w.Press(KeyCode::E);
+  EXPECT_EQ(e->HP, 1) << "an empty gun hits nothing";
+  EXPECT_EQ(AmmoText(w), "0/0");
+  EXPECT_EQ(sound->oneShotCount(), 1) << "it clicks";
+  EXPECT_FALSE(w.Get<Gun>("/Player/GunModel")->GunCooldown_) << "the click starts no shot";
+
+  // A box brings cartridges, and the next press fires again.
+  w.Get<Gun>("/Player/GunModel")->AddAmmo(3);
+  EXPECT_EQ(AmmoText(w), "3/0");
+  w.Press(KeyCode::E);
+  EXPECT_EQ(e->HP, 0);
+  EXPECT_EQ(AmmoText(w), "2/0");
+}
+
+// A gun still lying in the level (not taken) is not the hand's: nothing is fired, and with an
+// empty hand the standard mode offers no action on the enemy.
+TEST(Gun, AGunNotTakenIsNotFired) {
+  ZombieWorld w;
+  std::string gun = GunChildren(8, 0);
+  gun.replace(gun.find("\"_Active\": true"), 15, "\"_Active\": false");
+  ASSERT_TRUE(w.Load({}, Vec3(0, 1, 0), 2, gun, {ZombieAt("Zombie", 0, 6, "", 180)}));
+  w.Seconds(1.0f);
+  FocusZombie(w, "/Objects/Zombie", 5.0f);
+  w.Press(KeyCode::E);
+  EXPECT_EQ(w.Get<Enemy>("/Objects/Zombie")->HP, 3);
+  EXPECT_EQ(AmmoText(w), "8/0");
+}
 
 TEST(Gun, AlarmWakesOnlyTheZombiesWithinItsRadiusButNotTheOneShot) {
   ZombieWorld w;

@@ -1,7 +1,7 @@
 #pragma once
 // A headless yard for the enemy tests: the game's content (player template with its
 // interaction rig, zombie, gun and ammunition templates), a baked navigation mesh over a
-// 40 x 40 floor, and a hand stand-in that fires the gun as the player's hand will.
+// 40 x 40 floor.
 
 #include <gtest/gtest.h>
 
@@ -18,44 +18,12 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Engine.h"
 #include "player/Player.h"
-#include "roles/HandRole.h"
 
 namespace hush::test {
 
-/// Holds the gun found below the player and shoots with it.
-class GunHand : public Behaviour, public HandRole {
-  HUSH_COMPONENT(GunHand, Behaviour)
- public:
-  static void Reflect(TypeBuilder<GunHand>& t) { t.Plays<HandRole>(); }
-  void Start() override {
-    for (GameObject* o = &gameObject(); o; o = o->parent()) root_ = o;
-    gun_ = root_ ? root_->GetComponentInChildren<Gun>(true) : nullptr;
-  }
-  bool CheckForItem() const override { return gun_.get() != nullptr; }
-  bool CheckForItemName(std::string_view) const override { return false; }
-  void GrabItem(std::string_view) override {}
-  void ExitGrabItem() override {}
-  bool DropItem(bool) override { return false; }
-  bool CheckForGun() const override { return gun_.get() != nullptr; }
-  void AimEnemy() override {}
-  bool Shoot(GameObject* enemy) override {
-    Gun* g = gun_.get();
-    return g && g->Shoot(enemy ? enemy->GetComponent<Enemy>() : nullptr);
-  }
-  int GetItemIconNumber() const override { return 0; }
-  void UseItem(std::string_view, bool) override {}
-
- private:
-  GameObject* root_ = nullptr;
-  Ref<Gun> gun_;
-};
-
 class ZombieWorld {
  public:
-  ZombieWorld() {
-    RegisterAllTypes(world_->types());
-    world_->types().Register<GunHand>();
-  }
+  ZombieWorld() { RegisterAllTypes(world_->types()); }
 
   /// A level with the player at `player` (looking along +z), a settings object with
   /// `difficulty`, and `objects` beside them (placed under "Objects" when `underObjects`).

@@ -31,7 +31,7 @@ TEST_F(ZombieYard, TheGunFliesIntoTheTrayAndShowsItsCartridges) {
   EXPECT_FALSE(w_.Find("/HUD/AmmoText")->activeSelf());
   gun->GetComponent<Interactable>()->Action();
   w_.Seconds(3.0f);  // about 3.8 units at 1.7 units a second
-  EXPECT_EQ(gun->parent(), w_.Find("/Player/ItemTray"));
+  EXPECT_EQ(gun->parent(), w_.Find("/Player/Body/Head/Eyes/Camera/ItemTray"));
   EXPECT_LT(glm::length(gun->transform().localPosition()), 0.01f);
   EXPECT_TRUE(w_.Find("/HUD/AmmoText")->activeSelf());
   EXPECT_EQ(w_.Find("/HUD/AmmoText")->GetComponent<Text>()->text, "8/8");

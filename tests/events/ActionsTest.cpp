@@ -218,6 +218,8 @@ class TestGun : public Behaviour, public GunRole {
   static void Reflect(TypeBuilder<TestGun>& t) { t.Field("ammo", &TestGun::ammo).Plays<GunRole>(); }
   int ammo = 0;
   int GetAmmo() const override { return ammo; }
+  bool IsActive() const override { return true; }
+  bool FireAt(GameObject*) override { return false; }
 };
 class TestAmmoBox : public Behaviour, public AmmoBoxRole {
   HUSH_COMPONENT(TestAmmoBox, Behaviour)

@@ -150,6 +150,37 @@ TEST(Eventer, TwoZonesShareOneFlagAndLeavingEitherClearsIt) {
   EXPECT_FALSE(e.event("/Ev")->activated);
 }
 
+TEST(Eventer, AZoneSwitchedOffWithThePlayerInsideLetsGoAndSensesAfreshWhenBackOn) {
+  // Both ways of leaving: placed out while the zone is off, or still standing inside when it
+  // comes back on; the event is bound to a later stage so the zone alone never fires it.
+  for (bool leaveWhileOff : {true, false}) {
+    SCOPED_TRACE(leaveWhileOff ? "placed out while off" : "inside when back on");
+    EventsWorld e;
+    ASSERT_TRUE(e.Load(1, {R"({"name": "Ev", "components": [{"type": "Eventer", "atStage": 2}],
+        "children": [{"name": "Zone", "components": [)" +
+                           ZoneComponents() + "]}]}"}));
+    auto* zone = e.w.Get<EventerCollision>("/Ev/Zone");
+    e.Place(kInZone);
+    ASSERT_TRUE(zone->Activated_);
+    e.w.Find("/Ev/Zone")->SetActive(false);
+    e.w.Frames(2);
+    EXPECT_FALSE(zone->Activated_) << "a zone that senses nothing holds no one";
+    EXPECT_FALSE(e.event("/Ev")->Collision_);
+    if (leaveWhileOff) e.Place(kOutside);
+    e.w.Find("/Ev/Zone")->SetActive(true);
+    e.w.Frames(2);
+    EXPECT_EQ(zone->Activated_, !leaveWhileOff);
+    EXPECT_EQ(e.event("/Ev")->Collision_, !leaveWhileOff);
+    e.Place(kOutside);
+    e.Place(kInZone);
+    EXPECT_TRUE(zone->Activated_) << "walking in again is seen";
+    EXPECT_TRUE(e.event("/Ev")->Collision_);
+    e.Place(kOutside);
+    EXPECT_FALSE(zone->Activated_);
+    EXPECT_FALSE(e.event("/Ev")->Collision_);
+  }
+}
+
 TEST(CamRaycastEvent, TurningStraightToAnotherTargetActivatesNothingUntilTheViewLeaves) {
   EventsWorld e;
   // A second target in the +z view of the eye, and a plain "EventRaycast" object further on.

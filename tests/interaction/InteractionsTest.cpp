@@ -192,13 +192,13 @@ TEST(InteractableOrder, ComponentsRunInTheTablesOrder) {
       {"type": "Event_Object", "_Object": {"ref": "/A"}}, {"type": "Event_Object", "_Object": {"ref": "/B"}},
       {"type": "Interactable", "actionEvent": [{"target": {"ref": "/Thing"}, "call": "UnknownAction.Record", "args": []}]})"),
               R"({"name": "A", "active": false, "components": [{"type": "RecordOnEnable"}]})",
-              R"({"name": "B", "active": false, "components": [{"type": "RecordOnEnable"}]})",
-              R"({"name": "Tray", "tag": "ItemTray"})"}));
+              R"({"name": "B", "active": false, "components": [{"type": "RecordOnEnable"}]})"}));
   EXPECT_TRUE(log.Contains("UnknownAction has no place"));
   Calls().clear();
   w.Get<Interactable>("/Thing")->Action();
   EXPECT_EQ(Calls(), (std::vector<std::string>{"actionEvent", "A", "B", "UnknownAction"}));
-  EXPECT_NE(w.Find("/Tray/Thing"), nullptr) << "the weapon row ran: it flies into the tray";
+  EXPECT_NE(w.Find("/Player/Body/Head/Eyes/Camera/ItemTray/Thing"), nullptr)
+      << "the weapon row ran: it flies into the player's tray";
 }
 
 TEST(InteractableAuthoring, MistakesAreOneWarningNamingTheObject) {

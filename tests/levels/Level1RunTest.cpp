@@ -38,6 +38,7 @@ std::string WriteLevel(const std::string& dir, int worldSize, int slot, bool con
   return file;
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): json's destructor is not marked noexcept-safe
 struct LevelRun {
   CommandResult result;
   json dumps;  // one snapshot per --dump-at time

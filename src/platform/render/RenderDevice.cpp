@@ -733,6 +733,24 @@ void RenderDevice::BlitToWindow(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+bool RenderDevice::BlitToTexture(unsigned texture, int width, int height) {
+  if (!present_.fbo || !hasFrame_ || texture == 0) return false;
+  if (!copyFbo_) copyFbo_ = GlHandle::Create(GlKind::Framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFbo_.id());
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, present_.fbo.id());
+    glBlitFramebuffer(0, 0, present_.width, present_.height, 0, 0, width, height,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+  // The texture belongs to someone else: leave no attachment behind.
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFbo_.id());
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return complete;
+}
+
 void RenderDevice::Finish() const {
   glFinish();
 }

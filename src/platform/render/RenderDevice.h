@@ -57,6 +57,10 @@ class RenderDevice {
   bool drewDirect() const { return lastDirect_; }
   /// Copies the present target to the window's framebuffer (w x h pixels).
   void BlitToWindow(int width, int height);
+  /// Copies the present target, scaled, into the GL texture `texture` (w x h pixels, level 0),
+  /// e.g. a VR compositor's swapchain image; false when there is no frame or the texture
+  /// cannot be drawn into.
+  bool BlitToTexture(unsigned texture, int width, int height);
   /// Waits for every GL command sent so far.
   void Finish() const;
   /// The present target, rows from the top.
@@ -130,6 +134,7 @@ class RenderDevice {
   std::vector<float> uiVertices_;
   Target msaa_, scene_, bloomA_, bloomB_, postTarget_, present_;
   Target shadowMap_;
+  GlHandle copyFbo_;  // wraps a texture handed in by BlitToTexture
   int64_t frame_ = 0;
   bool hasFrame_ = false;
 };

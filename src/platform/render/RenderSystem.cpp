@@ -134,6 +134,15 @@ void RenderSystem::SetStereo(bool sideBySide, float eyeSeparation) {
   eyeSeparation_ = eyeSeparation;
 }
 
+void RenderSystem::SetStereoEyes(const StereoEye* leftAndRight) {
+  headsetEyes_ = leftAndRight != nullptr;
+  if (headsetEyes_) std::copy(leftAndRight, leftAndRight + 2, eyes_);
+}
+
+bool RenderSystem::CopyFrameToTexture(unsigned texture, int width, int height) {
+  return device_ && rendered_ && device_->BlitToTexture(texture, width, height);
+}
+
 int RenderSystem::CreateDynamicTexture() {
   return device_ ? device_->textures().CreateDynamic() : 0;
 }
@@ -330,10 +339,23 @@ void RenderSystem::Gather(bool mainOnly) {
       const int half = std::max(1, vp[2] / 2);
       const float aspect = static_cast<float>(half) / static_cast<float>(vp[3]);
       const Mat4 proj = cam->ProjectionFor(aspect);
+      const Mat4 mirrorZ = glm::scale(Mat4(1.0f), Vec3(1, 1, -1));
+      const float n = std::max(cam->nearClipPlane, 1e-4f);
+      const float f = std::max(cam->farClipPlane, n + 1e-3f);
       for (int eye = 0; eye < 2; ++eye) {
+        int evp[4] = {vp[0] + eye * half, vp[1], half, vp[3]};
+        if (headsetEyes_) {
+          // The eye's own frustum, usually lopsided towards the nose.
+          const StereoEye& e = eyes_[eye];
+          const Mat4 local = glm::translate(Mat4(1.0f), e.position) * glm::mat4_cast(e.rotation);
+          const Mat4 view = mirrorZ * glm::inverse(local) * mirrorZ * cam->viewMatrix();
+          const Mat4 fov = glm::frustum(n * std::tan(e.angleLeft), n * std::tan(e.angleRight),
+                                        n * std::tan(e.angleDown), n * std::tan(e.angleUp), n, f);
+          GatherView(*cam, view, fov, evp, rw, rh);
+          continue;
+        }
         const float offset = (eye == 0 ? -0.5f : 0.5f) * eyeSeparation_;
         const Mat4 view = glm::translate(Mat4(1.0f), Vec3(-offset, 0, 0)) * cam->viewMatrix();
-        int evp[4] = {vp[0] + eye * half, vp[1], half, vp[3]};
         GatherView(*cam, view, proj, evp, rw, rh);
       }
       continue;

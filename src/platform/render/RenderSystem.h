@@ -26,6 +26,15 @@ class RenderDevice;
 class Window;
 struct Image;
 
+/// One eye of a headset: where it sits in the main camera's local space (metres; x right, y up,
+/// z forward) and its field of view as four angles from the view axis in radians (left and
+/// down negative), as a VR runtime reports them.
+struct StereoEye {
+  Vec3 position{0, 0, 0};
+  Quat rotation{1, 0, 0, 0};
+  float angleLeft = -0.8f, angleRight = 0.8f, angleUp = 0.8f, angleDown = -0.8f;
+};
+
 class RenderSystem : public EngineSystem {
  public:
   explicit RenderSystem(Engine& engine);
@@ -72,6 +81,12 @@ class RenderSystem : public EngineSystem {
   /// apart; off draws one view.
   void SetStereo(bool sideBySide, float eyeSeparation = 0.064f);
   bool stereo() const { return stereo_; }
+  /// While stereo is on, draws each half from the headset's own eye (pose and field of view)
+  /// instead of the separation and the camera's field of view; null goes back to those.
+  void SetStereoEyes(const StereoEye* leftAndRight);
+  /// Copies the last frame (both eyes side by side) into the GL texture `texture` of w x h
+  /// pixels, for a VR compositor; false without a device or frame.
+  bool CopyFrameToTexture(unsigned texture, int width, int height);
 
   // --- Picture ---
   /// The player's brightness, a gamma curve on the finished picture (canvas included):
@@ -136,6 +151,8 @@ class RenderSystem : public EngineSystem {
   bool stereo_ = false;
   bool prepass_ = false;
   float eyeSeparation_ = 0.064f;
+  bool headsetEyes_ = false;
+  StereoEye eyes_[2];
   float brightness_ = 1.0f;
   bool rendered_ = false;
 };

@@ -103,6 +103,10 @@ void Window::DrawableSize(int& width, int& height) const {
   if (width <= 0 || height <= 0) SDL_GetWindowSize(window_, &width, &height);
 }
 
+void Window::SetVsync(bool on) {
+  if (!offscreen_) SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
 void Window::Swap() {
   if (!offscreen_) SDL_GL_SwapWindow(window_);
 }

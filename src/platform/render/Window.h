@@ -35,6 +35,9 @@ class Window {
   void DrawableSize(int& width, int& height) const;
   bool offscreen() const { return offscreen_; }
   bool fullscreen() const { return fullscreen_; }
+  /// Swaps wait for the display's refresh (on) or not; a headset that paces the frames turns
+  /// it off so the window's refresh does not hold them back.
+  void SetVsync(bool on);
   /// Shows the frame just drawn.
   void Swap();
   /// Refresh rate of the window's display in Hz (60 when unknown).

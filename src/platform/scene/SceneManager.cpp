@@ -116,7 +116,9 @@ LoadResult SceneManager::LoadSceneText(const std::string& text, const std::strin
 
 LoadResult SceneManager::Activate(SceneBuilder& builder) {
   HUSH_CHECK(!engine_.inFrame(), "scenes switch between frames: use LoadScene inside one");
+  HUSH_CHECK(!activating_, "a scene cannot be replaced from its own Awake: use LoadScene");
   std::unique_ptr<Scene> fresh = builder.TakeScene();
+  Supersede(fresh->name());
   if (active_) {
     Scene& old = *active_;
     for (size_t i = 0; i < engine_.systems_.size(); ++i) engine_.systems_[i]->OnSceneUnloading(old);
@@ -128,13 +130,30 @@ LoadResult SceneManager::Activate(SceneBuilder& builder) {
   // Every object of the scene is active before the first Awake, so lookups in Awake see them all.
   std::vector<GameObject*> changed;
   for (GameObject* r : active_->rootObjects()) engine_.MarkActivation(*r, true, changed);
+  // Callbacks that ask for another scene get it once these are over: replacing the scene
+  // now would delete the objects still waiting for their Awake.
+  activating_ = true;
   engine_.RunActivationCallbacks(changed);
+  activating_ = false;
   log::Info("Scene loaded: {}", active_->name());
   return {true, {}};
 }
 
+void SceneManager::Supersede(const std::string& scene) {
+  // The unfinished loads listed now were asked for before this one (ApplyPending takes each
+  // op out of the list before it activates): they must not bring their scenes back later.
+  for (auto& op : async_) {
+    if (op->done_) continue;
+    op->builder_.reset();
+    op->failed_ = op->done_ = true;
+    op->error_ = op->name_ + ": replaced by a later load of " + scene;
+    log::Info("Scene load of {} dropped: {} was loaded after it", op->name_, scene);
+  }
+  async_.clear();
+}
+
 void SceneManager::LoadScene(const std::string& name) {
-  if (engine_.inFrame()) {
+  if (engine_.inFrame() || activating_) {
     pendingLoad_ = name;
     return;
   }
@@ -206,11 +225,21 @@ void SceneManager::ApplyPending() {
 
 bool SceneManager::UnloadScene(const std::string& name) {
   if (!active_ || active_->name() != name) return false;
+  if (activating_) {
+    log::Error("Scene {} cannot be unloaded from its own Awake", name);
+    return false;
+  }
   for (size_t i = 0; i < engine_.systems_.size(); ++i)
     engine_.systems_[i]->OnSceneUnloading(*active_);
   engine_.DestroyObjectsNow(active_->rootObjects());
   active_.reset();
   return true;
+}
+
+WaitPredicate WaitForLoad(const std::shared_ptr<SceneOperation>& op) {
+  // Built here, outside any co_await expression: GCC 12 destroys by-value captures of a
+  // lambda written inside one twice.
+  return WaitUntil([op] { return !op || op->isDone(); });
 }
 
 }  // namespace hush

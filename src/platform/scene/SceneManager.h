@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/routine/Routine.h"
 #include "platform/scene/ProjectSettings.h"
 
 namespace hush {
@@ -22,7 +23,8 @@ struct LoadResult {
   std::string error;
 };
 
-/// An asynchronous load: the old scene runs until the new one is built and activated.
+/// An asynchronous load: the old scene runs until the new one is built and activated. A load
+/// asked for later that activates first replaces it: it ends failed, and its scene never shows.
 class SceneOperation {
  public:
   const std::string& sceneName() const { return name_; }
@@ -40,6 +42,10 @@ class SceneOperation {
   float progress_ = 0;
   bool done_ = false, failed_ = false;
 };
+
+/// Awaitable: resumes in the first frame after `op` is done (active or failed). The wait holds
+/// the operation, so it stays readable however the scene or its starter changes meanwhile.
+WaitPredicate WaitForLoad(const std::shared_ptr<SceneOperation>& op);
 
 class SceneManager {
  public:
@@ -61,7 +67,8 @@ class SceneManager {
   /// File of a scene name (it may not exist).
   std::string SceneFile(const std::string& name) const;
 
-  /// Loads now when called between frames; inside a frame, at the end of it.
+  /// Loads now when called between frames; inside a frame, or from a callback of a scene
+  /// being activated, once that is over (at the end of the frame).
   void LoadScene(const std::string& name);
   /// Starts an asynchronous load; poll the operation.
   std::shared_ptr<SceneOperation> LoadSceneAsync(const std::string& name);
@@ -79,6 +86,8 @@ class SceneManager {
 
  private:
   LoadResult Activate(SceneBuilder& builder);
+  // Ends the unfinished asynchronous loads still listed: `scene`, asked for later, won.
+  void Supersede(const std::string& scene);
 
   Engine& engine_;
   ProjectSettings project_;
@@ -86,6 +95,7 @@ class SceneManager {
   std::unique_ptr<Scene> survivors_;
   std::string pendingLoad_;
   std::vector<std::shared_ptr<SceneOperation>> async_;
+  bool activating_ = false;  // a new scene's Awake and OnEnable calls are running
 };
 
 }  // namespace hush

@@ -3,6 +3,7 @@
 #include <openxr/openxr.h>
 
 #include <cstring>
+#include <vector>
 
 namespace hush {
 namespace {
@@ -20,16 +21,41 @@ std::string ResultText(XrInstance instance, XrResult r) {
 
 bool OpenXrInstance::Create(const std::string& appName, std::string& error) {
   Destroy();
+  uint32_t count = 0;
+  XrResult r = xrEnumerateInstanceExtensionProperties(nullptr, 0, &count, nullptr);
+  if (XR_FAILED(r)) {
+    error = r == XR_ERROR_RUNTIME_UNAVAILABLE
+                ? "no OpenXR runtime is installed (XR_ERROR_RUNTIME_UNAVAILABLE)"
+                : "xrEnumerateInstanceExtensionProperties failed: " + ResultText(XR_NULL_HANDLE, r);
+    return false;
+  }
+  std::vector<XrExtensionProperties> offered(count, {XR_TYPE_EXTENSION_PROPERTIES});
+  xrEnumerateInstanceExtensionProperties(nullptr, count, &count, offered.data());
+  bool gl = false;
+  for (const XrExtensionProperties& e : offered) {
+    gl = gl || std::strcmp(e.extensionName, "XR_KHR_opengl_enable") == 0;
+    egl_ = egl_ || std::strcmp(e.extensionName, "XR_MNDX_egl_enable") == 0;
+  }
+  if (!gl) {
+    error = "the OpenXR runtime cannot draw OpenGL frames (no XR_KHR_opengl_enable)";
+    egl_ = false;
+    return false;
+  }
+  const char* extensions[2] = {"XR_KHR_opengl_enable", "XR_MNDX_egl_enable"};
+
   XrInstanceCreateInfo info{XR_TYPE_INSTANCE_CREATE_INFO};
+  info.enabledExtensionCount = egl_ ? 2 : 1;
+  info.enabledExtensionNames = extensions;
   std::strncpy(info.applicationInfo.applicationName, appName.c_str(),
                XR_MAX_APPLICATION_NAME_SIZE - 1);
   std::strncpy(info.applicationInfo.engineName, "Hush", XR_MAX_ENGINE_NAME_SIZE - 1);
   info.applicationInfo.applicationVersion = 1;
   info.applicationInfo.apiVersion = XR_CURRENT_API_VERSION;
   XrInstance instance = XR_NULL_HANDLE;
-  XrResult r = xrCreateInstance(&info, &instance);
+  r = xrCreateInstance(&info, &instance);
   if (XR_FAILED(r)) {
     error = "xrCreateInstance failed: " + ResultText(XR_NULL_HANDLE, r);
+    egl_ = false;
     return false;
   }
   instance_ = reinterpret_cast<uint64_t>(instance);
@@ -55,6 +81,7 @@ void OpenXrInstance::Destroy() {
   instance_ = 0;
   system_ = 0;
   runtimeName_.clear();
+  egl_ = false;
 }
 
 }  // namespace hush

@@ -2,7 +2,10 @@
 // The VR runtime the settings object starts and stops: initialise the loader (a waitable
 // operation that finishes at the start of a later frame), tell whether a loader is active,
 // start and stop the subsystems, de-initialise. The back end is chosen by the app; headless
-// runs default to the simulated one.
+// runs default to the simulated one. On OpenXR the running subsystems are a session on the
+// renderer's GL context: each frame begins with the runtime's head pose, eyes and controller
+// and ends by submitting the stereo picture. When the runtime closes the session the game
+// goes back to the flat view.
 //
 //   vr.InitializeLoader();
 //   co_await WaitWhile([&] { return vr.initializing(); });
@@ -19,6 +22,7 @@
 namespace hush {
 
 class OpenXrInstance;
+class OpenXrSession;
 
 class VrRuntime : public EngineSystem {
  public:
@@ -62,15 +66,29 @@ class VrRuntime : public EngineSystem {
   const VrControllerState& controller() const { return controller_; }
   VrControllerState& controller() { return controller_; }
 
+  /// An OpenXR session is running: waiting for its frames paces the game, so the window must
+  /// neither wait for its own refresh nor be paced to it.
+  bool pacedByHeadset() const;
+  /// Frames the OpenXR session has submitted to the headset since it started (0 on the
+  /// other back ends).
+  int framesSubmitted() const;
+
   void OnFrameBegin() override;
+  void OnFrameEnd() override;
 
  private:
   enum class State { Idle, Initializing, Active, Running };
   void FinishInitialization();
+  bool StartSession();
+  void EndSession();
 
   VrBackend backend_;
   State state_ = State::Idle;
   std::unique_ptr<OpenXrInstance> openxr_;
+  std::unique_ptr<OpenXrSession> session_;
+  bool frameBegun_ = false;
+  // The display's resolution before the headset's replaced it, and the headset's.
+  int flatWidth_ = 0, flatHeight_ = 0, headsetWidth_ = 0, headsetHeight_ = 0;
   std::string lastError_;
   Vec3 headPosition_{0, 0, 0};
   Quat headRotation_{1, 0, 0, 0};

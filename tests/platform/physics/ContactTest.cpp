@@ -287,5 +287,47 @@ TEST_F(ContactTest, IgnoredLayersDoNotTrigger) {
   EXPECT_EQ(Inside(zone), 1) << "the layer change is noticed";
 }
 
+TEST_F(ContactTest, PlacedOutOfAZoneExitsOnce) {
+  // Placed by code rather than walked: a teleport that leaves the zone, one that lands in
+  // another spot of the same zone, and one into a second zone.
+  struct Case {
+    const char* how;
+    Vec3 to;
+    int exits;
+  };
+  const Case cases[] = {
+      {"far away", Vec3(40, 0, 0), 1},
+      {"just outside", Vec3(2.2f, 0, 0), 1},
+      {"elsewhere inside", Vec3(0.4f, 0, 0.4f), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    TestWorld w;
+    RegisterPhysicsTypes(w->types());
+    w->types().Register<ContactLog>();
+    w->types().Register<InsideCounter>();
+    GameObject* zone = w->CreateObject("Zone");
+    auto* zb = zone->AddComponent<BoxCollider>();
+    zb->SetSize(Vec3(2));
+    zb->SetIsTrigger(true);
+    auto* log = zone->AddComponent<ContactLog>();
+    auto* counter = zone->AddComponent<InsideCounter>();
+    GameObject* player = w->CreateObject("Player");
+    player->transform().SetPosition(Vec3(4, 0, 0));
+    auto* cc = player->AddComponent<CharacterController>();
+    cc->SetHeight(1.0f);
+    cc->SetRadius(0.3f);
+    w.Frames(2);
+    cc->Move(Vec3(-4, 0, 0));
+    w.Frames(10);  // rests inside: nothing wakes the pair any more
+    ASSERT_EQ(counter->inside, 1);
+    player->transform().SetPosition(c.to);
+    w.Frames(30);
+    EXPECT_EQ(log->Count("Exit:Player"), c.exits);
+    EXPECT_EQ(counter->inside, 1 - c.exits);
+    EXPECT_EQ(log->Count("Enter:Player"), 1);
+  }
+}
+
 }  // namespace
 }  // namespace hush::test

@@ -1,0 +1,55 @@
+#include "menus/SaveSlotButtons.h"
+
+#include <fmt/format.h>
+
+#include "core/SaveSlots.h"
+#include "core/SaveTypeGame.h"
+#include "core/SaveTypePlayer.h"
+#include "core/Settings.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Text.h"
+
+namespace hush {
+
+namespace {
+
+void SetText(GameObject* o, const std::string& s) {
+  if (Text* t = o ? o->GetComponent<Text>() : nullptr) t->text = s;
+}
+
+}  // namespace
+
+SaveSlotButtons::Used SaveSlotButtons::Check(const SaveStore& store) {
+  Used used{};
+  for (int slot = 1; slot <= kSlots; ++slot) used[slot - 1] = SaveSlots::IsUsed(store, slot);
+  return used;
+}
+
+void SaveSlotButtons::Fill(GameObject& panel, const SaveStore& store, const Used& used) {
+  for (int slot = 1; slot <= kSlots; ++slot) {
+    GameObject* fresh = panel.Find(fmt::format("GameBlock_{}_New", slot));
+    GameObject* load = panel.Find(fmt::format("GameBlock_{}_Load", slot));
+    const bool u = used[slot - 1];
+    if (fresh) fresh->SetActive(!u);
+    if (load) load->SetActive(u);
+    if (!u || !load) continue;
+    // The save that continuing will load, so the date shown is the one that continues.
+    SaveTypeGame header;
+    SaveTypePlayer player;
+    const bool ok = SaveSlots::Read(store, slot, header, player) == SaveSlots::Found::Loaded;
+    SetText(load->Find("GameDateTxt"), ok ? header.Date_ : "damaged save");
+    SetText(load->Find("GameTimeTxt"), ok ? header.Time_ : "");
+  }
+}
+
+void SaveSlotButtons::Choose(Settings& settings, int slot, const Used& used) {
+  if (slot < 1 || slot > kSlots) return;
+  settings.SavegameSlot_ = slot;
+  settings.loadNextStage = used[slot - 1];
+}
+
+void SaveSlotButtons::Delete(SaveStore& store, int slot) {
+  if (slot >= 1 && slot <= kSlots) SaveSlots::Delete(store, slot);
+}
+
+}  // namespace hush

@@ -1,0 +1,68 @@
+#pragma once
+// The real `hush` runner driven by an input file, and the dumps it writes, for the tests that
+// play a shipped scene from start to end.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "GameWorld.h"
+#include "RunCommand.h"
+
+namespace hush::test {
+
+/// One headless run: its exit status, its output and the dumps taken at the asked times.
+struct RunnerResult {
+  int status = -1;
+  std::string out;
+  nlohmann::json dumps = nlohmann::json::array();
+};
+
+/// Runs `scene` (a scene name, or the path of a scene file ending in ".json") headless for
+/// `seconds` with `--seed 1`, the input lines of `inputFile` and a dump at each of `times`;
+/// `extra` is appended to the command line.
+inline RunnerResult RunScene(const std::string& scene, const std::string& inputFile, double seconds,
+                             const std::vector<double>& times, const std::string& extra = "") {
+  const std::string dir = MakeTempDir("run");
+  const bool file = scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
+  std::string cmd = ShellQuote(BuildDir() + "/hush") + " --headless " +
+                    (file ? "--scene-file " + ShellQuote(scene) : "--scene " + scene) +
+                    " --seed 1 --seconds " + std::to_string(seconds) + " --data-dir " +
+                    ShellQuote(dir) + " --dump " + ShellQuote(dir + "/dump.json");
+  if (!inputFile.empty()) cmd += " --input " + ShellQuote(inputFile);
+  for (double t : times) cmd += " --dump-at " + std::to_string(t);
+  if (!extra.empty()) cmd += " " + extra;
+  const CommandResult r = RunCommand(cmd);
+  RunnerResult result{r.status, r.out};
+  std::ifstream in(dir + "/dump.json");
+  nlohmann::json d = nlohmann::json::parse(in, nullptr, false);
+  if (d.is_array()) {
+    result.dumps = std::move(d);
+  } else if (d.is_object()) {
+    result.dumps.push_back(std::move(d));
+  }
+  std::filesystem::remove_all(dir);
+  return result;
+}
+
+/// The object at `path` in one dump, or null.
+inline const nlohmann::json* DumpObject(const nlohmann::json& snap, const std::string& path) {
+  for (const nlohmann::json& o : snap["objects"])
+    if (o["path"] == path) return &o;
+  return nullptr;
+}
+
+/// The fields of the first component `type` on the object at `path`, or null.
+inline const nlohmann::json* DumpFields(const nlohmann::json& snap, const std::string& path,
+                                        const std::string& type) {
+  if (const nlohmann::json* o = DumpObject(snap, path))
+    for (const nlohmann::json& c : (*o)["components"])
+      if (c["type"] == type) return &c["fields"];
+  return nullptr;
+}
+
+}  // namespace hush::test
