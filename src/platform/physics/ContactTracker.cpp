@@ -29,6 +29,10 @@ uint64_t KeyOf(int lo, int hi, bool trigger) {
 template <typename Fn>
 void VisitReceivers(Collider& self, uint32_t bit, Fn&& fn) {
   GameObject& own = self.gameObject();
+  Rigidbody* rb = self.attachedRigidbody();
+  // Most sides have no receiver at all; their objects say so without a walk.
+  if (!(own.attachedCallbacks() & bit) && !(rb && (rb->gameObject().attachedCallbacks() & bit)))
+    return;
   auto visit = [&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
     for (size_t i = 0; i < o.componentCount(); ++i) {
@@ -37,7 +41,6 @@ void VisitReceivers(Collider& self, uint32_t bit, Fn&& fn) {
     }
   };
   visit(own);
-  Rigidbody* rb = self.attachedRigidbody();
   if (rb && &rb->gameObject() != &own) visit(rb->gameObject());
 }
 
