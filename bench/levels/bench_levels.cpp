@@ -1,7 +1,8 @@
 // The shipped levels as a player meets them: content/scenes/Level_1.json at the MAZE world
 // size (3) with seed 7, entered as a new game in the standard control mode.
 //   BM_Level1Frame: one headless frame (everything but drawing) with the ghost awake and
-//     hunting (stage 2). Goal: <= 0.22 ms on one core.
+//     hunting (stage 2), averaged over her first 30 s after a 5 s start. Goal: <= 0.22 ms on
+//     one core.
 //   BM_Level1LoadToWake: scene load to the stage flow's start-up (growth, bake, combining,
 //     occlusion); the map's deliberate pacing comes after and is not counted. Goal: <= 1 s.
 //   BM_Level1DarkRoomFrame: one frame drawn at 1280x720, quality 1, on the offscreen driver
@@ -24,11 +25,16 @@
 #include "platform/scene/DisplaySettings.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "player/Player.h"
 
 namespace hush {
 namespace {
 
 constexpr float kDt = 1.0f / 60;
+// The simulation frame is timed over a fixed stretch of the hunt (30 s of game time): how
+// much happens depends on how long she has hunted, so a run-length chosen by the library
+// would measure a different game each time.
+constexpr int kHuntFrames = 1800;
 
 // Level_1 with a settings object as the main menu leaves it: a new game at MAZE.
 std::string LevelText() {
@@ -113,8 +119,12 @@ void BM_Level1Frame(benchmark::State& state) {
   for (int i = 0; i < 300; ++i) e->Frame(kDt);
   for (auto _ : state) e->Frame(kDt);
   state.counters["stage"] = m->Stage;
+  if (GameObject* p = e->FindPath("/Player")) {
+    if (Player* pl = p->GetComponent<Player>()) state.counters["hp"] = pl->HP;
+  }
+  state.counters["gameSeconds"] = e->clock().time();
 }
-BENCHMARK(BM_Level1Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level1Frame)->Unit(benchmark::kMicrosecond)->Iterations(kHuntFrames);
 
 void BM_Level1DarkRoomFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -65,6 +65,7 @@ Options:
   --dump FILE         headless: write the objects and their fields as JSON at the end
   --dump-at S         headless: dump at time S instead (repeatable; FILE gets a list)
   --screenshot S:FILE headless: render offscreen and write a PNG at time S (repeatable)
+  --memory-every S    headless: print the resident memory after every S seconds of run time
   --log-level LEVEL   info, warning or error (default info)
   --vr MODE           openxr, simulated or none (headless default: simulated)
   --fullscreen        windowed: use the whole screen
@@ -163,6 +164,9 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     } else if (a == "--dump-at") {
       if (!number(d, 0)) return false;
       out.dumpAt.push_back(d);
+    } else if (a == "--memory-every") {
+      if (!number(d, 0.001)) return false;
+      out.memoryEvery = d;
     } else if (a == "--screenshot") {
       if (!value(v)) return false;
       const size_t colon = v.find(':');
@@ -216,7 +220,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         {"--input", !out.inputFile.empty()},          {"--dump", !out.dumpFile.empty()},
         {"--dump-at", !out.dumpAt.empty()},           {"--screenshot", !out.screenshots.empty()},
         {"--until-log", !out.untilLog.empty()},       {"--seconds", out.seconds.has_value()},
-        {"--until-active", !out.untilActive.empty()}, {"--frames", out.frames.has_value()}};
+        {"--until-active", !out.untilActive.empty()}, {"--frames", out.frames.has_value()},
+        {"--memory-every", out.memoryEvery > 0}};
     for (const auto& [opt, used] : headlessOnly) {
       if (used) {
         error = std::string(opt) + ": only with --headless";

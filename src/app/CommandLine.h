@@ -37,6 +37,7 @@ struct CommandLine {
   std::string dumpFile;
   std::vector<double> dumpAt;
   std::vector<TimedScreenshot> screenshots;
+  double memoryEvery = 0;  // --memory-every S: seconds of run time between reports; 0 none
   std::string logLevel = "info";
   std::string vr;  // openxr | simulated | none; empty: the mode's default
   bool fullscreen = false;

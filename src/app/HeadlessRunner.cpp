@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string_view>
 
@@ -164,6 +165,16 @@ bool RunCall(Engine& engine, const ScriptedAction& a, std::string& error) {
   return true;
 }
 
+// Resident set size of this process in MB, from /proc (0 where it cannot be read).
+double ResidentMb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.starts_with("VmRSS:")) return std::atof(line.c_str() + 6) / 1024.0;
+  }
+  return 0;
+}
+
 bool HasCamera(Engine& engine) {
   for (const Camera* c : engine.FindObjectsOfType<Camera>()) {
     if (c->isActiveAndEnabled()) return true;
@@ -218,6 +229,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
             [](const auto& a, const auto& b) { return a.time < b.time; });
   json dumps = json::array();
   size_t nextAction = 0, nextDump = 0, nextShot = 0, seenLines = 0;
+  double nextMemory = cl.memoryEvery;
   bool stoppedByLog = false, stoppedByActive = false;
   int exitCode = kExitOk;
 
@@ -244,6 +256,12 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
     while (nextDump < dumpTimes.size() && dumpTimes[nextDump] <= after + kTimeSlack) {
       dumps.push_back(DumpWorld(engine));
       ++nextDump;
+    }
+    if (cl.memoryEvery > 0 && nextMemory <= after + kTimeSlack) {
+      // Read by the soak; flushed so it sees each line as it comes.
+      std::printf("hush: run time %g s, resident %.1f MB\n", after, ResidentMb());
+      std::fflush(stdout);
+      while (nextMemory <= after + kTimeSlack) nextMemory += cl.memoryEvery;
     }
     while (nextShot < shots.size() && shots[nextShot].time <= after + kTimeSlack) {
       const std::string& file = shots[nextShot].file;

@@ -309,6 +309,26 @@ TEST(Runner, DumpsStateCallsMethodsAndStopsAtALogLine) {
   EXPECT_NE(stop.out.find("1 frames"), std::string::npos) << stop.out;
 }
 
+// The soak reads these lines while the game runs: one after each interval of run time, each
+// with a plausible resident size.
+TEST(Runner, ReportsResidentMemoryOnRunTime) {
+  const RunResult r = Hush(GoodRun() + "--seconds 1.5 --memory-every 0.5");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> times;
+  for (size_t at = r.out.find("hush: run time "); at != std::string::npos;
+       at = r.out.find("hush: run time ", at + 1)) {
+    const size_t end = r.out.find('\n', at);
+    const std::string line = r.out.substr(at, end - at);
+    times.push_back(line.substr(15, line.find(' ', 15) - 15));
+    const double mb = std::atof(line.substr(line.find("resident ") + 9).c_str());
+    EXPECT_GT(mb, 1) << line;
+    EXPECT_LT(mb, 4096) << line;
+  }
+  EXPECT_EQ(times, (std::vector<std::string>{"0.5", "1", "1.5"})) << r.out;
+  RunTable({{GoodRun() + "--memory-every 0", 2, "--memory-every: expected a number >= 0.001"},
+            {"--memory-every 60", 2, "--memory-every: only with --headless"}});
+}
+
 // A walkTo line steers the player with the keys and the mouse along the navigation mesh, from
 // one room of the shipped ghost house into another, opening the closed door on the way.
 TEST(Runner, WalkToSteersThePlayerThroughAClosedDoor) {

@@ -3,6 +3,9 @@
 #include <LinearMath/btConvexHullComputer.h>
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/base/Log.h"
 #include "platform/mesh/MeshLibrary.h"
 #include "platform/mesh/MeshSource.h"
@@ -79,6 +82,23 @@ Collider::LocalShape MeshCollider::localShape() const {
   return s;
 }
 
+namespace {
+
+// The hull is the box of half size `half` around the origin: eight corners, each on the box.
+bool IsCenteredBox(const btConvexHullComputer& hc, const Vec3& half) {
+  if (hc.vertices.size() != 8) return false;
+  const float tolerance = 1e-4f * std::max({half.x, half.y, half.z, 1e-3f});
+  for (int i = 0; i < hc.vertices.size(); ++i) {
+    const Vec3 v = FromBt(hc.vertices[i]);
+    for (int a = 0; a < 3; ++a) {
+      if (std::abs(std::abs(v[a]) - half[a]) > tolerance) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const WorldShape& /*s*/,
                                                            bool onDynamicBody) const {
   planes_.clear();
@@ -114,15 +134,21 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const WorldShape& /*s
   hc.compute(pts.data(), 3 * sizeof(float), static_cast<int>(m->positions.size()), 0, 0);
   if (hc.vertices.size() < 4 || hc.faces.size() < 4)
     return std::make_unique<btEmptyShape>();  // flat
-  auto hull = std::make_unique<btConvexHullShape>();
   btVector3 centroid(0, 0, 0);
-  for (int i = 0; i < hc.vertices.size(); ++i) {
-    hull->addPoint(hc.vertices[i], false);
-    centroid += hc.vertices[i];
-  }
+  for (int i = 0; i < hc.vertices.size(); ++i) centroid += hc.vertices[i];
   centroid /= static_cast<btScalar>(hc.vertices.size());
-  hull->recalcLocalAabb();
-  hull->setMargin(0.005f);  // Bullet grows hulls by the margin; keep them true to the mesh
+  std::unique_ptr<btCollisionShape> shape;
+  if (const Vec3 half = m->bounds.extents * scale; IsCenteredBox(hc, half)) {
+    // A box (the cube an occlusion volume is made of): Bullet's box pairs cost a fraction of
+    // a hull's, and the box keeps its true size.
+    shape = std::make_unique<btBoxShape>(ToBt(half));
+  } else {
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (int i = 0; i < hc.vertices.size(); ++i) hull->addPoint(hc.vertices[i], false);
+    hull->recalcLocalAabb();
+    hull->setMargin(0.005f);  // Bullet grows hulls by the margin; keep them true to the mesh
+    shape = std::move(hull);
+  }
   for (int f = 0; f < hc.faces.size(); ++f) {
     const btConvexHullComputer::Edge* e = &hc.edges[hc.faces[f]];
     const btVector3 a = hc.vertices[e->getSourceVertex()];
@@ -136,7 +162,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const WorldShape& /*s
     planes_.emplace_back(FromBt(n), static_cast<float>(n.dot(a)));
   }
   hull_ = true;
-  return hull;
+  return shape;
 }
 
 void MeshCollider::AppendWorldTriangles(std::vector<Vec3>& out) const {

@@ -23,6 +23,9 @@ struct PhysicsProxy {
   bool mover = false;
   /// Collides with nothing (the stand-in shape of a body without solid colliders).
   bool inert = false;
+  /// A component on the collider's object (or its body's) hears trigger contacts; a trigger
+  /// pair in which neither side hears is never made.
+  bool hears = false;
   /// Step in which the object last moved; pairs of two still objects skip the narrow phase.
   uint32_t movedStep = 0;
 };

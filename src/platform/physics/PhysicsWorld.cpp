@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <new>
 
 #include "platform/base/Log.h"
 #include "platform/physics/BulletConvert.h"
@@ -13,6 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/ShapeQuery.h"
 #include "platform/physics/StaticTree.h"
+#include "platform/reflect/TypeInfo.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 
@@ -24,10 +27,89 @@ const PhysicsProxy* ProxyOf(const btCollisionObject* o) {
   return static_cast<const PhysicsProxy*>(o->getUserPointer());
 }
 
+// Some component on the collider's object, or on its body's object, hears trigger contacts
+// (the receivers the contact tracker calls).
+bool HearsTriggers(const Collider& c, const Rigidbody* body) {
+  if (c.gameObject().attachedCallbacks() & kCbTrigger) return true;
+  return body && (body->gameObject().attachedCallbacks() & kCbTrigger);
+}
+
 bool NearlySame(const btTransform& a, const btTransform& b) {
   return (a.getOrigin() - b.getOrigin()).length2() < 1e-10 &&
          std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1) < 1e-7;
 }
+
+// Oriented boxes `ea`, `eb` (half sizes) at `ta`, `tb` overlap: no separating axis among the
+// 15 candidates (touching counts as overlapping).
+bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform& tb,
+                  const btVector3& eb) {
+  const btMatrix3x3 r = ta.getBasis().transposeTimes(tb.getBasis());
+  const btVector3 d = tb.getOrigin() - ta.getOrigin();
+  const btVector3 t(d.dot(ta.getBasis().getColumn(0)), d.dot(ta.getBasis().getColumn(1)),
+                    d.dot(ta.getBasis().getColumn(2)));
+  btScalar ar[3][3];
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) ar[i][j] = std::abs(r[i][j]) + 1e-6f;  // near-parallel edges
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(t[i]) > ea[i] + eb[0] * ar[i][0] + eb[1] * ar[i][1] + eb[2] * ar[i][2])
+      return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    const btScalar along = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+    if (std::abs(along) > ea[0] * ar[0][j] + ea[1] * ar[1][j] + ea[2] * ar[2][j] + eb[j])
+      return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const btScalar ra = ea[i1] * ar[i2][j] + ea[i2] * ar[i1][j];
+      const btScalar rb = eb[j1] * ar[i][j2] + eb[j2] * ar[i][j1];
+      if (std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
+    }
+  }
+  return true;
+}
+
+// A pair of boxes with a trigger among them: only whether they overlap is ever read, so a
+// separating-axis test stands in for Bullet's box contacts (one point while overlapping).
+class TriggerBoxAlgorithm : public btCollisionAlgorithm {
+ public:
+  TriggerBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObject* a,
+                      const btCollisionObject* b)
+      : btCollisionAlgorithm(ci), manifold_(m_dispatcher->getNewManifold(a, b)) {}
+  ~TriggerBoxAlgorithm() override { m_dispatcher->releaseManifold(manifold_); }
+
+  static bool Fits(const btCollisionObject* a, const btCollisionObject* b) {
+    return (ProxyOf(a)->trigger || ProxyOf(b)->trigger) &&
+           a->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+           b->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+  }
+
+  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                        const btDispatcherInfo&, btManifoldResult*) override {
+    manifold_->clearManifold();
+    const auto* sa = static_cast<const btBoxShape*>(a->getCollisionShape());
+    const auto* sb = static_cast<const btBoxShape*>(b->getCollisionShape());
+    const btTransform& ta = a->getWorldTransform();
+    const btTransform& tb = b->getWorldTransform();
+    if (!BoxesOverlap(ta, sa->getHalfExtentsWithMargin(), tb, sb->getHalfExtentsWithMargin()))
+      return;
+    const btVector3 mid = (ta.getOrigin() + tb.getOrigin()) * 0.5f;
+    btManifoldPoint p(mid, mid, btVector3(0, 1, 0), 0);
+    p.m_index0 = p.m_index1 = 0;
+    manifold_->addManifoldPoint(p);
+  }
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1;
+  }
+  void getAllContactManifolds(btManifoldArray& out) override { out.push_back(manifold_); }
+
+ private:
+  btPersistentManifold* manifold_;
+};
 
 }  // namespace
 
@@ -59,6 +141,12 @@ class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
                                 -1);
     btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1,
                                 -1);
+    if (!pair.m_algorithm && TriggerBoxAlgorithm::Fits(o0, o1)) {
+      // Bullet frees pair algorithms from its own pool, so this one is placed in it.
+      btCollisionAlgorithmConstructionInfo ci(&d, 0);
+      pair.m_algorithm = new (d.allocateCollisionAlgorithm(sizeof(TriggerBoxAlgorithm)))
+          TriggerBoxAlgorithm(ci, o0, o1);
+    }
     if (!pair.m_algorithm)
       pair.m_algorithm = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
     if (!pair.m_algorithm) return;
@@ -68,7 +156,8 @@ class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
 };
 
 // Which pairs the broad phase keeps: layers that meet; never two parts of one body; triggers
-// sense everything; solid pairs need a simulated body on one side.
+// sense everything, unless no one on either side hears it; solid pairs need a simulated body
+// on one side.
 struct PhysicsWorld::FilterCallback : btOverlapFilterCallback {
   explicit FilterCallback(const PhysicsWorld& w) : world(w) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -77,7 +166,7 @@ struct PhysicsWorld::FilterCallback : btOverlapFilterCallback {
     if (!a || !b || a->inert || b->inert) return false;
     if (a->body && a->body == b->body) return false;
     if (!world.LayersCollide(a->layer, b->layer)) return false;
-    if (a->trigger || b->trigger) return true;
+    if (a->trigger || b->trigger) return a->hears || b->hears;
     return a->dynamic || b->dynamic;
   }
   const PhysicsWorld& world;
@@ -192,11 +281,13 @@ void PhysicsWorld::PoseCollider(Collider& c) {
 
 void PhysicsWorld::PlaceStandalone(Collider& c) {
   btCollisionObject* o = c.object_.get();
-  if (!c.proxy_.mover) WakeAround(o);  // what rested on it may fall now
+  // What rested on a moved solid may fall now; nothing rests on a trigger.
+  const bool wake = !c.proxy_.mover && !c.isTrigger_;
+  if (wake) WakeAround(o);
   o->setWorldTransform(ToBt(c.posed_.position, c.posed_.rotation));
   world_->updateSingleAabb(o);
+  if (wake) WakeAround(o);
   if (!c.proxy_.mover) {
-    WakeAround(o);
     if (c.treeSlot_ >= 0) {
       // Out of the tree of still colliders until it is next rebuilt.
       statics_->Remove(c);
@@ -281,6 +372,7 @@ void PhysicsWorld::InsertStandalone(Collider& c, Rigidbody* carrier) {
   c.proxy_.body = carrier;
   c.proxy_.layer = c.gameObject().layer();
   c.proxy_.trigger = c.isTrigger_;
+  c.proxy_.hears = HearsTriggers(c, carrier);
   c.proxy_.mover = mover;
   c.proxy_.movedStep = nextStep_;
   o->setUserPointer(&c.proxy_);
@@ -396,6 +488,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
 
   btCollisionShape* shape = b.placeholder_.get();
   b.proxy_.inert = b.colliders_.empty();
+  b.proxy_.hears = (b.gameObject().attachedCallbacks() & kCbTrigger) != 0;
+  for (const Collider* c : b.colliders_) b.proxy_.hears |= HearsTriggers(*c, nullptr);
   b.compound_.reset();
   if (b.colliders_.size() == 1) {
     Collider& c = *b.colliders_[0];
@@ -451,8 +545,11 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
     b.hasPendingPosition_ = b.hasPendingRotation_ = false;
     t.SetPositionAndRotation(p, q);
   }
-  if (b.gameObject().layer() != b.proxy_.layer) {
+  if (b.gameObject().layer() != b.proxy_.layer ||
+      (!b.proxy_.hears && (b.gameObject().attachedCallbacks() & kCbTrigger))) {
+    // Relayered, or a component that hears triggers arrived: the filter must see it again.
     b.proxy_.layer = b.gameObject().layer();
+    b.proxy_.hears = true;
     ReinsertObject(b.body_.get(), &b);
   }
   if (t.changeCount() == b.seenChange_) return;
@@ -470,6 +567,12 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
+  if (PhysicsProxy& owner = c.body_ ? c.body_->proxy_ : c.proxy_;
+      !owner.hears && HearsTriggers(c, c.body_ ? nullptr : c.proxy_.body)) {
+    // A component that hears triggers arrived: the pairs it was left out of are made now.
+    owner.hears = true;
+    ReinsertObject(c.body_ ? nullptr : c.object_.get(), c.body_);
+  }
   const Transform& t = c.transform();
   if (t.changeCount() == c.seenChange_ && c.gameObject().layer() == c.seenLayer_) return;
   Rigidbody* owner = c.body_ ? c.body_ : c.proxy_.body;

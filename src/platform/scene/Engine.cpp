@@ -262,6 +262,7 @@ GameObject* Engine::CloneTree(const GameObject& src, CopyContext& ctx,
     copy->enabled_ = c->enabled_;
     ctx.remap[c.get()] = copy.get();
     pairs.emplace_back(c.get(), copy.get());
+    o->attachedCallbacks_ |= c->type_->callbacks;
     o->components_.push_back(std::move(copy));
   }
   for (const auto& ch : src.children_) {

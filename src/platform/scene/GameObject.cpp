@@ -168,6 +168,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo& type) {
   c->type_ = &type;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  attachedCallbacks_ |= type.callbacks;
   ForgetLookups();
   if (activeInHierarchy_) engine_.ActivateComponent(*raw);
 }

@@ -89,6 +89,9 @@ class GameObject : public Object {
   /// The first component whose type is `type` or derives from it.
   Component* GetComponent(const TypeInfo& type) const;
   size_t componentCount() const { return components_.size(); }
+  /// Engine callbacks (TypeInfo::callbacks bits) of every component attached so far; kept
+  /// when one goes, so it may say more than the object has now.
+  uint32_t attachedCallbacks() const { return attachedCallbacks_; }
   Component* component(size_t i) const { return components_[i].get(); }
 
   /// True once Destroy was called on it or an ancestor (it goes at the end of the frame).
@@ -136,6 +139,7 @@ class GameObject : public Object {
   Scene* scene_ = nullptr;  // set on roots only
   mutable std::vector<Lookup> lookups_;
   uint64_t serial_ = 0;
+  uint32_t attachedCallbacks_ = 0;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

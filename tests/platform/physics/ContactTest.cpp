@@ -192,6 +192,70 @@ TEST_F(ContactTest, StaticTriggerSensesStaticCollidersPlacedInIt) {
   EXPECT_EQ(Inside(zone), 0);
 }
 
+// Box zones sense boxes by their true, turned shapes, not by the boxes around them.
+TEST_F(ContactTest, TurnedBoxZonesSenseExactly) {
+  struct Case {
+    Vec3 zoneEuler, boxPos, boxEuler;
+    bool inside;
+  } cases[] = {
+      {{0, 0, 0}, {1.45f, 0, 0}, {0, 0, 0}, true},
+      {{0, 0, 0}, {1.55f, 0, 0}, {0, 0, 0}, false},
+      {{0, 0, 0}, {1.6f, 0, 0}, {0, 45, 0}, true},  // its corner reaches in
+      {{0, 0, 0}, {1.8f, 0, 0}, {0, 45, 0}, false},
+      {{0, 45, 0}, {1.2f, 0, 1.2f}, {0, 0, 0}, true},
+      {{0, 45, 0}, {1.3f, 0, 1.3f}, {0, 0, 0}, false},  // the boxes around both still meet
+      {{30, 0, 60}, {0, 2.7f, 0}, {10, 20, 30}, false},
+      {{30, 0, 60}, {0, 0.9f, 0}, {10, 20, 30}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "box at " << c.boxPos.x << " " << c.boxPos.y << " "
+                                    << c.boxPos.z << " zone turned " << c.zoneEuler.y);
+    TestWorld w;
+    RegisterPhysicsTypes(w->types());
+    w->types().Register<InsideCounter>();
+    GameObject* zone = w->CreateObject("Zone");
+    zone->transform().SetEulerAngles(c.zoneEuler);
+    auto* zb = zone->AddComponent<BoxCollider>();
+    zb->SetSize(Vec3(2));
+    zb->SetIsTrigger(true);
+    auto* counter = zone->AddComponent<InsideCounter>();
+    GameObject* box = w->CreateObject("Box");
+    box->transform().SetPosition(c.boxPos);
+    box->transform().SetEulerAngles(c.boxEuler);
+    box->AddComponent<BoxCollider>();
+    w.Frames(2);
+    EXPECT_EQ(counter->inside, c.inside ? 1 : 0);
+  }
+}
+
+// Trigger pairs are made only where some component on either side hears them; one that
+// arrives later is heard from the next step on.
+TEST_F(ContactTest, TriggerPairsNeedSomeoneWhoHearsThem) {
+  BoxCollider* silent = Box("Silent", Vec3(0, 3, 0), Vec3(2));
+  silent->SetIsTrigger(true);
+  BoxCollider* wall = Box("Wall", Vec3(0.7f, 3, 0.7f), Vec3(0.5f));
+  Rigidbody* ball = Ball("Ball", Vec3(0.5f, 6, -0.6f));
+  ball->gameObject().AddComponent<ContactLog>();
+  GameObject* player = Make("Player", Vec3(-0.5f, 3, 4));
+  auto* cc = player->AddComponent<CharacterController>();
+  player->AddComponent<ContactLog>();
+  world.Frames(2);
+  EXPECT_EQ(world->System<PhysicsWorld>().contactCount(), 0) << "nobody hears the wall";
+  cc->Move(Vec3(0, 0, -4.6f));
+  world.Seconds(1.5f);  // the ball falls through the zone and on
+  EXPECT_EQ(Log(&ball->gameObject()).Count("Enter:Silent"), 1);
+  EXPECT_EQ(Log(&ball->gameObject()).Count("Exit:Silent"), 1);
+  EXPECT_EQ(Log(player).Count("Enter:Silent"), 1);
+  cc->Move(Vec3(0, 0, 4.6f));
+  world.Frames(2);
+  EXPECT_EQ(Log(player).Count("Exit:Silent"), 1);
+
+  wall->gameObject().AddComponent<ContactLog>();
+  world.Frames(2);
+  EXPECT_EQ(Log(&wall->gameObject()).Count("Enter:Silent"), 1) << "heard once it listens";
+  EXPECT_EQ(world->System<PhysicsWorld>().contactCount(), 1);
+}
+
 TEST_F(ContactTest, TriggersSenseTriggersAndTheController) {
   GameObject* zone = Zone(Vec3(0));
   BoxCollider* other = Box("Other", Vec3(0.5f, 0, 0), Vec3(1));
