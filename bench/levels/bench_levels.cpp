@@ -18,7 +18,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/Modules.h"
 #include "core/Management.h"
 #include "platform/base/Log.h"
 #include "platform/render/RenderSystem.h"
@@ -26,6 +25,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "player/Player.h"
+#include "support/LevelStart.h"
 
 namespace hush {
 namespace {
@@ -46,37 +46,16 @@ std::string LevelText() {
       if (c["type"] == "Management") c["_LevelSeed"] = 7;
     }
   }
-  nlohmann::json settings = {{"name", "Settings"}, {"tag", "Settings"}};
-  settings["components"] = nlohmann::json::array({{{"type", "Settings"}, {"worldsize", 3}}});
-  scene["objects"].insert(scene["objects"].begin(), settings);
+  bench::PrependSettings(scene, 3);
   return scene.dump();
 }
 
 std::unique_ptr<Engine> NewEngine() {
-  log::SetLevel(LogLevel::Warning);
-  EngineConfig c;
-  c.headless = true;
-  c.dataDir = "/tmp/hush-bench-levels";
-  c.contentDir = HUSH_CONTENT_DIR;
-  auto e = std::make_unique<Engine>(c);
-  RegisterAllTypes(e->types());
-  return e;
-}
-
-// The start-up sequence has switched the player's occlusion volume on.
-bool Started(Engine& e) {
-  GameObject* v = e.FindPath("/Player/OcclusionVolume");
-  return v && v->activeSelf();
+  return bench::NewGameEngine("/tmp/hush-bench-levels");
 }
 
 int LoadUntilStarted(Engine& e, const std::string& text) {
-  e.scenes().LoadSceneText(text, "Level_1.json");
-  int frames = 0;
-  while (!Started(e) && frames < 3000) {
-    e.Frame(kDt);
-    ++frames;
-  }
-  return frames;
+  return bench::LoadUntilStarted(e, text, "Level_1.json", 3000, kDt);
 }
 
 // Loaded, past the map and the wake-up.

@@ -14,13 +14,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/Modules.h"
 #include "platform/base/Log.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/DisplaySettings.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "support/LevelStart.h"
 #include "world/ProcedualAreaGenerator.h"
 
 namespace hush {
@@ -39,38 +39,17 @@ std::string SceneText(int worldSize, bool occlusion) {
       }
     }
   }
-  nlohmann::json settings = {{"name", "Settings"}, {"tag", "Settings"}};
-  settings["components"] =
-      nlohmann::json::array({{{"type", "Settings"}, {"worldsize", worldSize}}});
-  scene["objects"].insert(scene["objects"].begin(), settings);
+  bench::PrependSettings(scene, worldSize);
   return scene.dump();
 }
 
 std::unique_ptr<Engine> NewEngine() {
-  log::SetLevel(LogLevel::Warning);
-  EngineConfig c;
-  c.headless = true;
-  c.dataDir = "/tmp/hush-bench-world";
-  c.contentDir = HUSH_CONTENT_DIR;
-  auto e = std::make_unique<Engine>(c);
-  RegisterAllTypes(e->types());
-  return e;
-}
-
-bool Started(Engine& e) {
-  GameObject* v = e.FindPath("/Player/OcclusionVolume");
-  return v && v->activeSelf();
+  return bench::NewGameEngine("/tmp/hush-bench-world");
 }
 
 // Frames of 1/60 s until the stage flow started; the number of frames.
 int GrowUntilStarted(Engine& e, const std::string& text) {
-  e.scenes().LoadSceneText(text, "Generated.json");
-  int frames = 0;
-  while (!Started(e) && frames < 2000) {
-    e.Frame(1.0f / 60);
-    ++frames;
-  }
-  return frames;
+  return bench::LoadUntilStarted(e, text, "Generated.json", 2000, 1.0f / 60);
 }
 
 void BM_GrowToStart(benchmark::State& state) {
