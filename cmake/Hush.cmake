@@ -1,5 +1,5 @@
-# Headers that nearly every source of the game pulls in; precompiled once per target, they
-# take a large share off a clean build.
+# Headers that nearly every source of the game pulls in; in the per-file build
+# (HUSH_UNITY=OFF) they are precompiled once per target.
 set(HUSH_PCH <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <fmt/format.h>
   <functional> <memory> <string> <unordered_map> <vector>)
 
@@ -22,7 +22,7 @@ function(hush_module name)
   target_include_directories(hush_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(hush_${name} PUBLIC ${M_DEPS})
   list(LENGTH srcs n)
-  if(n GREATER 2)
+  if(n GREATER 2 AND NOT HUSH_UNITY)
     target_precompile_headers(hush_${name} PRIVATE ${HUSH_PCH})
   endif()
   set_property(GLOBAL APPEND PROPERTY HUSH_MODULE_TARGETS hush_${name})
@@ -84,7 +84,7 @@ function(hush_test name)
   add_executable(test_${name} ${srcs})
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} hush_testing GTest::gmock)
   list(LENGTH srcs n)
-  if(n GREATER 2)
+  if(n GREATER 2 AND NOT HUSH_UNITY)
     target_precompile_headers(test_${name} PRIVATE ${HUSH_PCH} <gtest/gtest.h>)
   endif()
   # The environment for headless runs is set by the tests' own main (tests/support/TestMain.cpp).

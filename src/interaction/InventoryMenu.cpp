@@ -12,11 +12,6 @@
 
 namespace hush {
 
-namespace {
-constexpr float kFadeTime = 0.5f;
-
-}  // namespace
-
 void InventoryMenu::Reflect(TypeBuilder<InventoryMenu>& t) {
   t.Field("_Camera", &InventoryMenu::Camera_)
       .Field("_renderer", &InventoryMenu::renderer_)
@@ -99,7 +94,7 @@ void InventoryMenu::FadeTo(float alpha, bool shown) {
   _isFading = true;
   backdrop_.assign(1, renderer_);
   FadeRoutine_ =
-      StartRoutine(FadeItemAlpha(backdrop_, {}, alpha, kFadeTime, engine().clock(), _isFading));
+      StartRoutine(FadeItemAlpha(backdrop_, {}, alpha, kItemFadeTime, engine().clock(), _isFading));
 }
 
 void InventoryMenu::FadeIn() {

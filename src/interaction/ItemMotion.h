@@ -26,6 +26,9 @@ Vec3 SlerpVector(const Vec3& a, const Vec3& b, float t);
 Routine MoveItemLocal(Transform& tr, Vec3 position, Vec3 euler, Vec3 scale, float seconds,
                       const Clock& clock, bool& busy);
 
+/// Seconds an item (or the inventory's backdrop) takes to fade in or out.
+inline constexpr float kItemFadeTime = 0.5f;
+
 /// Fades the alpha of every renderer in `meshes` and `sprites` to `target` (0..1) over about
 /// `seconds`, starting from the first mesh renderer's alpha (else the first sprite's). Ends,
 /// with `busy` false, once the alpha is within 0.01 of `target`.

@@ -19,10 +19,9 @@
 namespace hush {
 
 namespace {
-constexpr float kGrabForward = 0.1f;   // the presentation pose sits this much further out
-constexpr float kExitGrabWait = 0.9f;  // seconds before a presented item returns
-constexpr float kFadeTime = 0.5f;      // seconds of FadeIn / FadeOut
-constexpr float kLandingWait = 3.0f;   // a drop that touches nothing calls the ghost after this
+constexpr float kHandGrabForward = 0.1f;   // the presentation pose sits this much further out
+constexpr float kHandExitGrabWait = 0.9f;  // seconds before a presented item returns
+constexpr float kLandingWait = 3.0f;       // a drop that touches nothing calls the ghost after this
 // The throw's torque is sized for bodies whose spin the physics caps at 7 rad/s; a light item
 // left uncapped would spin hundreds of turns a second and bounce off the floor.
 constexpr float kMaxSpin = 7.0f;
@@ -116,13 +115,13 @@ void objItemHands::StartMove(const Vec3& position, const Vec3& euler, float seco
 }
 
 void objItemHands::Grab() {
-  LerpToPosition(HandPosition_ + Vec3(0, 0, kGrabForward) + GrabPosition_, GrabRotation_,
+  LerpToPosition(HandPosition_ + Vec3(0, 0, kHandGrabForward) + GrabPosition_, GrabRotation_,
                  lerpTime_);
 }
 
 void objItemHands::ExitGrab() {
   StopRoutine(LerpLatencyRoutine_);
-  LerpLatencyRoutine_ = StartRoutine(DelayedMove(kExitGrabWait));
+  LerpLatencyRoutine_ = StartRoutine(DelayedMove(kHandExitGrabWait));
 }
 
 Routine objItemHands::DelayedMove(float wait) {
@@ -233,7 +232,7 @@ void objItemHands::FadeTo(float alpha) {
   StopRoutine(FadeRoutine_);
   _isFading = true;
   FadeRoutine_ = StartRoutine(
-      FadeItemAlpha(fadeRenderers_, {}, alpha, kFadeTime, engine().clock(), _isFading));
+      FadeItemAlpha(fadeRenderers_, {}, alpha, kItemFadeTime, engine().clock(), _isFading));
 }
 
 void objItemHands::FadeIn() {

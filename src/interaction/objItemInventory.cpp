@@ -16,9 +16,8 @@
 namespace hush {
 
 namespace {
-constexpr float kGrabForward = 0.4f;  // the presented item sits this far before the row
-constexpr float kExitGrabWait = 0.3f;
-constexpr float kFadeTime = 0.5f;
+constexpr float kRowGrabForward = 0.4f;  // the presented item sits this far before the row
+constexpr float kRowExitGrabWait = 0.3f;
 }  // namespace
 
 void objItemInventory::Reflect(TypeBuilder<objItemInventory>& t) {
@@ -133,14 +132,14 @@ void objItemInventory::StartMove(const Vec3& position, const Vec3& euler, const 
 
 void objItemInventory::Grab() {
   const float rowX = inventory_ ? inventory_->transform().localPosition().x : 0.0f;
-  LerpToPosition(Vec3(-rowX, 0, kGrabForward) + GrabPosition_, GrabRotation_, originalScale_);
+  LerpToPosition(Vec3(-rowX, 0, kRowGrabForward) + GrabPosition_, GrabRotation_, originalScale_);
   FadeIn();
   if (Animator* a = Animator_.get()) a->CrossFadeInFixedTime("GrabIdle", 0.1f);
 }
 
 void objItemInventory::ExitGrab(bool /*fadeOut*/) {
   StopRoutine(LerpLatencyRoutine_);
-  LerpLatencyRoutine_ = StartRoutine(DelayedReturn(kExitGrabWait));
+  LerpLatencyRoutine_ = StartRoutine(DelayedReturn(kRowExitGrabWait));
 }
 
 Routine objItemInventory::DelayedReturn(float wait) {
@@ -209,7 +208,7 @@ void objItemInventory::SetAlpha(float aValue) {
 void objItemInventory::FadeTo(float alpha) {
   StopRoutine(FadeRoutine_);
   _isFading = true;
-  FadeRoutine_ = StartRoutine(FadeItemAlpha(MeshRenderers_, SpriteRenderers_, alpha, kFadeTime,
+  FadeRoutine_ = StartRoutine(FadeItemAlpha(MeshRenderers_, SpriteRenderers_, alpha, kItemFadeTime,
                                             engine().clock(), _isFading));
 }
 

@@ -15,6 +15,7 @@
 #include "menus/FadeToImage.h"
 #include "menus/MenuTexts.h"
 #include "menus/PageOpener.h"
+#include "menus/Panels.h"
 #include "menus/SaveSlotButtons.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -192,8 +193,8 @@ void MainMenu::Start() {
   SaveGameCheck();
   // Dark games are unplayable on a dark screen: the first run asks for the brightness.
   if (!BrightnessPanel::ApplyStored(e) && BrightnessMenu_) {
-    Show(MainMenu_, false);
-    Show(BrightnessMenu_, true);
+    ShowPanel(MainMenu_, false);
+    ShowPanel(BrightnessMenu_, true);
     brightnessFrom_ = MainMenu_;
   }
   if (Settings* s = Settings_.get()) s->StopXR();
@@ -205,15 +206,6 @@ void MainMenu::Start() {
 
 void MainMenu::Click() {
   if (AudioSource* s = SfxSource_.get()) s->PlayOneShot(ClickSound_);
-}
-
-void MainMenu::Show(const Ref<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->SetActive(on);
-}
-
-bool MainMenu::Shown(const Ref<GameObject>& o) {
-  const GameObject* g = o.get();
-  return g && g->activeInHierarchy();
 }
 
 GameObject* MainMenu::Child(const Ref<GameObject>& panel, const char* path) const {
@@ -237,25 +229,25 @@ void MainMenu::OpenPage(const std::string& page) {
 // --- Start panel ---
 
 void MainMenu::MainMenu_StartGame() {
-  Show(MainMenu_, false);
+  ShowPanel(MainMenu_, false);
   if (Settings_ && Settings_->SmartphoneVR)
-    Show(SelectMenu_, true);
+    ShowPanel(SelectMenu_, true);
   else
     EnterOptions();
   Click();
 }
 
 void MainMenu::MainMenu_Savegames() {
-  Show(MainMenu_, false);
+  ShowPanel(MainMenu_, false);
   SaveGameCheck();
   UpdateSaveSlots();
-  Show(SavegameMenu_, true);
+  ShowPanel(SavegameMenu_, true);
   Click();
 }
 
 void MainMenu::MainMenu_Settings() {
-  Show(MainMenu_, false);
-  Show(SettingsMenu_, true);
+  ShowPanel(MainMenu_, false);
+  ShowPanel(SettingsMenu_, true);
   lastClickedOption_ = 0;
   UpdateDetailsText();
   UpdateGraphicsPoints();
@@ -293,8 +285,8 @@ void MainMenu::SettingsMenu_Back() {
     s->SaveSettings();
     s->UpdateGraphics();
   }
-  Show(SettingsMenu_, false);
-  Show(MainMenu_, true);
+  ShowPanel(SettingsMenu_, false);
+  ShowPanel(MainMenu_, true);
   Click();
 }
 
@@ -303,23 +295,23 @@ void MainMenu::OptionsMenu_Back() {
     s->SaveSettings();
     s->UpdateGraphics();
   }
-  Show(OptionsMenu_, false);
+  ShowPanel(OptionsMenu_, false);
   if (Settings_ && Settings_->SmartphoneVR)
-    Show(SelectMenu_, true);
+    ShowPanel(SelectMenu_, true);
   else
-    Show(MainMenu_, true);
+    ShowPanel(MainMenu_, true);
   CrossFadeCamera("MenuIdle", 0.08f);
   Click();
 }
 
 void MainMenu::OptionsMenu_Start() {
-  Show(OptionsMenu_, false);
+  ShowPanel(OptionsMenu_, false);
   LoadGame();
   Click();
 }
 
 void MainMenu::EnterOptions() {
-  Show(OptionsMenu_, true);
+  ShowPanel(OptionsMenu_, true);
   UpdateGraphicsPoints();
   UpdateDifficultyPoints();
   UpdateWorldPoints();
@@ -449,8 +441,8 @@ void MainMenu::DeleteSaveGame(int Slot_) {
 }
 
 void MainMenu::SelectSlot(int slot) {
-  Show(SavegameMenu_, false);
-  Show(SelectMenu_, true);
+  ShowPanel(SavegameMenu_, false);
+  ShowPanel(SelectMenu_, true);
   if (Settings* s = Settings_.get())
     SaveSlotButtons::Choose(*s, slot, {SaveGame1, SaveGame2, SaveGame3});
   Click();
@@ -496,8 +488,8 @@ void MainMenu::SavegameMenu_DeleteNo() {
 }
 
 void MainMenu::SavegameMenu_Back() {
-  Show(SavegameMenu_, false);
-  Show(MainMenu_, true);
+  ShowPanel(SavegameMenu_, false);
+  ShowPanel(MainMenu_, true);
   Click();
 }
 
@@ -509,7 +501,7 @@ void MainMenu::SelectMenu_StandardMode() {
     s->useController = false;
     s->useVRTouch = false;
   }
-  Show(SelectMenu_, false);
+  ShowPanel(SelectMenu_, false);
   if (GameObject* err = Child(SelectMenu_, "Error")) err->SetActive(false);
   EnterOptions();
   Click();
@@ -517,8 +509,8 @@ void MainMenu::SelectMenu_StandardMode() {
 
 void MainMenu::SelectMenu_VRMode() {
   if (engine().System<InputSystem>().gyroscopeAvailable()) {
-    Show(SelectMenu_, false);
-    Show(VRMenu_, true);
+    ShowPanel(SelectMenu_, false);
+    ShowPanel(VRMenu_, true);
   } else if (GameObject* err = Child(SelectMenu_, "Error")) {
     err->SetActive(true);
   }
@@ -526,9 +518,9 @@ void MainMenu::SelectMenu_VRMode() {
 }
 
 void MainMenu::SelectMenu_VRModeManual() {
-  Show(SelectMenu_, false);
+  ShowPanel(SelectMenu_, false);
   if (GameObject* err = Child(SelectMenu_, "Error")) err->SetActive(false);
-  Show(VRMenu_, true);
+  ShowPanel(VRMenu_, true);
   Click();
 }
 
@@ -538,8 +530,8 @@ void MainMenu::SelectMenu_ErrorBack() {
 }
 
 void MainMenu::SelectMenu_Back() {
-  Show(SelectMenu_, false);
-  Show(MainMenu_, true);
+  ShowPanel(SelectMenu_, false);
+  ShowPanel(MainMenu_, true);
   Click();
 }
 
@@ -549,7 +541,7 @@ void MainMenu::VRMenu_NoInput() {
     s->useController = false;
     s->useVRTouch = false;
   }
-  Show(VRMenu_, false);
+  ShowPanel(VRMenu_, false);
   EnterOptions();
   Click();
 }
@@ -560,22 +552,22 @@ void MainMenu::VRMenu_ButtonInput() {
     s->useController = false;
     s->useVRTouch = true;
   }
-  Show(VRMenu_, false);
+  ShowPanel(VRMenu_, false);
   EnterOptions();
   Click();
 }
 
 void MainMenu::VRMenu_GamepadInput() {
-  Show(VRMenu_, false);
-  Show(GamepadMenu_, true);
+  ShowPanel(VRMenu_, false);
+  ShowPanel(GamepadMenu_, true);
   if (GameObject* panel = GamepadMenu_.get())
     if (Gamepad* g = panel->GetComponent<Gamepad>()) g->StartConfig();
   Click();
 }
 
 void MainMenu::VRMenu_Back() {
-  Show(VRMenu_, false);
-  Show(SelectMenu_, true);
+  ShowPanel(VRMenu_, false);
+  ShowPanel(SelectMenu_, true);
   Click();
 }
 
@@ -585,75 +577,75 @@ void MainMenu::GamepadMenu_Done() {
     s->useController = true;
     s->useVRTouch = false;
   }
-  Show(GamepadMenu_, false);
+  ShowPanel(GamepadMenu_, false);
   EnterOptions();
   Click();
 }
 
 void MainMenu::GamepadMenu_Back() {
-  Show(GamepadMenu_, false);
-  Show(VRMenu_, true);
+  ShowPanel(GamepadMenu_, false);
+  ShowPanel(VRMenu_, true);
   Click();
 }
 
 void MainMenu::ShowGDPRDialogue() {
-  Show(GDPRConsent_, true);
+  ShowPanel(GDPRConsent_, true);
   Click();
 }
 
 void MainMenu::MainMenu_Brightness() {
-  Show(SettingsMenu_, false);
-  Show(BrightnessMenu_, true);
+  ShowPanel(SettingsMenu_, false);
+  ShowPanel(BrightnessMenu_, true);
   brightnessFrom_ = SettingsMenu_;
   Click();
 }
 
 void MainMenu::BrightnessMenu_Done() {
-  Show(BrightnessMenu_, false);
-  Show(brightnessFrom_ ? brightnessFrom_ : MainMenu_, true);
+  ShowPanel(BrightnessMenu_, false);
+  ShowPanel(brightnessFrom_ ? brightnessFrom_ : MainMenu_, true);
   Click();
 }
 
 void MainMenu::MainMenu_Controls() {
-  Show(SettingsMenu_, false);
-  Show(ControlsMenu_, true);
+  ShowPanel(SettingsMenu_, false);
+  ShowPanel(ControlsMenu_, true);
   Click();
 }
 
 void MainMenu::ControlsMenu_Back() {
-  Show(ControlsMenu_, false);
-  Show(SettingsMenu_, true);
+  ShowPanel(ControlsMenu_, false);
+  ShowPanel(SettingsMenu_, true);
   Click();
 }
 
 // --- Going back (Escape, the gamepad's back button) ---
 
 bool MainMenu::Back() {
-  if (Shown(LoadingScreen2_)) return true;  // nothing to go back to, and no quitting now
-  if (Shown(GDPRConsent_)) return true;     // the consent is answered with its own buttons
+  if (PanelShown(LoadingScreen2_)) return true;  // nothing to go back to, and no quitting now
+  if (PanelShown(GDPRConsent_)) return true;     // the consent is answered with its own buttons
   if (GameObject* c = Child(SavegameMenu_, "ConfirmDelete"); c && c->activeInHierarchy()) {
     SavegameMenu_DeleteNo();
   } else if (GameObject* err = Child(SelectMenu_, "Error"); err && err->activeInHierarchy()) {
     SelectMenu_ErrorBack();
-  } else if (Shown(BrightnessMenu_)) {
+  } else if (PanelShown(BrightnessMenu_)) {
     if (BrightnessPanel* b = BrightnessMenu_->GetComponent<BrightnessPanel>())
       b->Done();
     else
       BrightnessMenu_Done();
-  } else if (Shown(ControlsMenu_)) {
+  } else if (PanelShown(ControlsMenu_)) {
     ControlsPanel* c = ControlsMenu_->GetComponent<ControlsPanel>();
     if (!c || !c->CancelListen()) ControlsMenu_Back();
-  } else if (Shown(SettingsMenu_)) {
+  } else if (PanelShown(SettingsMenu_)) {
     SettingsMenu_Back();
-  } else if (Shown(OptionsMenu_)) {
+  } else if (PanelShown(OptionsMenu_)) {
     OptionsMenu_Back();
-  } else if (Shown(SavegameMenu_)) {
+  } else if (PanelShown(SavegameMenu_)) {
     SavegameMenu_Back();
-  } else if (Shown(GamepadMenu_)) {
+  } else if (PanelShown(GamepadMenu_)) {
     GamepadMenu_Back();
-  } else if (Shown(VRMenu_)) {
+  } else if (PanelShown(VRMenu_)) {
     VRMenu_Back();
-  } else if (Shown(SelectMenu_)) {
+  } else if (PanelShown(SelectMenu_)) {
     SelectMenu_Back();
   } else {
     return false;
@@ -685,12 +677,12 @@ void MainMenu::LoadGame() {
 }
 
 Routine MainMenu::LoadYourAsyncScene(std::string sceneName) {
-  Show(GamepadMenu_, false);
-  Show(SelectMenu_, false);
-  Show(VRMenu_, false);
-  Show(MainMenu_, false);
-  Show(OptionsMenu_, false);
-  Show(LoadingScreen2_, true);
+  ShowPanel(GamepadMenu_, false);
+  ShowPanel(SelectMenu_, false);
+  ShowPanel(VRMenu_, false);
+  ShowPanel(MainMenu_, false);
+  ShowPanel(OptionsMenu_, false);
+  ShowPanel(LoadingScreen2_, true);
   if (UiImage* bar = ProgressBar_.get()) bar->fillAmount = 0;
   SetText(ProgressText_.get(), "0%");
   if (FadeToImage* panel = Panel_.get()) panel->setMinAlpha();
@@ -721,8 +713,8 @@ Routine MainMenu::LoadYourAsyncScene(std::string sceneName) {
   if (loading_->failed()) {
     // The menu is still here: give the player back a menu to choose from, and the sound.
     log::Error("MainMenu: \"{}\" could not be loaded", sceneName);
-    Show(LoadingScreen2_, false);
-    Show(MainMenu_, true);
+    ShowPanel(LoadingScreen2_, false);
+    ShowPanel(MainMenu_, true);
     if (FadeToImage* panel = Panel_.get()) panel->setMaxAlpha();
     CrossFadeCamera("MenuIdle", 0.08f);
     engine().System<AudioSystem>().SetListenerVolume(1.0f);

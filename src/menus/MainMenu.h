@@ -149,8 +149,6 @@ class MainMenu : public Behaviour, public GamepadMenuRole {
   void CrossFadeCamera(const char* state, float normalized);
   void SetPoints(UiImage* image, int value, int count);
   static void SetText(Text* t, const std::string& s);
-  static void Show(const Ref<GameObject>& o, bool on);
-  static bool Shown(const Ref<GameObject>& o);
   GameObject* Child(const Ref<GameObject>& panel, const char* path) const;
   void OpenPage(const std::string& page);
   std::shared_ptr<SceneOperation> loading_;

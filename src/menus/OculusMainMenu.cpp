@@ -7,6 +7,7 @@
 #include "core/SaveTypePlayer.h"
 #include "core/Settings.h"
 #include "menus/MenuTexts.h"
+#include "menus/Panels.h"
 #include "menus/SaveSlotButtons.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -18,13 +19,6 @@
 #include "player/Player.h"
 
 namespace hush {
-namespace {
-
-void Show(const Ref<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->SetActive(on);
-}
-
-}  // namespace
 
 void OculusMainMenu::Reflect(TypeBuilder<OculusMainMenu>& t) {
   t.Field("_MainMenu", &OculusMainMenu::MainMenu_)
@@ -99,21 +93,21 @@ void OculusMainMenu::UpdateTexts() {
 }
 
 void OculusMainMenu::MainMenu_StartGame() {
-  Show(MainMenu_, false);
+  ShowPanel(MainMenu_, false);
   UpdateSaveSlots();
-  Show(SavegameMenu_, true);
+  ShowPanel(SavegameMenu_, true);
   Click();
 }
 
 void OculusMainMenu::MainMenu_Settings() {
-  Show(MainMenu_, false);
-  Show(SettingsMenu_, true);
+  ShowPanel(MainMenu_, false);
+  ShowPanel(SettingsMenu_, true);
   UpdateTexts();
   Click();
 }
 
 void OculusMainMenu::MainMenu_ExitGame() {
-  Show(MainMenu_, false);
+  ShowPanel(MainMenu_, false);
   Click();
   engine().Quit();
 }
@@ -123,8 +117,8 @@ void OculusMainMenu::SettingsMenu_Back() {
     s->SaveSettings();
     s->UpdateGraphics();
   }
-  Show(SettingsMenu_, false);
-  Show(MainMenu_, true);
+  ShowPanel(SettingsMenu_, false);
+  ShowPanel(MainMenu_, true);
   Click();
 }
 
@@ -153,13 +147,13 @@ void OculusMainMenu::SettingsMenu_DifficultyRight() {
 }
 
 void OculusMainMenu::SavegameMenu_Back() {
-  Show(SavegameMenu_, false);
-  Show(MainMenu_, true);
+  ShowPanel(SavegameMenu_, false);
+  ShowPanel(MainMenu_, true);
   Click();
 }
 
 void OculusMainMenu::Pick(int slot) {
-  Show(SavegameMenu_, false);
+  ShowPanel(SavegameMenu_, false);
   if (Settings* s = Settings_.get())
     SaveSlotButtons::Choose(*s, slot, {SaveGame1, SaveGame2, SaveGame3});
   LoadGame();
@@ -178,8 +172,8 @@ void OculusMainMenu::SavegameMenu_Block_3() {
 
 void OculusMainMenu::AskDelete(int slot) {
   DeleteBlock = slot;
-  Show(SavegameMenu_, false);
-  Show(DeleteSavegameMenu_, true);
+  ShowPanel(SavegameMenu_, false);
+  ShowPanel(DeleteSavegameMenu_, true);
   Click();
 }
 
@@ -197,13 +191,13 @@ void OculusMainMenu::SavegameMenu_DeleteYes() {
   DeleteSaveGame(DeleteBlock);
   SaveGameCheck();
   UpdateSaveSlots();
-  Show(DeleteSavegameMenu_, false);
-  Show(SavegameMenu_, true);
+  ShowPanel(DeleteSavegameMenu_, false);
+  ShowPanel(SavegameMenu_, true);
 }
 
 void OculusMainMenu::SavegameMenu_DeleteNo() {
-  Show(DeleteSavegameMenu_, false);
-  Show(SavegameMenu_, true);
+  ShowPanel(DeleteSavegameMenu_, false);
+  ShowPanel(SavegameMenu_, true);
 }
 
 void OculusMainMenu::SaveGameCheck() {
@@ -244,8 +238,8 @@ void OculusMainMenu::LoadGame() {
 }
 
 Routine OculusMainMenu::LoadScene(std::string name) {
-  Show(MainMenu_, false);
-  Show(SavegameMenu_, false);
+  ShowPanel(MainMenu_, false);
+  ShowPanel(SavegameMenu_, false);
   if (Player* p = Player_.get()) p->CloseEyes();
   StartRoutine(FadeListener(false, 1.0f));
   co_await Wait(0.1f);
@@ -253,7 +247,7 @@ Routine OculusMainMenu::LoadScene(std::string name) {
   while (!loading_->isDone()) co_await NextFrame();
   if (loading_->failed()) {
     // Still here: the menu again, and the sound.
-    Show(MainMenu_, true);
+    ShowPanel(MainMenu_, true);
     if (Player* p = Player_.get()) p->OpenEyes();
     engine().System<AudioSystem>().SetListenerVolume(1.0f);
   }

@@ -12,6 +12,7 @@
 #include "menus/BrightnessPanel.h"
 #include "menus/ControlsPanel.h"
 #include "menus/MenuTexts.h"
+#include "menus/Panels.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputSystem.h"
 #include "platform/reflect/TypeBuilder.h"
@@ -28,15 +29,6 @@ namespace hush {
 namespace {
 
 constexpr int kSensitivity = 2;
-
-void Show(const Ref<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->SetActive(on);
-}
-
-bool Shown(const Ref<GameObject>& o) {
-  const GameObject* g = o.get();
-  return g && g->activeInHierarchy();
-}
 
 void SetText(const Ref<Text>& t, const std::string& s) {
   if (Text* x = t.get()) x->text = s;
@@ -123,16 +115,16 @@ void TouchMenu::Click() {
 }
 
 bool TouchMenu::isOpen() const {
-  return Shown(Canvas_);
+  return PanelShown(Canvas_);
 }
 
 void TouchMenu::Open(const Ref<GameObject>& panel) {
   openedFrame_ = engine().clock().frameCount();
   engine().clock().SetTimeScale(kPausedTimeScale);
-  Show(Canvas_, true);
-  Show(panel, true);
+  ShowPanel(Canvas_, true);
+  ShowPanel(panel, true);
   ActiveMenu_ = panel;
-  Show(TouchControls_, false);
+  ShowPanel(TouchControls_, false);
   // The pointer is needed for the buttons.
   engine().System<InputSystem>().SetCursorLocked(false);
   Click();
@@ -155,7 +147,7 @@ void TouchMenu::LoadSettingsMenu(GameObject* SettingsMenuObject_) {
   if (!SettingsMenuObject_) return;
   ActualSettingsMenu_ = SettingsMenuObject_;
   SettingsMenuObject_->SetActive(true);
-  Show(ActiveMenu_, false);
+  ShowPanel(ActiveMenu_, false);
   GameObject* buttons = SettingsMenuObject_->Find("Buttons");
   auto find = [buttons](const char* path) { return buttons ? buttons->Find(path) : nullptr; };
   auto image = [&](const char* path) -> UiImage* {
@@ -181,7 +173,7 @@ void TouchMenu::LoadSettingsMenu(GameObject* SettingsMenuObject_) {
 }
 
 void TouchMenu::ExitSettingsMenu() {
-  Show(ActualSettingsMenu_, false);
+  ShowPanel(ActualSettingsMenu_, false);
   if (Settings* s = Settings_.get()) s->SaveSettings();
   Click();
   StartRoutine(ApplySettings());
@@ -189,15 +181,15 @@ void TouchMenu::ExitSettingsMenu() {
 
 Routine TouchMenu::ApplySettings() {
   applying_ = true;
-  Show(LoadingMenu_, true);
+  ShowPanel(LoadingMenu_, true);
   // Five frames' ends, so the loading panel is on screen before the work below.
   for (int i = 0; i < 5; ++i) co_await EndOfFrame();
   if (Settings* s = Settings_.get()) s->UpdateGraphics();
   UpdateSensitivity();
   if (GhostModeRole* g = ghost_.get()) g->UpdateMode(Settings_ ? Settings_->difficulty : 2);
   co_await Wait(7e-6f);
-  Show(LoadingMenu_, false);
-  Show(ActiveMenu_, true);
+  ShowPanel(LoadingMenu_, false);
+  ShowPanel(ActiveMenu_, true);
   applying_ = false;
 }
 
@@ -296,20 +288,20 @@ void TouchMenu::UpdateDetailsText() {
 }
 
 void TouchMenu::ShowGDPRDialogue() {
-  Show(GDPRConsent_, true);
+  ShowPanel(GDPRConsent_, true);
   Click();
 }
 
 void TouchMenu::ContinueGame() {
-  Show(PauseMenu_, false);
-  Show(Canvas_, false);
-  Show(TouchControls_, true);
+  ShowPanel(PauseMenu_, false);
+  ShowPanel(Canvas_, false);
+  ShowPanel(TouchControls_, true);
   Click();
   engine().clock().SetTimeScale(1.0f);
 }
 
 void TouchMenu::Leave(const std::string& scene) {
-  Show(LoadingMenu_, true);
+  ShowPanel(LoadingMenu_, true);
   engine().scenes().LoadScene(scene);
 }
 
@@ -317,12 +309,12 @@ void TouchMenu::ExitGame() {
   engine().clock().SetTimeScale(1.0f);
   Click();
   if (Player* p = playr_.get()) p->CloseEyes();
-  Show(ActiveMenu_, false);
+  ShowPanel(ActiveMenu_, false);
   Leave(mainMenuScene);
 }
 
 void TouchMenu::RestartGame() {
-  Show(PauseMenu_, false);
+  ShowPanel(PauseMenu_, false);
   if (Settings* s = Settings_.get()) {
     s->loadNextStage = false;
     s->actStage = 0;
@@ -333,7 +325,7 @@ void TouchMenu::RestartGame() {
 }
 
 void TouchMenu::RetryGame() {
-  Show(DeathMenu_, false);
+  ShowPanel(DeathMenu_, false);
   Click();
   engine().clock().SetTimeScale(1.0f);
   std::string scene = newGameScene;
@@ -352,31 +344,31 @@ void TouchMenu::RetryGame() {
 void TouchMenu::LoadSubMenu(GameObject* panel) {
   if (!panel) return;
   SubMenu_ = panel;
-  Show(ActiveMenu_, false);
-  Show(ActualSettingsMenu_, false);
+  ShowPanel(ActiveMenu_, false);
+  ShowPanel(ActualSettingsMenu_, false);
   panel->SetActive(true);
   Click();
 }
 
 void TouchMenu::ExitSubMenu() {
-  Show(SubMenu_, false);
+  ShowPanel(SubMenu_, false);
   SubMenu_ = nullptr;
-  Show(ActiveMenu_, true);
+  ShowPanel(ActiveMenu_, true);
   Click();
 }
 
 bool TouchMenu::Back() {
-  if (applying_ || Shown(LoadingMenu_) || Shown(GDPRConsent_)) return true;
-  if (Shown(SubMenu_)) {
+  if (applying_ || PanelShown(LoadingMenu_) || PanelShown(GDPRConsent_)) return true;
+  if (PanelShown(SubMenu_)) {
     GameObject* sub = SubMenu_.get();
     if (ControlsPanel* c = sub->GetComponent<ControlsPanel>(); c && c->CancelListen()) return true;
     if (BrightnessPanel* b = sub->GetComponent<BrightnessPanel>())
       b->Done();  // its onDone closes it
     else
       ExitSubMenu();
-  } else if (Shown(ActualSettingsMenu_)) {
+  } else if (PanelShown(ActualSettingsMenu_)) {
     ExitSettingsMenu();
-  } else if (Shown(PauseMenu_)) {
+  } else if (PanelShown(PauseMenu_)) {
     ContinueGame();
   } else if (isOpen()) {
     // Death and game end: they are left through their own buttons.

@@ -14,8 +14,6 @@
 namespace hush::test {
 namespace {
 
-const std::string B = "/Menu/Canvas/";
-
 Settings* SettingsOf(GameWorld& w) {
   return Settings::Instance(w.engine());
 }
@@ -30,8 +28,8 @@ void OpenMenu(GameWorld& w, const nlohmann::json& fields = nlohmann::json::objec
   ASSERT_TRUE(w.Load(MainMenuScene(fields)));
   w.Frames(2);
   if (Active(w, "/Settings/Canvas")) Press(w, "/Settings/Canvas/Box/Agree");
-  if (Active(w, B + "BrightnessMenu")) Press(w, B + "BrightnessMenu/Buttons/Done");
-  ASSERT_TRUE(Active(w, B + "StartMenu"));
+  if (Active(w, kCanvas + "BrightnessMenu")) Press(w, kCanvas + "BrightnessMenu/Buttons/Done");
+  ASSERT_TRUE(Active(w, kCanvas + "StartMenu"));
 }
 
 void RunUntilScene(GameWorld& w, const std::string& scene) {
@@ -42,18 +40,18 @@ TEST(MainMenu, NewGameInSlot2CarriesTheChoicesIntoTheLevel) {
   GameWorld w;
   WriteSlot(w, 1, "Level_2", 3);  // another slot's game changes nothing
   OpenMenu(w);
-  Press(w, B + "StartMenu/Buttons/Start");
-  EXPECT_TRUE(Active(w, B + "SavegameMenu"));
-  EXPECT_FALSE(Active(w, B + "StartMenu"));
-  Press(w, B + "SavegameMenu/Buttons/GameBlock_2_New");
-  Press(w, B + "SelectMenu/Buttons/Standard");
-  ASSERT_TRUE(Active(w, B + "OptionsMenu"));
-  Press(w, B + "OptionsMenu/Buttons/DifficultyPanel/Right");
-  Press(w, B + "OptionsMenu/Buttons/WorldPanel/Right");
-  Press(w, B + "OptionsMenu/Buttons/WorldPanel/Right");
-  Press(w, B + "OptionsMenu/Buttons/GraphicsPanel/Left");
-  Press(w, B + "OptionsMenu/Buttons/Start");
-  EXPECT_TRUE(Active(w, B + "Loading2"));
+  Press(w, kCanvas + "StartMenu/Buttons/Start");
+  EXPECT_TRUE(Active(w, kCanvas + "SavegameMenu"));
+  EXPECT_FALSE(Active(w, kCanvas + "StartMenu"));
+  Press(w, kCanvas + "SavegameMenu/Buttons/GameBlock_2_New");
+  Press(w, kCanvas + "SelectMenu/Buttons/Standard");
+  ASSERT_TRUE(Active(w, kCanvas + "OptionsMenu"));
+  Press(w, kCanvas + "OptionsMenu/Buttons/DifficultyPanel/Right");
+  Press(w, kCanvas + "OptionsMenu/Buttons/WorldPanel/Right");
+  Press(w, kCanvas + "OptionsMenu/Buttons/WorldPanel/Right");
+  Press(w, kCanvas + "OptionsMenu/Buttons/GraphicsPanel/Left");
+  Press(w, kCanvas + "OptionsMenu/Buttons/Start");
+  EXPECT_TRUE(Active(w, kCanvas + "Loading2"));
   RunUntilScene(w, "Level_1");
   ASSERT_EQ(w->scenes().activeSceneName(), "Level_1");
   Settings* s = SettingsOf(w);
@@ -72,15 +70,15 @@ TEST(MainMenu, ContinueLoadsTheScenesOfTheSlotsNewestSave) {
   WriteSlot(w, 1, "Level_1", 2);
   WriteSlot(w, 1, "Level_2", 3);
   OpenMenu(w);
-  Press(w, B + "StartMenu/Buttons/Start");
-  EXPECT_FALSE(Active(w, B + "SavegameMenu/Buttons/GameBlock_1_New"));
-  ASSERT_TRUE(Active(w, B + "SavegameMenu/Buttons/GameBlock_1_Load"));
-  EXPECT_EQ(TextAt(w, B + "SavegameMenu/Buttons/GameBlock_1_Load/GameDateTxt"), "3.4.2025");
-  EXPECT_EQ(TextAt(w, B + "SavegameMenu/Buttons/GameBlock_1_Load/GameTimeTxt"), "09:15");
-  EXPECT_TRUE(Active(w, B + "SavegameMenu/Buttons/GameBlock_2_New"));
-  Press(w, B + "SavegameMenu/Buttons/GameBlock_1_Load");
-  Press(w, B + "SelectMenu/Buttons/Standard");
-  Press(w, B + "OptionsMenu/Buttons/Start");
+  Press(w, kCanvas + "StartMenu/Buttons/Start");
+  EXPECT_FALSE(Active(w, kCanvas + "SavegameMenu/Buttons/GameBlock_1_New"));
+  ASSERT_TRUE(Active(w, kCanvas + "SavegameMenu/Buttons/GameBlock_1_Load"));
+  EXPECT_EQ(TextAt(w, kCanvas + "SavegameMenu/Buttons/GameBlock_1_Load/GameDateTxt"), "3.4.2025");
+  EXPECT_EQ(TextAt(w, kCanvas + "SavegameMenu/Buttons/GameBlock_1_Load/GameTimeTxt"), "09:15");
+  EXPECT_TRUE(Active(w, kCanvas + "SavegameMenu/Buttons/GameBlock_2_New"));
+  Press(w, kCanvas + "SavegameMenu/Buttons/GameBlock_1_Load");
+  Press(w, kCanvas + "SelectMenu/Buttons/Standard");
+  Press(w, kCanvas + "OptionsMenu/Buttons/Start");
   RunUntilScene(w, "Level_2");
   EXPECT_EQ(w->scenes().activeSceneName(), "Level_2");
   EXPECT_TRUE(SettingsOf(w)->loadNextStage);
@@ -96,18 +94,18 @@ TEST(MainMenu, DeletingASlotRemovesEveryRecordAfterConfirmation) {
       ASSERT_TRUE(store.Store(SaveSlots::Identifier(3, suffix), SaveTypeGame{}));
   WriteSlot(w, 1, "Level_1", 2);
   OpenMenu(w);
-  Press(w, B + "StartMenu/Buttons/Start");
-  Press(w, B + "SavegameMenu/Buttons/Delete_3");
-  ASSERT_TRUE(Active(w, B + "SavegameMenu/ConfirmDelete"));
-  Press(w, B + "SavegameMenu/ConfirmDelete/No");
+  Press(w, kCanvas + "StartMenu/Buttons/Start");
+  Press(w, kCanvas + "SavegameMenu/Buttons/Delete_3");
+  ASSERT_TRUE(Active(w, kCanvas + "SavegameMenu/ConfirmDelete"));
+  Press(w, kCanvas + "SavegameMenu/ConfirmDelete/No");
   EXPECT_TRUE(store.Exists("Savegame_3/SaveGame")) << "no is no";
-  Press(w, B + "SavegameMenu/Buttons/Delete_3");
-  Press(w, B + "SavegameMenu/ConfirmDelete/Yes");
-  EXPECT_FALSE(Active(w, B + "SavegameMenu/ConfirmDelete"));
+  Press(w, kCanvas + "SavegameMenu/Buttons/Delete_3");
+  Press(w, kCanvas + "SavegameMenu/ConfirmDelete/Yes");
+  EXPECT_FALSE(Active(w, kCanvas + "SavegameMenu/ConfirmDelete"));
   for (std::string_view suffix : SaveSlots::kDeleteOrder)
     EXPECT_FALSE(store.Exists(SaveSlots::Identifier(3, suffix))) << suffix;
-  EXPECT_TRUE(Active(w, B + "SavegameMenu/Buttons/GameBlock_3_New"));
-  EXPECT_FALSE(Active(w, B + "SavegameMenu/Buttons/GameBlock_3_Load"));
+  EXPECT_TRUE(Active(w, kCanvas + "SavegameMenu/Buttons/GameBlock_3_New"));
+  EXPECT_FALSE(Active(w, kCanvas + "SavegameMenu/Buttons/GameBlock_3_Load"));
   EXPECT_TRUE(store.Exists("Savegame_1/SaveGame")) << "the other slots stay";
 }
 
@@ -118,30 +116,30 @@ TEST(MainMenu, LevelsStopAtTheirLimitsAndTheDetailsFollow) {
   s->graphics = 4;
   s->worldsize = 2;
   s->difficulty = 0;
-  Press(w, B + "StartMenu/Buttons/Start");
-  Press(w, B + "SavegameMenu/Buttons/GameBlock_1_New");
-  Press(w, B + "SelectMenu/Buttons/Standard");
-  const std::string d = B + "OptionsMenu/Buttons/Details/";
+  Press(w, kCanvas + "StartMenu/Buttons/Start");
+  Press(w, kCanvas + "SavegameMenu/Buttons/GameBlock_1_New");
+  Press(w, kCanvas + "SelectMenu/Buttons/Standard");
+  const std::string d = kCanvas + "OptionsMenu/Buttons/Details/";
   EXPECT_EQ(TextAt(w, d + "DetailsHeadline"), "") << "entering the options clears the details";
-  Press(w, B + "OptionsMenu/Buttons/GraphicsPanel/Right");
+  Press(w, kCanvas + "OptionsMenu/Buttons/GraphicsPanel/Right");
   EXPECT_EQ(s->graphics, 4);
   EXPECT_EQ(TextAt(w, d + "DetailsHeadline"), "ULTRA");
   EXPECT_EQ(TextAt(w, d + "DetailsField2"), "all effects turned on");
-  Press(w, B + "OptionsMenu/Buttons/WorldPanel/Right");
+  Press(w, kCanvas + "OptionsMenu/Buttons/WorldPanel/Right");
   EXPECT_EQ(s->worldsize, 3);
   EXPECT_EQ(TextAt(w, d + "DetailsHeadline"), "MAZE");
-  Press(w, B + "OptionsMenu/Buttons/WorldPanel/Right");
+  Press(w, kCanvas + "OptionsMenu/Buttons/WorldPanel/Right");
   EXPECT_EQ(s->worldsize, 3);
-  Press(w, B + "OptionsMenu/Buttons/DifficultyPanel/Left");
+  Press(w, kCanvas + "OptionsMenu/Buttons/DifficultyPanel/Left");
   EXPECT_EQ(s->difficulty, 0);
   EXPECT_EQ(TextAt(w, d + "DetailsField1"), "she is blind");
-  EXPECT_EQ(w.Get<UiImage>(B + "OptionsMenu/Buttons/WorldPanel/WorldPoints")->sprite,
+  EXPECT_EQ(w.Get<UiImage>(kCanvas + "OptionsMenu/Buttons/WorldPanel/WorldPoints")->sprite,
             "ui/points4.png");
   // Both copies of the details always agree.
-  Press(w, B + "OptionsMenu/Buttons/Back");
-  Press(w, B + "StartMenu/Buttons/Settings");
-  Press(w, B + "SettingsMenu/Buttons/DifficultyPanel/Right");
-  EXPECT_EQ(TextAt(w, B + "SettingsMenu/Buttons/Details/DetailsHeadline"), "EASY");
+  Press(w, kCanvas + "OptionsMenu/Buttons/Back");
+  Press(w, kCanvas + "StartMenu/Buttons/Settings");
+  Press(w, kCanvas + "SettingsMenu/Buttons/DifficultyPanel/Right");
+  EXPECT_EQ(TextAt(w, kCanvas + "SettingsMenu/Buttons/Details/DetailsHeadline"), "EASY");
   EXPECT_EQ(TextAt(w, d + "DetailsHeadline"), "EASY");
 }
 
@@ -150,12 +148,12 @@ TEST(MainMenu, TheSettingsPanelPersistsAcrossARestart) {
   {
     GameWorld w(data);
     OpenMenu(w);
-    Press(w, B + "StartMenu/Buttons/Settings");
-    Press(w, B + "SettingsMenu/Buttons/DifficultyPanel/Left");
-    Press(w, B + "SettingsMenu/Buttons/DifficultyPanel/Left");
-    Press(w, B + "SettingsMenu/Buttons/GraphicsPanel/Right");
-    Press(w, B + "SettingsMenu/Buttons/Back");
-    EXPECT_TRUE(Active(w, B + "StartMenu"));
+    Press(w, kCanvas + "StartMenu/Buttons/Settings");
+    Press(w, kCanvas + "SettingsMenu/Buttons/DifficultyPanel/Left");
+    Press(w, kCanvas + "SettingsMenu/Buttons/DifficultyPanel/Left");
+    Press(w, kCanvas + "SettingsMenu/Buttons/GraphicsPanel/Right");
+    Press(w, kCanvas + "SettingsMenu/Buttons/Back");
+    EXPECT_TRUE(Active(w, kCanvas + "StartMenu"));
   }
   GameWorld again(data);
   LogCapture log;
@@ -178,13 +176,13 @@ TEST(MainMenu, EscapeGoesBackAndQuitsOnlyFromTheStartPanel) {
     in.InjectKey(KeyCode::Escape, false);
     w.Frames(1);
   };
-  Press(w, B + "StartMenu/Buttons/Start");
-  Press(w, B + "SavegameMenu/Buttons/Delete_1");
+  Press(w, kCanvas + "StartMenu/Buttons/Start");
+  Press(w, kCanvas + "SavegameMenu/Buttons/Delete_1");
   escape();
-  EXPECT_FALSE(Active(w, B + "SavegameMenu/ConfirmDelete"));
-  EXPECT_TRUE(Active(w, B + "SavegameMenu"));
+  EXPECT_FALSE(Active(w, kCanvas + "SavegameMenu/ConfirmDelete"));
+  EXPECT_TRUE(Active(w, kCanvas + "SavegameMenu"));
   escape();
-  EXPECT_TRUE(Active(w, B + "StartMenu"));
+  EXPECT_TRUE(Active(w, kCanvas + "StartMenu"));
   EXPECT_FALSE(w->quitRequested());
   escape();
   EXPECT_TRUE(w->quitRequested());
@@ -211,26 +209,27 @@ TEST(MainMenu, TheKeyboardMovesTheFocusAndEnterPresses) {
   key(KeyCode::UpArrow);
   key(KeyCode::UpArrow);
   key(KeyCode::Return);
-  EXPECT_TRUE(Active(w, B + "SavegameMenu"));
+  EXPECT_TRUE(Active(w, kCanvas + "SavegameMenu"));
   // An overlay keeps the focus to itself.
-  Press(w, B + "SavegameMenu/Buttons/Delete_2");
+  Press(w, kCanvas + "SavegameMenu/Buttons/Delete_2");
   key(KeyCode::DownArrow);
   ASSERT_NE(nav->focused.get(), nullptr);
-  EXPECT_TRUE(nav->focused->gameObject().IsChildOf(*w.Find(B + "SavegameMenu/ConfirmDelete")));
+  EXPECT_TRUE(
+      nav->focused->gameObject().IsChildOf(*w.Find(kCanvas + "SavegameMenu/ConfirmDelete")));
 }
 
 TEST(MainMenu, ALevelThatCannotLoadGivesTheMenuBack) {
   GameWorld w;
   LogCapture log;
   OpenMenu(w, {{"newGameScene", "NoSuchLevel"}});
-  Press(w, B + "StartMenu/Buttons/Start");
-  Press(w, B + "SavegameMenu/Buttons/GameBlock_1_New");
-  Press(w, B + "SelectMenu/Buttons/Standard");
-  Press(w, B + "OptionsMenu/Buttons/Start");
+  Press(w, kCanvas + "StartMenu/Buttons/Start");
+  Press(w, kCanvas + "SavegameMenu/Buttons/GameBlock_1_New");
+  Press(w, kCanvas + "SelectMenu/Buttons/Standard");
+  Press(w, kCanvas + "OptionsMenu/Buttons/Start");
   w.Seconds(6);
   EXPECT_EQ(w->scenes().activeSceneName(), "MainMenu");
-  EXPECT_TRUE(Active(w, B + "StartMenu"));
-  EXPECT_FALSE(Active(w, B + "Loading2"));
+  EXPECT_TRUE(Active(w, kCanvas + "StartMenu"));
+  EXPECT_FALSE(Active(w, kCanvas + "Loading2"));
   EXPECT_TRUE(log.Has("MainMenu: \"NoSuchLevel\" could not be loaded"));
 }
 

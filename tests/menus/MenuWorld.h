@@ -16,6 +16,9 @@
 
 namespace hush::test {
 
+/// Path of the main menu's canvas, which holds every panel.
+inline const std::string kCanvas = "/Menu/Canvas/";
+
 inline std::string ReadContent(const std::string& relative) {
   std::ifstream in(std::string(HUSH_CONTENT_DIR) + "/" + relative);
   std::stringstream ss;

@@ -16,8 +16,6 @@
 namespace hush::test {
 namespace {
 
-const std::string B = "/Menu/Canvas/";
-
 void Key(GameWorld& w, KeyCode k) {
   InputSystem& in = w->System<InputSystem>();
   in.InjectKey(k, true);
@@ -33,11 +31,11 @@ TEST(ControlsPanel, RebindsByThePressedKeySwapsTakenKeysAndKeepsThemAcrossAResta
     ASSERT_TRUE(w.Load(MainMenuScene()));
     w.Frames(2);
     Press(w, "/Settings/Canvas/Box/Agree");
-    Press(w, B + "BrightnessMenu/Buttons/Done");
-    Press(w, B + "StartMenu/Buttons/Settings");
-    Press(w, B + "SettingsMenu/Buttons/Controls");
-    const std::string c = B + "ControlsMenu/Buttons/";
-    ASSERT_TRUE(Active(w, B + "ControlsMenu"));
+    Press(w, kCanvas + "BrightnessMenu/Buttons/Done");
+    Press(w, kCanvas + "StartMenu/Buttons/Settings");
+    Press(w, kCanvas + "SettingsMenu/Buttons/Controls");
+    const std::string c = kCanvas + "ControlsMenu/Buttons/";
+    ASSERT_TRUE(Active(w, kCanvas + "ControlsMenu"));
     EXPECT_EQ(w.Get<Text>(c + "Forward/Key1/Label")->text, "W");
     Press(w, c + "Forward/Key1");
     EXPECT_EQ(w.Get<Text>(c + "Forward/Key1/Label")->text, "press a key");
@@ -53,11 +51,11 @@ TEST(ControlsPanel, RebindsByThePressedKeySwapsTakenKeysAndKeepsThemAcrossAResta
     Press(w, c + "Run/Key1");
     Key(w, KeyCode::Escape);
     EXPECT_EQ(w->System<ControlPreferences>().Get().Run_, static_cast<int>(KeyCode::LeftShift));
-    EXPECT_TRUE(Active(w, B + "ControlsMenu"));
+    EXPECT_TRUE(Active(w, kCanvas + "ControlsMenu"));
     Press(w, c + "InvertY");
     EXPECT_EQ(w.Get<Text>(c + "InvertY/Label")->text, "INVERT Y: ON");
     Key(w, KeyCode::Escape);
-    EXPECT_TRUE(Active(w, B + "SettingsMenu"));
+    EXPECT_TRUE(Active(w, kCanvas + "SettingsMenu"));
     EXPECT_FALSE(w->quitRequested());
   }
   GameWorld again(data);
@@ -75,9 +73,9 @@ TEST(BrightnessPanel, AskedOnTheFirstRunAndAppliedOnTheNext) {
     ASSERT_TRUE(w.Load(MainMenuScene()));
     w.Frames(2);
     Press(w, "/Settings/Canvas/Box/Agree");
-    ASSERT_TRUE(Active(w, B + "BrightnessMenu")) << "the first run asks";
-    EXPECT_FALSE(Active(w, B + "StartMenu"));
-    const std::string p = B + "BrightnessMenu/Buttons/";
+    ASSERT_TRUE(Active(w, kCanvas + "BrightnessMenu")) << "the first run asks";
+    EXPECT_FALSE(Active(w, kCanvas + "StartMenu"));
+    const std::string p = kCanvas + "BrightnessMenu/Buttons/";
     for (int i = 0; i < 4; ++i) Press(w, p + "Brighter");
     EXPECT_NEAR(w->System<RenderSystem>().brightness(), 1.4f, 1e-4f) << "applied at once";
     EXPECT_EQ(w.Get<Text>(p + "Value")->text, "1.4");
@@ -86,13 +84,13 @@ TEST(BrightnessPanel, AskedOnTheFirstRunAndAppliedOnTheNext) {
     Press(w, p + "Larger");
     EXPECT_EQ(w.Get<Text>(p + "Size")->text, "LARGE");
     Press(w, p + "Done");
-    EXPECT_TRUE(Active(w, B + "StartMenu"));
+    EXPECT_TRUE(Active(w, kCanvas + "StartMenu"));
   }
   GameWorld again(data);
   ASSERT_TRUE(again.Load(MainMenuScene()));
   again.Frames(2);
-  EXPECT_FALSE(Active(again, B + "BrightnessMenu")) << "asked once";
-  EXPECT_TRUE(Active(again, B + "StartMenu"));
+  EXPECT_FALSE(Active(again, kCanvas + "BrightnessMenu")) << "asked once";
+  EXPECT_TRUE(Active(again, kCanvas + "StartMenu"));
   EXPECT_NEAR(again->System<RenderSystem>().brightness(), 1.4f, 1e-4f);
   const SaveTypeControls& c = again->System<ControlPreferences>().Get();
   EXPECT_FALSE(c.Subtitles_);

@@ -18,8 +18,6 @@
 namespace hush::test {
 namespace {
 
-const char* kFloor = R"({"name": "Floor", "position": [0, -0.5, 0], "components": [
-    {"type": "BoxCollider", "size": [200, 1, 200]}]})";
 const char* kTouchMenu = R"(, {"name": "TouchMenu", "components": [{"type": "FakeTouchMenu"}]})";
 
 class ControlsTest : public ::testing::Test {
@@ -30,7 +28,7 @@ class ControlsTest : public ::testing::Test {
     if (withSettings) objs.push_back(SettingsJson(settings));
     objs.push_back(ManagementJson(0, false));
     objs.push_back(PlayerJson("", "", kTouchMenu));
-    objs.push_back(kFloor);
+    objs.push_back(FloorJson(200));
     ASSERT_TRUE(w.Load(SceneJson("Level_2", objs)));
     w.Seconds(1.0f);
     root = w.Find("/Player");

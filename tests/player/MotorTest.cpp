@@ -14,9 +14,6 @@
 namespace hush::test {
 namespace {
 
-const char* kFloor = R"({"name": "Floor", "position": [0, -0.5, 0], "components": [
-    {"type": "BoxCollider", "size": [100, 1, 100]}]})";
-
 // These tests drive the motor by hand: the movement component the control set-up switched on
 // would hand it its own input every frame.
 void MotorAlone(GameObject* root) {
@@ -31,7 +28,7 @@ class MotorTest : public ::testing::Test {
     if (!settings.empty()) objs.push_back(SettingsJson(settings));
     objs.push_back(ManagementJson(0, false));
     objs.push_back(PlayerJson());
-    objs.push_back(kFloor);
+    objs.push_back(FloorJson(100));
     objs.insert(objs.end(), extra.begin(), extra.end());
     ASSERT_TRUE(w.Load(SceneJson("Level_2", objs)));
     w.Seconds(1.0f);
@@ -192,10 +189,11 @@ TEST(MotorPush, WalkingIntoALooseCrateShovesItAhead) {
     GameWorld w;
     const std::string s = std::to_string(size);
     ASSERT_TRUE(w.Load(SceneJson(
-        "Level_2", {ManagementJson(0, false), PlayerJson(R"(, {"type": "PushRigidbodys"})"), kFloor,
-                    R"({"name": "Crate", "position": [0, )" + std::to_string(size / 2) +
-                        R"(, 1.5], "components": [{"type": "BoxCollider", "size": [)" + s + "," +
-                        s + "," + s + R"(]}, {"type": "Rigidbody", "mass": 1}]})"})));
+        "Level_2",
+        {ManagementJson(0, false), PlayerJson(R"(, {"type": "PushRigidbodys"})"), FloorJson(100),
+         R"({"name": "Crate", "position": [0, )" + std::to_string(size / 2) +
+             R"(, 1.5], "components": [{"type": "BoxCollider", "size": [)" + s + "," + s + "," + s +
+             R"(]}, {"type": "Rigidbody", "mass": 1}]})"})));
     w.Seconds(1.0f);
     GameObject* root = w.Find("/Player");
     GameObject* crate = w.Find("/Crate");
@@ -297,7 +295,7 @@ TEST(MotorStand, StandingUpKeepsTheFeetAndPinsWhereItStands) {
         {ManagementJson(0, false),
          PlayerJson("", "", "",
                     pinnedAtCreation ? R"(, "_StaticY": true)" : R"(, "_StaticY": false)"),
-         kFloor,
+         FloorJson(100),
          R"({"name": "Ledge", "position": [10, 0.5, 0], "components": [
            {"type": "BoxCollider", "size": [4, 1, 4]}]})",
          R"({"name": "OnLedge", "position": [10, 1.5, 0]})"})));

@@ -16,14 +16,11 @@
 namespace hush::test {
 namespace {
 
-const char* kFloor = R"({"name": "Floor", "position": [0, -0.5, 0], "components": [
-    {"type": "BoxCollider", "size": [400, 1, 400]}]})";
-
 class VrControlsTest : public ::testing::Test {
  protected:
   void Start(const std::string& flags) {
     ASSERT_TRUE(w.Load(SceneJson(
-        "Level_2", {SettingsJson(flags), ManagementJson(0, false), PlayerJson(), kFloor})));
+        "Level_2", {SettingsJson(flags), ManagementJson(0, false), PlayerJson(), FloorJson(400)})));
     w.Seconds(1.0f);
     root = w.Find("/Player");
     camera = w.Find("/Player/Body/Head/Eyes/Camera");

@@ -141,6 +141,14 @@ inline std::string PlayerJson(const std::string& extraRoot = "",
          list(extraChildren) + "]}";
 }
 
+/// A square floor `side` metres wide whose top is at y = 0.
+inline std::string FloorJson(int side) {
+  const std::string n = std::to_string(side);
+  return R"({"name": "Floor", "position": [0, -0.5, 0], "components": [
+    {"type": "BoxCollider", "size": [)" +
+         n + ", 1, " + n + "]}]}";
+}
+
 /// A settings object; `fields` are extra JSON members of its Settings (comma-led).
 inline std::string SettingsJson(const std::string& fields = "", const std::string& extra = "") {
   return R"({"name": "Settings", "tag": "Settings", "components": [{"type": "Settings")" + fields +

@@ -12,7 +12,7 @@ namespace {
 ALCdevice* Dev(void* p) {
   return static_cast<ALCdevice*>(p);
 }
-ALCcontext* Ctx(void* p) {
+ALCcontext* AlContext(void* p) {
   return static_cast<ALCcontext*>(p);
 }
 
@@ -42,7 +42,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const char* name, std::string& er
 }
 
 AudioDevice::~AudioDevice() {
-  alcMakeContextCurrent(Ctx(context_));
+  alcMakeContextCurrent(AlContext(context_));
   for (uint32_t s : all_) {
     ALuint id = s;
     alSourceStop(id);
@@ -54,7 +54,7 @@ AudioDevice::~AudioDevice() {
     alDeleteBuffers(1, &id);
   }
   alcMakeContextCurrent(nullptr);
-  alcDestroyContext(Ctx(context_));
+  alcDestroyContext(AlContext(context_));
   alcCloseDevice(Dev(device_));
 }
 

@@ -34,4 +34,17 @@ inline constexpr Vec3 kForward{0, 0, 1};
 inline constexpr Vec3 kUp{0, 1, 0};
 inline constexpr Vec3 kRight{1, 0, 0};
 
+/// The unit vector along axis 0 (x), 1 (y) or 2 (z).
+inline Vec3 AxisVector(int axis) {
+  Vec3 v(0);
+  v[axis] = 1;
+  return v;
+}
+
+/// Whether two axis-aligned boxes, each given by its low and high corners, touch or overlap.
+inline bool BoxesMeet(const Vec3& alo, const Vec3& ahi, const Vec3& blo, const Vec3& bhi) {
+  return alo.x <= bhi.x && ahi.x >= blo.x && alo.y <= bhi.y && ahi.y >= blo.y && alo.z <= bhi.z &&
+         ahi.z >= blo.z;
+}
+
 }  // namespace hush

@@ -13,12 +13,6 @@ namespace {
 
 constexpr float kUpright = 1 - 1e-5f;  // |cos| between an axis and world up to count as upright
 
-Vec3 AxisVector(int axis) {
-  Vec3 v(0);
-  v[axis] = 1;
-  return v;
-}
-
 // Where two parallel segments, [a0, a1] and [b0, b1] along one axis, come closest: the middle
 // of their overlap, else the end of b nearest to a.
 float ClosestOnAxis(float a0, float a1, float b0, float b1) {

@@ -93,11 +93,6 @@ struct RecoverCallback : btCollisionWorld::ContactResultCallback {
   btVector3 push{0, 0, 0};
 };
 
-bool BoxesMeet(const Vec3& alo, const Vec3& ahi, const Vec3& blo, const Vec3& bhi) {
-  return alo.x <= bhi.x && ahi.x >= blo.x && alo.y <= bhi.y && ahi.y >= blo.y && alo.z <= bhi.z &&
-         ahi.z >= blo.z;
-}
-
 // Whether [lo, hi] lies within [outerLo, outerHi].
 bool Contains(const Vec3& outerLo, const Vec3& outerHi, const Vec3& lo, const Vec3& hi) {
   return lo.x >= outerLo.x && lo.y >= outerLo.y && lo.z >= outerLo.z && hi.x <= outerHi.x &&

@@ -17,10 +17,6 @@ namespace {
 
 constexpr float kMinSize = 1e-3f;  // Bullet misbehaves on shapes thinner than this
 
-Vec3 AxisVector(int axis) {
-  return axis == 0 ? kRight : axis == 2 ? kForward : kUp;
-}
-
 void PushTriangle(std::vector<Vec3>& out, const Vec3& a, const Vec3& b, const Vec3& c,
                   const Vec3& outward) {
   if (glm::dot(glm::cross(b - a, c - a), outward) < 0) {

@@ -681,11 +681,6 @@ void FillHit(RaycastHit& hit, Collider& c, const Vec3& origin, const Vec3& dir, 
   hit.transform = &c.transform();
 }
 
-bool BoxesMeet(const Vec3& alo, const Vec3& ahi, const Vec3& blo, const Vec3& bhi) {
-  return alo.x <= bhi.x && ahi.x >= blo.x && alo.y <= bhi.y && ahi.y >= blo.y && alo.z <= bhi.z &&
-         ahi.z >= blo.z;
-}
-
 }  // namespace
 
 void PhysicsWorld::AddLoose(Collider& c) {

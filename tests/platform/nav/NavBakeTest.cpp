@@ -9,8 +9,6 @@
 namespace hush::test {
 namespace {
 
-constexpr int kAll = NavAreas::kAllAreas;
-
 // Two rooms joined by a door of `width` in a wall along x at z = 0, the door's centre at `x`.
 NavGeometry TwoRooms(float width, float x) {
   NavGeometry g;
@@ -25,7 +23,7 @@ NavMeshPathStatus Through(const NavMeshData& data) {
   NavQuery q;
   q.Bind(&data);
   NavMeshPath path;
-  return q.CalculatePath(Vec3(0, 0, -4), Vec3(0, 0, 4), kAll, path);
+  return q.CalculatePath(Vec3(0, 0, -4), Vec3(0, 0, 4), NavAreas::kAllAreas, path);
 }
 
 // Wherever a 1.2 door falls on the voxel grid, a 0.4 agent still fits through it; a 0.7

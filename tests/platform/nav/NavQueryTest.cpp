@@ -9,8 +9,6 @@
 namespace hush::test {
 namespace {
 
-constexpr int kAll = NavAreas::kAllAreas;
-
 // A 20 x 20 room with a 12-unit wall across its middle, open at both ends, and a closed
 // 4 x 4 box room (an island) in one corner.
 class NavQueryTest : public ::testing::Test {
@@ -32,7 +30,8 @@ class NavQueryTest : public ::testing::Test {
 
 TEST_F(NavQueryTest, PathGoesAroundTheWall) {
   const Vec3 from(0, 0, -5), to(0, 0, 5);
-  ASSERT_EQ(query.CalculatePath(from, to, kAll, path), NavMeshPathStatus::PathComplete);
+  ASSERT_EQ(query.CalculatePath(from, to, NavAreas::kAllAreas, path),
+            NavMeshPathStatus::PathComplete);
   ASSERT_GE(path.corners().size(), 3u) << "a straight line would cross the wall";
   EXPECT_NEAR(path.corners().front().x, 0, 0.05f);
   EXPECT_NEAR(path.corners().back().z, 5, 0.05f);
@@ -45,7 +44,7 @@ TEST_F(NavQueryTest, PathGoesAroundTheWall) {
 }
 
 TEST_F(NavQueryTest, UnreachableGoalGivesPartialPathToClosestPoint) {
-  ASSERT_EQ(query.CalculatePath(Vec3(0, 0, -5), Vec3(30, 3, 30), kAll, path),
+  ASSERT_EQ(query.CalculatePath(Vec3(0, 0, -5), Vec3(30, 3, 30), NavAreas::kAllAreas, path),
             NavMeshPathStatus::PathPartial);
   ASSERT_FALSE(path.corners().empty());
   const Vec3 end = path.corners().back();
@@ -65,30 +64,31 @@ TEST_F(NavQueryTest, PathsOffTheMeshAreInvalid) {
       {"start far away", Vec3(-100, 0, 0), Vec3(0, 0, 5)},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(query.CalculatePath(c.from, c.to, kAll, path), NavMeshPathStatus::PathInvalid)
+    EXPECT_EQ(query.CalculatePath(c.from, c.to, NavAreas::kAllAreas, path),
+              NavMeshPathStatus::PathInvalid)
         << c.name;
     EXPECT_TRUE(path.corners().empty()) << c.name;
   }
   NavQuery unbound;
-  EXPECT_EQ(unbound.CalculatePath(Vec3(0), Vec3(1, 0, 1), kAll, path),
+  EXPECT_EQ(unbound.CalculatePath(Vec3(0), Vec3(1, 0, 1), NavAreas::kAllAreas, path),
             NavMeshPathStatus::PathInvalid);
 }
 
 TEST_F(NavQueryTest, SamplePositionRespectsTheDistance) {
   NavMeshHit hit;
   // 1.5 units above the floor: found within 2, not within 1.
-  EXPECT_TRUE(query.SamplePosition(Vec3(3, 1.5f, 3), 2.0f, kAll, hit));
+  EXPECT_TRUE(query.SamplePosition(Vec3(3, 1.5f, 3), 2.0f, NavAreas::kAllAreas, hit));
   // The mesh floats up to one voxel above the floor.
   EXPECT_NEAR(hit.position.y, 0.05f, 0.1f);
   EXPECT_NEAR(hit.distance, 1.45f, 0.1f);
   EXPECT_EQ(hit.mask, 1 << NavAreas::kWalkable);
-  EXPECT_FALSE(query.SamplePosition(Vec3(3, 1.5f, 3), 1.0f, kAll, hit));
+  EXPECT_FALSE(query.SamplePosition(Vec3(3, 1.5f, 3), 1.0f, NavAreas::kAllAreas, hit));
   EXPECT_FALSE(hit.hit);
   // Beside the room: the edge is 0.4 inside the floor's border at x = 10.
-  EXPECT_TRUE(query.SamplePosition(Vec3(10.5f, 0, 0), 1.2f, kAll, hit));
+  EXPECT_TRUE(query.SamplePosition(Vec3(10.5f, 0, 0), 1.2f, NavAreas::kAllAreas, hit));
   EXPECT_NEAR(hit.position.x, 9.6f, 0.15f);
   // The box search would reach a point 1 unit off in x and z, but that is sqrt(2) away.
-  EXPECT_FALSE(query.SamplePosition(Vec3(10.6f, 0, 10.6f), 1.2f, kAll, hit));
+  EXPECT_FALSE(query.SamplePosition(Vec3(10.6f, 0, 10.6f), 1.2f, NavAreas::kAllAreas, hit));
 }
 
 // A slalom: a 4-wide lane with walls reaching in from alternate sides, so every gate bends
@@ -115,7 +115,7 @@ TEST(NavQuerySlalomTest, CornersBeyondTheBufferMakeAPartialPath) {
     NavQuery query;
     query.Bind(data.get());
     dtQueryFilter filter;
-    NavQuery::MakeFilter(kAll, filter);
+    NavQuery::MakeFilter(NavAreas::kAllAreas, filter);
     const Vec3 to(0, 0, 2.0f * static_cast<float>(c.gates + 1) - 0.5f);
     Vec3 start;
     const uint32_t startRef =

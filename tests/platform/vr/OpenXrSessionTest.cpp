@@ -134,8 +134,6 @@ TestXrStats Stats() {
   return s;
 }
 
-const char* kFloor = R"({"name": "Floor", "position": [0, -0.5, 0], "components": [
-    {"type": "BoxCollider", "size": [400, 1, 400]}]})";
 // A glowing block straight ahead of the player, big enough for both eyes.
 const char* kGlow = R"({"name": "Glow", "position": [0, 1.7, 4], "scale": [3, 3, 1],
     "components": [{"type": "MeshRenderer", "mesh": "cube", "material": {"color": [1, 1, 1, 1],
@@ -148,9 +146,9 @@ class OpenXrGameTest : public ::testing::Test {
     ASSERT_TRUE(x.up()) << "Xvfb did not start";
     ASSERT_NO_FATAL_FAILURE(OpenWindow(w.engine(), w.contentDir()));
     w->System<VrRuntime>().SetBackend(VrBackend::OpenXr);
-    ASSERT_TRUE(
-        w.Load(SceneJson("Level_2", {SettingsJson(R"(, "OculusVR": true)"),
-                                     ManagementJson(0, false), PlayerJson(), kFloor, kGlow})));
+    ASSERT_TRUE(w.Load(
+        SceneJson("Level_2", {SettingsJson(R"(, "OculusVR": true)"), ManagementJson(0, false),
+                              PlayerJson(), FloorJson(400), kGlow})));
     w.Seconds(0.5f);
     camera = w.Find("/Player/Body/Head/Eyes/Camera");
     ASSERT_NE(camera, nullptr);
@@ -313,8 +311,9 @@ TEST(OpenXrFallback, AMissingRuntimeLeavesTheFlatViewWithOneLine) {
   ASSERT_TRUE(w->System<RenderSystem>().OpenOffscreen(64, 32, error)) << error;
   w->System<VrRuntime>().SetBackend(VrBackend::OpenXr);
   LogCapture log;
-  ASSERT_TRUE(w.Load(SceneJson("Level_2", {SettingsJson(R"(, "OculusVR": true)"),
-                                           ManagementJson(0, false), PlayerJson(), kFloor})));
+  ASSERT_TRUE(
+      w.Load(SceneJson("Level_2", {SettingsJson(R"(, "OculusVR": true)"), ManagementJson(0, false),
+                                   PlayerJson(), FloorJson(400)})));
   w.Seconds(0.3f);
   unsetenv("XR_RUNTIME_JSON");
   EXPECT_FALSE(w->System<VrRuntime>().subsystemsRunning());
