@@ -100,12 +100,8 @@ void MainMenu::Reflect(TypeBuilder<MainMenu>& t) {
       .Method("SettingsMenu_ClickLevel", &MainMenu::SettingsMenu_ClickLevel)
       .Method("SettingsMenu_ClickGraphics", &MainMenu::SettingsMenu_ClickGraphics)
       .Method("ShowDescription", &MainMenu::ShowDescription)
-      .Method("SavegameMenu_Block_1", &MainMenu::SavegameMenu_Block_1)
-      .Method("SavegameMenu_Block_2", &MainMenu::SavegameMenu_Block_2)
-      .Method("SavegameMenu_Block_3", &MainMenu::SavegameMenu_Block_3)
-      .Method("SavegameMenu_DeleteBlock_1", &MainMenu::SavegameMenu_DeleteBlock_1)
-      .Method("SavegameMenu_DeleteBlock_2", &MainMenu::SavegameMenu_DeleteBlock_2)
-      .Method("SavegameMenu_DeleteBlock_3", &MainMenu::SavegameMenu_DeleteBlock_3)
+      .Method("SavegameMenu_Block", &MainMenu::SavegameMenu_Block)
+      .Method("SavegameMenu_DeleteBlock", &MainMenu::SavegameMenu_DeleteBlock)
       .Method("SavegameMenu_DeleteYes", &MainMenu::SavegameMenu_DeleteYes)
       .Method("SavegameMenu_DeleteNo", &MainMenu::SavegameMenu_DeleteNo)
       .Method("SavegameMenu_Back", &MainMenu::SavegameMenu_Back)
@@ -440,7 +436,8 @@ void MainMenu::DeleteSaveGame(int Slot_) {
   SaveSlotButtons::Delete(engine().System<SaveSerializer>().store(), Slot_);
 }
 
-void MainMenu::SelectSlot(int slot) {
+void MainMenu::SavegameMenu_Block(int slot) {
+  if (!SaveSlotButtons::Known(slot, "MainMenu.SavegameMenu_Block")) return;
   ShowPanel(SavegameMenu_, false);
   ShowPanel(SelectMenu_, true);
   if (Settings* s = Settings_.get())
@@ -448,30 +445,11 @@ void MainMenu::SelectSlot(int slot) {
   Click();
 }
 
-void MainMenu::SavegameMenu_Block_1() {
-  SelectSlot(1);
-}
-void MainMenu::SavegameMenu_Block_2() {
-  SelectSlot(2);
-}
-void MainMenu::SavegameMenu_Block_3() {
-  SelectSlot(3);
-}
-
-void MainMenu::AskDelete(int slot) {
+void MainMenu::SavegameMenu_DeleteBlock(int slot) {
+  if (!SaveSlotButtons::Known(slot, "MainMenu.SavegameMenu_DeleteBlock")) return;
   DeleteBlock = slot;
   if (GameObject* c = Child(SavegameMenu_, "ConfirmDelete")) c->SetActive(true);
   Click();
-}
-
-void MainMenu::SavegameMenu_DeleteBlock_1() {
-  AskDelete(1);
-}
-void MainMenu::SavegameMenu_DeleteBlock_2() {
-  AskDelete(2);
-}
-void MainMenu::SavegameMenu_DeleteBlock_3() {
-  AskDelete(3);
 }
 
 void MainMenu::SavegameMenu_DeleteYes() {

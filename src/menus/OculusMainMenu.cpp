@@ -45,12 +45,8 @@ void OculusMainMenu::Reflect(TypeBuilder<OculusMainMenu>& t) {
       .Method("SettingsMenu_DifficultyLeft", &OculusMainMenu::SettingsMenu_DifficultyLeft)
       .Method("SettingsMenu_DifficultyRight", &OculusMainMenu::SettingsMenu_DifficultyRight)
       .Method("SavegameMenu_Back", &OculusMainMenu::SavegameMenu_Back)
-      .Method("SavegameMenu_Block_1", &OculusMainMenu::SavegameMenu_Block_1)
-      .Method("SavegameMenu_Block_2", &OculusMainMenu::SavegameMenu_Block_2)
-      .Method("SavegameMenu_Block_3", &OculusMainMenu::SavegameMenu_Block_3)
-      .Method("SavegameMenu_DeleteBlock_1", &OculusMainMenu::SavegameMenu_DeleteBlock_1)
-      .Method("SavegameMenu_DeleteBlock_2", &OculusMainMenu::SavegameMenu_DeleteBlock_2)
-      .Method("SavegameMenu_DeleteBlock_3", &OculusMainMenu::SavegameMenu_DeleteBlock_3)
+      .Method("SavegameMenu_Block", &OculusMainMenu::SavegameMenu_Block)
+      .Method("SavegameMenu_DeleteBlock", &OculusMainMenu::SavegameMenu_DeleteBlock)
       .Method("SavegameMenu_DeleteYes", &OculusMainMenu::SavegameMenu_DeleteYes)
       .Method("SavegameMenu_DeleteNo", &OculusMainMenu::SavegameMenu_DeleteNo)
       .Method("UpdateSaveSlots", &OculusMainMenu::UpdateSaveSlots)
@@ -152,7 +148,8 @@ void OculusMainMenu::SavegameMenu_Back() {
   Click();
 }
 
-void OculusMainMenu::Pick(int slot) {
+void OculusMainMenu::SavegameMenu_Block(int slot) {
+  if (!SaveSlotButtons::Known(slot, "OculusMainMenu.SavegameMenu_Block")) return;
   ShowPanel(SavegameMenu_, false);
   if (Settings* s = Settings_.get())
     SaveSlotButtons::Choose(*s, slot, {SaveGame1, SaveGame2, SaveGame3});
@@ -160,31 +157,12 @@ void OculusMainMenu::Pick(int slot) {
   Click();
 }
 
-void OculusMainMenu::SavegameMenu_Block_1() {
-  Pick(1);
-}
-void OculusMainMenu::SavegameMenu_Block_2() {
-  Pick(2);
-}
-void OculusMainMenu::SavegameMenu_Block_3() {
-  Pick(3);
-}
-
-void OculusMainMenu::AskDelete(int slot) {
+void OculusMainMenu::SavegameMenu_DeleteBlock(int slot) {
+  if (!SaveSlotButtons::Known(slot, "OculusMainMenu.SavegameMenu_DeleteBlock")) return;
   DeleteBlock = slot;
   ShowPanel(SavegameMenu_, false);
   ShowPanel(DeleteSavegameMenu_, true);
   Click();
-}
-
-void OculusMainMenu::SavegameMenu_DeleteBlock_1() {
-  AskDelete(1);
-}
-void OculusMainMenu::SavegameMenu_DeleteBlock_2() {
-  AskDelete(2);
-}
-void OculusMainMenu::SavegameMenu_DeleteBlock_3() {
-  AskDelete(3);
 }
 
 void OculusMainMenu::SavegameMenu_DeleteYes() {

@@ -6,6 +6,7 @@
 #include "core/SaveTypeGame.h"
 #include "core/SaveTypePlayer.h"
 #include "core/Settings.h"
+#include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Text.h"
 
@@ -40,6 +41,13 @@ void SaveSlotButtons::Fill(GameObject& panel, const SaveStore& store, const Used
     SetText(load->Find("GameDateTxt"), ok ? header.Date_ : "damaged save");
     SetText(load->Find("GameTimeTxt"), ok ? header.Time_ : "");
   }
+}
+
+bool SaveSlotButtons::Known(int slot, std::string_view caller) {
+  if (slot >= 1 && slot <= kSlots) return true;
+  log::Warning("{}: there is no save slot {} (slots are 1 to {}); nothing done", caller, slot,
+               kSlots);
+  return false;
 }
 
 void SaveSlotButtons::Choose(Settings& settings, int slot, const Used& used) {

@@ -3,6 +3,7 @@
 // it (with the date and time of the save that continuing loads), a free one a new game.
 
 #include <array>
+#include <string_view>
 
 namespace hush {
 
@@ -17,6 +18,9 @@ class SaveSlotButtons {
   /// Whether each slot holds a save; index 0 is slot 1.
   using Used = std::array<bool, kSlots>;
 
+  /// True for a slot 1..kSlots; another number logs one warning naming `caller` (the
+  /// menu method a scene button called with it).
+  static bool Known(int slot, std::string_view caller);
   /// Reads which slots hold a save.
   static Used Check(const SaveStore& store);
   /// Under `panel`: "GameBlock_N_New" shown for a free slot, "GameBlock_N_Load" for a used one,

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuNavigator.h"
+#include "platform/base/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Text.h"
@@ -107,6 +108,41 @@ TEST(MainMenu, DeletingASlotRemovesEveryRecordAfterConfirmation) {
   EXPECT_TRUE(Active(w, kCanvas + "SavegameMenu/Buttons/GameBlock_3_New"));
   EXPECT_FALSE(Active(w, kCanvas + "SavegameMenu/Buttons/GameBlock_3_Load"));
   EXPECT_TRUE(store.Exists("Savegame_1/SaveGame")) << "the other slots stay";
+}
+
+// Each slot's buttons name their own slot; a number no slot has changes nothing.
+TEST(MainMenu, EachSlotButtonPassesItsSlotAndOthersAreRefused) {
+  GameWorld w;
+  for (int slot = 1; slot <= 3; ++slot) WriteSlot(w, slot, "Level_1", 2);
+  OpenMenu(w);
+  MainMenu* menu = w.Get<MainMenu>("/Menu");
+  ASSERT_NE(menu, nullptr);
+  for (int slot = 1; slot <= 3; ++slot) {
+    const std::string n = std::to_string(slot);
+    Press(w, kCanvas + "StartMenu/Buttons/Start");
+    Press(w, kCanvas + "SavegameMenu/Buttons/Delete_" + n);
+    EXPECT_EQ(menu->DeleteBlock, slot);
+    Press(w, kCanvas + "SavegameMenu/ConfirmDelete/No");
+    Press(w, kCanvas + "SavegameMenu/Buttons/GameBlock_" + n + "_Load");
+    EXPECT_EQ(SettingsOf(w)->SavegameSlot_, slot);
+    EXPECT_TRUE(SettingsOf(w)->loadNextStage);
+    Press(w, kCanvas + "SelectMenu/Buttons/Back");
+    ASSERT_TRUE(Active(w, kCanvas + "StartMenu"));
+  }
+  Press(w, kCanvas + "StartMenu/Buttons/Start");
+  LogCapture log;
+  for (int slot : {0, 4, -1}) {
+    menu->SavegameMenu_Block(slot);
+    menu->SavegameMenu_DeleteBlock(slot);
+  }
+  w.Frames(1);
+  EXPECT_TRUE(Active(w, kCanvas + "SavegameMenu"));
+  EXPECT_FALSE(Active(w, kCanvas + "SelectMenu"));
+  EXPECT_FALSE(Active(w, kCanvas + "SavegameMenu/ConfirmDelete"));
+  EXPECT_EQ(SettingsOf(w)->SavegameSlot_, 3);
+  EXPECT_EQ(menu->DeleteBlock, 3);
+  EXPECT_TRUE(log.Contains("MainMenu.SavegameMenu_Block: there is no save slot 4"));
+  EXPECT_TRUE(log.Contains("MainMenu.SavegameMenu_DeleteBlock: there is no save slot 0"));
 }
 
 TEST(MainMenu, LevelsStopAtTheirLimitsAndTheDetailsFollow) {
