@@ -13,6 +13,7 @@
 #include "menus/ControlsPanel.h"
 #include "menus/FadeTo.h"
 #include "menus/FadeToImage.h"
+#include "menus/ListenerFade.h"
 #include "menus/MenuTexts.h"
 #include "menus/PageOpener.h"
 #include "menus/Panels.h"
@@ -700,17 +701,7 @@ Routine MainMenu::LoadYourAsyncScene(std::string sceneName) {
 }
 
 Routine MainMenu::FadeAudioListener(bool enable, float myTime) {
-  AudioSystem& audio = engine().System<AudioSystem>();
-  const float target = enable ? 1.0f : 0.0f;
-  const float start = audio.listenerVolume();
-  float t = 0;
-  audio.SetListenerVolume(start);
-  for (;;) {
-    co_await NextFrame();
-    t = myTime > 0 ? t + engine().clock().deltaTime() / myTime : 1.0f;
-    if (t >= 1.0f) co_return;
-    audio.SetListenerVolume(start + (target - start) * t);
-  }
+  return ListenerFade::Run(engine(), enable ? 1.0f : 0.0f, myTime);
 }
 
 }  // namespace hush

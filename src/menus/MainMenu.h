@@ -132,6 +132,7 @@ class MainMenu : public Behaviour, public GamepadMenuRole {
   void UpdateWorldPoints();
   void UpdateDetailsText();
   Routine LoadYourAsyncScene(std::string sceneName);
+  /// Fades the game's sound in (`enable`) or out over `myTime` seconds of game time.
   Routine FadeAudioListener(bool enable, float myTime);
 
   /// Goes back one panel, as Escape does; false on the start panel (nothing to go back to).

@@ -6,6 +6,7 @@
 #include "core/SaveTypeGame.h"
 #include "core/SaveTypePlayer.h"
 #include "core/Settings.h"
+#include "menus/ListenerFade.h"
 #include "menus/MenuTexts.h"
 #include "menus/Panels.h"
 #include "menus/SaveSlotButtons.h"
@@ -72,7 +73,7 @@ void OculusMainMenu::Start() {
   SaveGameCheck();
   if (Settings* s = Settings_.get()) s->StopXR();
   e.System<AudioSystem>().SetListenerVolume(0.0f);
-  StartRoutine(FadeListener(true, 1.0f));
+  StartRoutine(ListenerFade::Run(e, 1.0f, 1.0f));
 }
 
 void OculusMainMenu::Click() {
@@ -219,7 +220,7 @@ Routine OculusMainMenu::LoadScene(std::string name) {
   ShowPanel(MainMenu_, false);
   ShowPanel(SavegameMenu_, false);
   if (Player* p = Player_.get()) p->CloseEyes();
-  StartRoutine(FadeListener(false, 1.0f));
+  StartRoutine(ListenerFade::Run(engine(), 0.0f, 1.0f));
   co_await Wait(0.1f);
   loading_ = engine().scenes().LoadSceneAsync(name);
   while (!loading_->isDone()) co_await NextFrame();
@@ -228,19 +229,6 @@ Routine OculusMainMenu::LoadScene(std::string name) {
     ShowPanel(MainMenu_, true);
     if (Player* p = Player_.get()) p->OpenEyes();
     engine().System<AudioSystem>().SetListenerVolume(1.0f);
-  }
-}
-
-Routine OculusMainMenu::FadeListener(bool in, float seconds) {
-  AudioSystem& audio = engine().System<AudioSystem>();
-  const float target = in ? 1.0f : 0.0f;
-  const float start = audio.listenerVolume();
-  audio.SetListenerVolume(start);
-  for (float t = 0;;) {
-    co_await NextFrame();
-    t = seconds > 0 ? t + engine().clock().deltaTime() / seconds : 1.0f;
-    if (t >= 1.0f) co_return;
-    audio.SetListenerVolume(start + (target - start) * t);
   }
 }
 

@@ -67,7 +67,6 @@ class OculusMainMenu : public Behaviour {
   void Click();
   void UpdateTexts();
   Routine LoadScene(std::string name);
-  Routine FadeListener(bool in, float seconds);
   std::shared_ptr<SceneOperation> loading_;
 };
 

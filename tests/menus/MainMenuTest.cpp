@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuNavigator.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/SceneManager.h"
@@ -143,6 +144,20 @@ TEST(MainMenu, EachSlotButtonPassesItsSlotAndOthersAreRefused) {
   EXPECT_EQ(menu->DeleteBlock, 3);
   EXPECT_TRUE(log.Contains("MainMenu.SavegameMenu_Block: there is no save slot 4"));
   EXPECT_TRUE(log.Contains("MainMenu.SavegameMenu_DeleteBlock: there is no save slot 0"));
+}
+
+// The sound comes up over the menu's first second and ends at full volume, not just short of it.
+TEST(MainMenu, TheSoundFadesInToFullVolume) {
+  GameWorld w;
+  ASSERT_TRUE(w.Load(MainMenuScene()));
+  w.Frames(1);
+  const AudioSystem& audio = w->System<AudioSystem>();
+  EXPECT_LT(audio.listenerVolume(), 0.1f);
+  w.Seconds(0.5f);
+  EXPECT_GT(audio.listenerVolume(), 0.3f);
+  EXPECT_LT(audio.listenerVolume(), 0.7f);
+  w.Seconds(0.6f);
+  EXPECT_EQ(audio.listenerVolume(), 1.0f);
 }
 
 TEST(MainMenu, LevelsStopAtTheirLimitsAndTheDetailsFollow) {
