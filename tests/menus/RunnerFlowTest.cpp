@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "MenuWorld.h"
 #include "RunnerDump.h"
@@ -26,33 +27,21 @@ TEST(RunnerFlow, ClicksThroughTheMainMenuIntoANewGame) {
   const std::string dir = MakeTempDir("flow");
   // The menu set to start a small level of the game's own content.
   std::ofstream(dir + "/menu.json") << MainMenuScene({{"newGameScene", "DevLevelSettings"}});
-  const std::string b = "/Menu/Canvas/";
-  std::ofstream(dir + "/input.jsonl") << R"({"t": 0.2, "click": "/Settings/Canvas/Box/Agree"})"
-                                         "\n"
-                                      << R"({"t": 0.3, "click": ")" << b
-                                      << R"(BrightnessMenu/Buttons/Done"})"
-                                         "\n"
-                                      << R"({"t": 0.4, "click": ")" << b
-                                      << R"(StartMenu/Buttons/Start"})"
-                                         "\n"
-                                      << R"({"t": 0.6, "click": ")" << b
-                                      << R"(SavegameMenu/Buttons/GameBlock_2_New"})"
-                                         "\n"
-                                      << R"({"t": 0.8, "click": ")" << b
-                                      << R"(SelectMenu/Buttons/Standard"})"
-                                         "\n"
-                                      << R"({"t": 1.0, "click": ")" << b
-                                      << R"(OptionsMenu/Buttons/DifficultyPanel/Right"})"
-                                         "\n"
-                                      << R"({"t": 1.2, "click": ")" << b
-                                      << R"(OptionsMenu/Buttons/WorldPanel/Right"})"
-                                         "\n"
-                                      << R"({"t": 1.4, "click": ")" << b
-                                      << R"(OptionsMenu/Buttons/GraphicsPanel/Left"})"
-                                         "\n"
-                                      << R"({"t": 1.6, "click": ")" << b
-                                      << R"(OptionsMenu/Buttons/Start"})"
-                                         "\n";
+  const std::pair<double, std::string> clicks[] = {
+      {0.2, "/Settings/Canvas/Box/Agree"},
+      {0.3, kCanvas + "BrightnessMenu/Buttons/Done"},
+      {0.4, kCanvas + "StartMenu/Buttons/Start"},
+      {0.6, kCanvas + "SavegameMenu/Buttons/GameBlock_2_New"},
+      {0.8, kCanvas + "SelectMenu/Buttons/Standard"},
+      {1.0, kCanvas + "OptionsMenu/Buttons/DifficultyPanel/Right"},
+      {1.2, kCanvas + "OptionsMenu/Buttons/WorldPanel/Right"},
+      {1.4, kCanvas + "OptionsMenu/Buttons/GraphicsPanel/Left"},
+      {1.6, kCanvas + "OptionsMenu/Buttons/Start"},
+  };
+  std::ofstream input(dir + "/input.jsonl");
+  for (const auto& [t, path] : clicks)
+    input << nlohmann::json{{"t", t}, {"click", path}}.dump() << "\n";
+  input.close();
   const RunnerResult r = RunHush("--headless --scene-file " + ShellQuote(dir + "/menu.json") +
                                      " --seconds 10 --input " + ShellQuote(dir + "/input.jsonl") +
                                      " --until-log " + ShellQuote("Scene loaded: DevLevelSettings"),
