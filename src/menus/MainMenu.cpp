@@ -4,9 +4,6 @@
 
 #include <cmath>
 
-#include "core/SaveSlots.h"
-#include "core/SaveTypeGame.h"
-#include "core/SaveTypePlayer.h"
 #include "core/Settings.h"
 #include "menus/AdService.h"
 #include "menus/BrightnessPanel.h"
@@ -643,16 +640,9 @@ void MainMenu::Update() {
 
 void MainMenu::LoadGame() {
   Settings* s = Settings_.get();
-  if (!s || !s->loadNextStage) {
-    if (s) s->actStage = 0;
-    StartRoutine(LoadYourAsyncScene(newGameScene));
-    return;
-  }
-  SaveTypeGame header;
-  SaveTypePlayer player;
-  const bool found = SaveSlots::Read(engine().System<SaveSerializer>().store(), s->SavegameSlot_,
-                                     header, player) == SaveSlots::Found::Loaded;
-  StartRoutine(LoadYourAsyncScene(found && !header.Scene_.empty() ? header.Scene_ : newGameScene));
+  if (s && !s->loadNextStage) s->actStage = 0;
+  StartRoutine(LoadYourAsyncScene(
+      SaveSlotButtons::SceneToPlay(engine().System<SaveSerializer>().store(), s, newGameScene)));
 }
 
 Routine MainMenu::LoadYourAsyncScene(std::string sceneName) {

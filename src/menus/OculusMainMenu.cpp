@@ -2,9 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "core/SaveSlots.h"
-#include "core/SaveTypeGame.h"
-#include "core/SaveTypePlayer.h"
 #include "core/Settings.h"
 #include "menus/ListenerFade.h"
 #include "menus/MenuTexts.h"
@@ -199,21 +196,12 @@ void OculusMainMenu::DeleteSaveGame(int Slot_) {
 
 void OculusMainMenu::LoadGame() {
   Settings* s = Settings_.get();
-  std::string scene = newGameScene;
-  if (!s || !s->loadNextStage) {
-    if (s) {
-      s->Ammunition_ = 0;
-      s->actStage = 0;
-    }
-  } else {
-    SaveTypeGame header;
-    SaveTypePlayer player;
-    if (SaveSlots::Read(engine().System<SaveSerializer>().store(), s->SavegameSlot_, header,
-                        player) == SaveSlots::Found::Loaded &&
-        !header.Scene_.empty())
-      scene = header.Scene_;
+  if (s && !s->loadNextStage) {
+    s->Ammunition_ = 0;
+    s->actStage = 0;
   }
-  StartRoutine(LoadScene(scene));
+  StartRoutine(LoadScene(
+      SaveSlotButtons::SceneToPlay(engine().System<SaveSerializer>().store(), s, newGameScene)));
 }
 
 Routine OculusMainMenu::LoadScene(std::string name) {

@@ -56,6 +56,16 @@ void SaveSlotButtons::Choose(Settings& settings, int slot, const Used& used) {
   settings.loadNextStage = used[slot - 1];
 }
 
+std::string SaveSlotButtons::SceneToPlay(const SaveStore& store, const Settings* settings,
+                                         const std::string& newGameScene) {
+  if (!settings || !settings->loadNextStage) return newGameScene;
+  SaveTypeGame header;
+  SaveTypePlayer player;
+  const bool found =
+      SaveSlots::Read(store, settings->SavegameSlot_, header, player) == SaveSlots::Found::Loaded;
+  return found && !header.Scene_.empty() ? header.Scene_ : newGameScene;
+}
+
 void SaveSlotButtons::Delete(SaveStore& store, int slot) {
   if (slot >= 1 && slot <= kSlots) SaveSlots::Delete(store, slot);
 }

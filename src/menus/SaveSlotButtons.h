@@ -3,6 +3,7 @@
 // it (with the date and time of the save that continuing loads), a free one a new game.
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace hush {
@@ -28,6 +29,10 @@ class SaveSlotButtons {
   static void Fill(GameObject& panel, const SaveStore& store, const Used& used);
   /// Makes `slot` (1..kSlots) the game's slot; the game continues it when it holds a save.
   static void Choose(Settings& settings, int slot, const Used& used);
+  /// The scene a chosen slot plays: the scene of its newest save when the game continues it
+  /// (`loadNextStage`) and that save reads, otherwise `newGameScene`; also without settings.
+  static std::string SceneToPlay(const SaveStore& store, const Settings* settings,
+                                 const std::string& newGameScene);
   /// Deletes the save in `slot`; a number outside 1..kSlots does nothing.
   static void Delete(SaveStore& store, int slot);
 };

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuNavigator.h"
+#include "menus/SaveSlotButtons.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/input/InputSystem.h"
@@ -158,6 +159,30 @@ TEST(MainMenu, TheSoundFadesInToFullVolume) {
   EXPECT_LT(audio.listenerVolume(), 0.7f);
   w.Seconds(0.6f);
   EXPECT_EQ(audio.listenerVolume(), 1.0f);
+}
+
+// Which scene a chosen slot plays, for both main menus.
+TEST(MainMenu, ASlotContinuesItsSavesSceneOrElseStartsANewGame) {
+  GameWorld w;
+  SaveStore& store = w->System<SaveSerializer>().store();
+  WriteSlot(w, 1, "Level_2", 3);
+  WriteSlot(w, 2, "", 1);  // a save that names no scene
+  const struct {
+    bool settings, continuing;
+    int slot;
+    const char* scene;
+  } cases[] = {
+      {false, true, 1, "Start"}, {true, false, 1, "Start"}, {true, true, 1, "Level_2"},
+      {true, true, 2, "Start"},  {true, true, 3, "Start"},
+  };
+  for (const auto& c : cases) {
+    Settings settings;
+    settings.loadNextStage = c.continuing;
+    settings.SavegameSlot_ = c.slot;
+    EXPECT_EQ(SaveSlotButtons::SceneToPlay(store, c.settings ? &settings : nullptr, "Start"),
+              c.scene)
+        << "slot " << c.slot << (c.continuing ? ", continuing" : ", new");
+  }
 }
 
 TEST(MainMenu, LevelsStopAtTheirLimitsAndTheDetailsFollow) {
