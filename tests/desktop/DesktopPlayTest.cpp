@@ -1,8 +1,8 @@
 // The windowed game as a person plays it: `hush` on an X server of the test's own, driven
 // with real X input events (XTest), so SDL's own window, event loop, keyboard, mouse and
 // pointer capture are what the input goes through. It clicks through the main menu into a new
-// game, then walks, turns with the mouse and opens the first door of Level_1, and follows it
-// all in the game's log.
+// game, then walks to the first door of Level_1 and turns with the mouse, and follows it in
+// the game's log and on the screen.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -24,6 +24,7 @@
 #include "XDesktop.h"
 #include "app/Modules.h"
 #include "app/ScriptedInput.h"
+#include "platform/render/Image.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/DisplaySettings.h"
 #include "platform/scene/Engine.h"
@@ -183,7 +184,17 @@ class Game {
 
 const char* kMenu = "/Menu/Canvas/";
 
-TEST(DesktopPlay, TheMenuAndTheFirstDoorWithRealKeyboardAndMouse) {
+// Mean absolute difference of the colour channels, 0..255.
+double MeanDifference(const Image& a, const Image& b) {
+  if (a.width != b.width || a.height != b.height || a.rgba.empty()) return 0;
+  double sum = 0;
+  for (size_t i = 0; i < a.rgba.size(); ++i) {
+    if (i % 4 != 3) sum += std::abs(static_cast<int>(a.rgba[i]) - static_cast<int>(b.rgba[i]));
+  }
+  return sum / (static_cast<double>(a.rgba.size()) * 0.75);
+}
+
+TEST(DesktopPlay, FromTheMenuToTheFirstDoorWithRealKeyboardAndMouse) {
   if (!XDesktop::Available()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
   const std::string m = kMenu;
   // A first run: consent, brightness, PLAY, a new game in slot 1, the standard controls, the
@@ -196,7 +207,6 @@ TEST(DesktopPlay, TheMenuAndTheFirstDoorWithRealKeyboardAndMouse) {
                   m + "OptionsMenu/Buttons/Start"},
                  error);
   ASSERT_FALSE(menu.empty()) << error;
-  for (const ScreenPoint& p : menu) std::printf("%s at %d, %d\n", p.path.c_str(), p.x, p.y);
 
   XDesktop x(kWindowW, kWindowH);
   ASSERT_EQ(x.error(), "");
@@ -226,7 +236,27 @@ TEST(DesktopPlay, TheMenuAndTheFirstDoorWithRealKeyboardAndMouse) {
   Sleep(1500);
   EXPECT_TRUE(x.Screenshot(game.dir() + "/level.png"));
 
-  std::cout << game.Output();
+  // A click in the view captures the mouse; a few steps with W reach the door ahead (its
+  // zone logs the player coming in).
+  x.MoveTo(wx + kWindowW / 2, wy + kWindowH / 2);
+  x.Click();
+  Sleep(300);
+  EXPECT_EQ(game.Output().find("PlayerEnter"), std::string::npos) << "at the door already";
+  x.Key("w", true);
+  const bool reached = game.WaitFor("PlayerEnter", 5);
+  x.Key("w", false);
+  EXPECT_TRUE(reached) << game.Output();
+  Sleep(300);
+
+  // The captured mouse turns the view: the picture changes with it.
+  Image before, after;
+  ASSERT_TRUE(x.Screenshot(game.dir() + "/door.png", &before));
+  x.MoveBy(150, 0);
+  Sleep(500);
+  ASSERT_TRUE(x.Screenshot(game.dir() + "/turned.png", &after));
+  EXPECT_GT(MeanDifference(before, after), 4.0) << "the mouse did not turn the view";
+
+  EXPECT_EQ(game.Output().find("[E]"), std::string::npos) << game.Output();
   EXPECT_EQ(game.Close(10), 0) << game.Output();
 }
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "platform/render/Image.h"
 
@@ -141,7 +142,7 @@ void XDesktop::Key(const char* keysym, bool down) {
   Flush();
 }
 
-bool XDesktop::Screenshot(const std::string& path) {
+bool XDesktop::Screenshot(const std::string& path, Image* picture) {
   Display* d = x_->display;
   const int w = DisplayWidth(d, DefaultScreen(d)), h = DisplayHeight(d, DefaultScreen(d));
   XImage* xi = XGetImage(d, DefaultRootWindow(d), 0, 0, static_cast<unsigned>(w),
@@ -160,7 +161,9 @@ bool XDesktop::Screenshot(const std::string& path) {
     }
   }
   XDestroyImage(xi);
-  return WritePng(path, img);
+  const bool written = WritePng(path, img);
+  if (picture) *picture = std::move(img);
+  return written;
 }
 
 }  // namespace hush::test

@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+namespace hush {
+struct Image;
+}
+
 namespace hush::test {
 
 class XDesktop {
@@ -36,8 +40,9 @@ class XDesktop {
   void Click();
   /// A key by its X keysym name ("w", "Escape", "Return"), pressed or let go.
   void Key(const char* keysym, bool down);
-  /// The whole screen as a PNG; false when it cannot be read or written.
-  bool Screenshot(const std::string& path);
+  /// The whole screen as a PNG, and in `picture` when given; false when it cannot be read or
+  /// written.
+  bool Screenshot(const std::string& path, Image* picture = nullptr);
 
  private:
   struct Connection;
