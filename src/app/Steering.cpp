@@ -8,6 +8,9 @@
 #include "interaction/Interactable.h"
 #include "interaction/Interactions.h"
 #include "interaction/objDoor.h"
+#include "interaction/objDrawer.h"
+#include "interaction/objItemHands.h"
+#include "interaction/objItemInventory.h"
 #include "platform/base/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavigationSystem.h"
@@ -190,6 +193,26 @@ Vec3 Steering::Goal() const {
   return AimPoint(*target_);
 }
 
+bool Steering::IsOpen(const GameObject& o) {
+  if (const objDoor* d = o.GetComponent<objDoor>()) return d->doorStatus != 0 || d->moving;
+  if (const objDrawer* d = o.GetComponent<objDrawer>()) return d->State_ || d->Moving_;
+  return false;
+}
+
+Steering::TargetState Steering::Snapshot(const GameObject* o) {
+  TargetState s;
+  if (!o || !o->activeInHierarchy()) return s;
+  s.present = true;
+  s.at = o->transform().position();
+  const objDoor* door = o->GetComponent<objDoor>();
+  const objDrawer* drawer = o->GetComponent<objDrawer>();
+  s.tracked = door || drawer || o->GetComponent<objItemHands>() ||
+              o->GetComponent<objItemInventory>();
+  s.open = IsOpen(*o);
+  if (const Interactable* i = o->GetComponent<Interactable>()) s.locked = i->locked;
+  return s;
+}
+
 bool Steering::InFocus() const {
   const Interactions* i = interactions_.get();
   if (!i) return false;
@@ -304,20 +327,41 @@ bool Steering::Update(Engine& engine, double runTime, std::string& error) {
   if (phase_ == Phase::Aiming) {
     // A moment for what the action started (a drawer sliding out, an item flying to the belt).
     if (pressed_) {
-      if (runTime >= pressedAt_ + kSettleSeconds) Finish(engine);
+      if (runTime < pressedAt_ + kSettleSeconds) return true;
+      // A door, drawer or item that did not move: the press was lost (the focus moved on in
+      // the frame it was seen); aim and press again while there is time.
+      const TargetState now = Snapshot(target_.get());
+      if (now.tracked && now == before_ && runTime - aimSince_ < kAimGiveUp) {
+        log::Info("walkTo (input line {}): nothing happened; again", w.line);
+        pressed_ = false;
+        return true;
+      }
+      Finish(engine);
       return true;
     }
-    const Vec3 eye = camera->transform().position();
-    const float yawError = Turn(engine, *camera, goal - eye, true);
+    // Acting opens a door or drawer; one already open is left so (the walk never shuts it).
+    if (!w.path.empty() && IsOpen(*target_)) {
+      log::Info("walkTo (input line {}): {} is open already", w.line, w.path);
+      Finish(engine);
+      return true;
+    }
+    // In focus: act without turning on, or the view sweeps past the target before the press
+    // is seen.
     if (InFocus()) {
+      log::Info("walkTo (input line {}): acting on {}", w.line,
+                interactions_->lastRecognized->path());
       InputSystem& in = engine.System<InputSystem>();
       in.InjectKey(act_, true);
       in.InjectKey(act_, false);
       pressed_ = true;
       pressedAt_ = runTime;
+      before_ = Snapshot(target_.get());
+      sentX_ = sentY_ = 0;
       while (!held_.empty()) Hold(engine, held_.back(), false);
       return true;
     }
+    const Vec3 eye = camera->transform().position();
+    const float yawError = Turn(engine, *camera, goal - eye, true);
     const double aiming = runTime - aimSince_;
     const Vec3 toGoal = goal - eye;
     // Too close to look at it (the view's pitch is limited): a step back; out of reach, or
@@ -336,6 +380,7 @@ bool Steering::Update(Engine& engine, double runTime, std::string& error) {
   }
 
   if (!StepTowards(engine, pos, goal, w.within, w.run || fleeing_, runTime)) return true;
+  log::Info("walkTo (input line {}): arrived at {:.1f} s", w.line, runTime);
   if (!w.act) {
     Finish(engine);
     return true;

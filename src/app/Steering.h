@@ -56,6 +56,17 @@ class Steering {
 
  private:
   enum class Phase { Waiting, Walking, Aiming, Done };
+  // What acting on a target changes, to tell whether a press took.
+  struct TargetState {
+    bool present = false, tracked = false, open = false, locked = false;
+    Vec3 at{0};
+    bool operator==(const TargetState& o) const {
+      return present == o.present && open == o.open && locked == o.locked &&
+             glm::length(at - o.at) < 0.01f;
+    }
+  };
+  static bool IsOpen(const GameObject& o);
+  static TargetState Snapshot(const GameObject* o);
 
   bool Resolve(Engine& engine, const WalkOrder& w, double runTime, std::string& error);
   void Finish(Engine& engine);
@@ -97,6 +108,7 @@ class Steering {
   double checkAt_ = 0, sideUntil_ = 0, pauseUntil_ = 0, aimSince_ = 0, pressedAt_ = 0;
   int stuck_ = 0;
   bool pressed_ = false;
+  TargetState before_;
   // Wariness of her, as a person watching and listening: the way walked so far (oldest first,
   // a point every trail step), and whether the walk is falling back until she is gone.
   Ref<GameObject> ghost_;
