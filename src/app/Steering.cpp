@@ -17,6 +17,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/DisplaySettings.h"
 #include "platform/scene/Engine.h"
@@ -38,11 +39,13 @@ constexpr float kWalkCone = 35.0f;
 constexpr double kCheckSeconds = 1.0;
 constexpr float kStuckDistance = 0.15f;
 // Seconds of aiming after which the walk creeps closer, and after which it gives up.
-constexpr double kCreepAfter = 1.0, kAimGiveUp = 4.0;
+constexpr double kCreepAfter = 1.0, kAimGiveUp = 6.0;
+// Frames the same object stays in focus, with the view still, before the walk acts on it.
+constexpr int kSteadyFrames = 3;
 // Seconds the walk stays after acting.
 constexpr double kSettleSeconds = 0.4;
 // Steepest look up or down at a target that the walk accepts, degrees.
-constexpr float kSteepest = 50.0f;
+constexpr float kSteepest = 75.0f;
 // She is heard this close whatever is between, and watched for in sight this close, units.
 constexpr float kHearDistance = 4.0f, kWaryDistance = 11.0f;
 // Seconds without her in sight or earshot before the walk goes on.
@@ -177,6 +180,9 @@ bool Steering::Resolve(Engine& engine, const WalkOrder& w, double runTime, std::
     if (Camera* c = player_->GetComponentInChildren<Camera>()) camera_ = &c->gameObject();
   }
   if (!interactions_) interactions_ = player_->GetComponentInChildren<Interactions>();
+  if (!sightMask_)
+    sightMask_ = engine.System<PhysicsWorld>().LayerMask(
+        {"Default", "Enemies", "Tool", "Ignore Player", "NoBake"});
   if (!w.path.empty() && !target_) {
     target_ = FindAnyPath(engine, w.path);
     if (!target_ && runTime - startedAt_ > kResolveSeconds) {
@@ -193,6 +199,24 @@ Vec3 Steering::Goal() const {
   return AimPoint(*target_);
 }
 
+bool Steering::Hidden(Engine& engine, const Vec3& eye, const Vec3& at) const {
+  const Vec3 ray = at - eye;
+  const float length = glm::length(ray);
+  RaycastHit hit;
+  if (length < 1e-3f ||
+      !engine.System<PhysicsWorld>().Raycast(eye, ray / length, hit, length, sightMask_))
+    return false;
+  const GameObject* o = hit.rigidbody ? &hit.rigidbody->gameObject() : hit.gameObject;
+  const GameObject* t = target_.get();
+  // Only what the focus takes counts as the target: a cabinet's body does not.
+  const bool target = o && t && (o == t || o->IsChildOf(*t)) && o->CompareTag("Interactable");
+  return !target && hit.distance < length - 0.05f;
+}
+
+bool Steering::Steady() const {
+  return focusFrames_ >= kSteadyFrames;
+}
+
 bool Steering::IsOpen(const GameObject& o) {
   if (const objDoor* d = o.GetComponent<objDoor>()) return d->doorStatus != 0 || d->moving;
   if (const objDrawer* d = o.GetComponent<objDrawer>()) return d->State_ || d->Moving_;
@@ -206,8 +230,8 @@ Steering::TargetState Steering::Snapshot(const GameObject* o) {
   s.at = o->transform().position();
   const objDoor* door = o->GetComponent<objDoor>();
   const objDrawer* drawer = o->GetComponent<objDrawer>();
-  s.tracked = door || drawer || o->GetComponent<objItemHands>() ||
-              o->GetComponent<objItemInventory>();
+  s.tracked =
+      door || drawer || o->GetComponent<objItemHands>() || o->GetComponent<objItemInventory>();
   s.open = IsOpen(*o);
   if (const Interactable* i = o->GetComponent<Interactable>()) s.locked = i->locked;
   return s;
@@ -261,6 +285,14 @@ float Steering::Turn(Engine& engine, const GameObject& camera, const Vec3& dir, 
   return yawError;
 }
 
+void Steering::Press(Engine& engine) {
+  InputSystem& in = engine.System<InputSystem>();
+  in.InjectKey(act_, true);
+  in.InjectKey(act_, false);
+  sentX_ = sentY_ = 0;
+  focusFrames_ = 0;
+}
+
 void Steering::Finish(Engine& engine) {
   while (!held_.empty()) Hold(engine, held_.back(), false);
   ++next_;
@@ -289,6 +321,12 @@ bool Steering::Update(Engine& engine, double runTime, std::string& error) {
   GameObject* player = player_.get();
   GameObject* camera = camera_.get();
   if (!player || !camera || (!w.path.empty() && !target_)) return true;
+  const Interactions* seen = interactions_.get();
+  GameObject* focus = seen ? seen->lastRecognized.get() : nullptr;
+  focusFrames_ = focus && focus == focusOn_.get() && sentX_ == 0 && sentY_ == 0 ? focusFrames_ + 1
+                 : focus                                                        ? 1
+                                                                                : 0;
+  focusOn_ = focus;
 
   const Vec3 pos = player->transform().position();
   const Vec3 goal = Goal();
@@ -345,32 +383,33 @@ bool Steering::Update(Engine& engine, double runTime, std::string& error) {
       Finish(engine);
       return true;
     }
-    // In focus: act without turning on, or the view sweeps past the target before the press
-    // is seen.
+    // In focus: stand still and act once the view has rested on it, or the press may be seen
+    // after the view has moved on (with nothing in focus it drops what the hand holds).
     if (InFocus()) {
+      while (!held_.empty()) Hold(engine, held_.back(), false);
+      sentX_ = sentY_ = 0;
+      if (!Steady()) return true;
       log::Info("walkTo (input line {}): acting on {}", w.line,
                 interactions_->lastRecognized->path());
-      InputSystem& in = engine.System<InputSystem>();
-      in.InjectKey(act_, true);
-      in.InjectKey(act_, false);
+      Press(engine);
       pressed_ = true;
       pressedAt_ = runTime;
       before_ = Snapshot(target_.get());
-      sentX_ = sentY_ = 0;
-      while (!held_.empty()) Hold(engine, held_.back(), false);
       return true;
     }
     const Vec3 eye = camera->transform().position();
     const float yawError = Turn(engine, *camera, goal - eye, true);
     const double aiming = runTime - aimSince_;
     const Vec3 toGoal = goal - eye;
-    // Too close to look at it (the view's pitch is limited): a step back; out of reach, or
-    // something in between: a step closer.
+    // Too close to look at it (the view's pitch is limited), or something else in the line of
+    // sight (a cabinet's top over its drawer): a step back for a flatter view. Out of reach:
+    // a step closer.
     const bool steep = std::fabs(Degrees(std::atan2(toGoal.y, Flat(toGoal)))) > kSteepest;
-    Hold(engine, back_, steep);
+    const bool hidden = aiming > kCreepAfter && Hidden(engine, eye, goal) && Flat(toGoal) < 2.0f;
+    Hold(engine, back_, steep || hidden);
     Hold(engine, forward_,
-         !steep && aiming > kCreepAfter && std::fabs(yawError) < kWalkCone &&
-             Flat(goal - pos) > 0.6f);
+         !steep && !hidden && aiming > kCreepAfter && std::fabs(yawError) < kWalkCone &&
+             Flat(goal - pos) > 0.3f);
     if (aiming > kAimGiveUp) {
       log::Warning("walkTo (input line {}): {} did not come into focus", w.line,
                    w.path.empty() ? "nothing" : w.path);
@@ -419,26 +458,40 @@ bool Steering::StepTowards(Engine& engine, const Vec3& pos, const Vec3& goal, fl
     Hold(engine, side_, false);
     return true;
   }
-  const float yawError = Turn(engine, *camera, aim - pos, false);
-  Hold(engine, forward_, std::fabs(yawError) < kWalkCone && runTime >= pauseUntil_);
-  Hold(engine, run_, run);
-
   const Interactions* i = interactions_.get();
   const GameObject* focus = i ? i->lastRecognized.get() : nullptr;
   const objDoor* door = focus ? focus->GetComponentInParent<objDoor>() : nullptr;
-  if (door && door->doorStatus == 0 && runTime >= pauseUntil_ + kCheckSeconds) {
-    // A closed door across the way: open it, as a person would, and step back out of its
-    // swing (a door stops while someone leans on it).
-    InputSystem& in = engine.System<InputSystem>();
-    in.InjectKey(act_, true);
-    in.InjectKey(act_, false);
+  if (door && door->doorStatus == 0 && !door->moving && runTime >= pauseUntil_ + kCheckSeconds) {
+    // A closed door across the way: stop until the view rests on it, open it, as a person
+    // would, and step back out of its swing (a door stops while someone leans on it).
+    Hold(engine, forward_, false);
+    sentX_ = sentY_ = 0;
+    if (!Steady()) return false;
+    Press(engine);
     Hold(engine, side_, false);
     side_ = back_;
     Hold(engine, side_, true);
     sideUntil_ = runTime + 0.3;
     pauseUntil_ = runTime + 0.8;
-    Hold(engine, forward_, false);
+    return false;
   }
+  if (pushDoor_ && runTime >= pushAt_) {
+    // Shutting the door that stands across the way once the view rests on it (it is opened
+    // again above, away from the player); not for long.
+    const bool onIt = door == pushDoor_.get() && pushDoor_->doorStatus != 0;
+    if (onIt && runTime < pushAt_ + 1.0) {
+      Hold(engine, forward_, false);
+      sentX_ = sentY_ = 0;
+      if (!Steady()) return false;
+      Press(engine);
+      pauseUntil_ = runTime;
+    }
+    if (onIt || runTime >= pushAt_ + 1.0) pushDoor_ = nullptr;
+  }
+  const float yawError = Turn(engine, *camera, aim - pos, false);
+  Hold(engine, forward_, std::fabs(yawError) < kWalkCone && runTime >= pauseUntil_);
+  Hold(engine, run_, run);
+
   if (runTime - checkAt_ >= kCheckSeconds) {
     const bool stuck = IsHeld(forward_) && Flat(pos - checkPos_) < kStuckDistance;
     checkPos_ = pos;
@@ -469,16 +522,6 @@ bool Steering::StepTowards(Engine& engine, const Vec3& pos, const Vec3& goal, fl
     }
   }
   if (IsHeld(side_) && runTime >= sideUntil_) Hold(engine, side_, false);
-  if (pushDoor_ && runTime >= pushAt_) {
-    if (focus && focus->GetComponentInParent<objDoor>() == pushDoor_.get() &&
-        pushDoor_->doorStatus != 0) {
-      InputSystem& in = engine.System<InputSystem>();
-      in.InjectKey(act_, true);
-      in.InjectKey(act_, false);
-      pauseUntil_ = runTime;
-    }
-    pushDoor_ = nullptr;
-  }
   return false;
 }
 
