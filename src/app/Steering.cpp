@@ -91,6 +91,11 @@ Vec3 AimPoint(const GameObject& o) {
   return o.transform().position();
 }
 
+// Degrees per axis unit before anything is learnt; frames of turning without the view
+// following before that rate is taken again; most axis units sent in one frame.
+constexpr float kUsualTurn = 2.0f, kMostUnits = 90.0f;
+constexpr int kUnansweredFrames = 30;
+
 // Learns degrees per axis unit from the turn the last input produced; ignores frames in
 // which the view did not follow (controls off, a teleport, the cursor not yet captured).
 void Learn(float moved, float sent, float& perUnit) {
@@ -254,8 +259,16 @@ float Steering::Turn(Engine& engine, const GameObject& camera, const Vec3& dir, 
   const Vec3 f = camera.transform().forward();
   const float yaw = Degrees(std::atan2(f.x, f.z));
   const float up = Degrees(std::asin(std::clamp(f.y, -1.0f, 1.0f)));
-  Learn(DeltaAngle(lastYaw_, yaw), sentX_, yawPerUnit_);
+  const float turned = DeltaAngle(lastYaw_, yaw);
+  Learn(turned, sentX_, yawPerUnit_);
   Learn(up - lastPitch_, sentY_, pitchPerUnit_);
+  // A view that has not followed for a second while turning (a rate learnt from a turn the
+  // game made, as a respawn faces the player somewhere) starts again from the usual rate.
+  unanswered_ = std::fabs(sentX_) > 0.01f && std::fabs(turned) < 0.01f ? unanswered_ + 1 : 0;
+  if (unanswered_ > kUnansweredFrames) {
+    yawPerUnit_ = pitchPerUnit_ = kUsualTurn;
+    unanswered_ = 0;
+  }
   lastYaw_ = yaw;
   lastPitch_ = up;
 
@@ -264,7 +277,7 @@ float Steering::Turn(Engine& engine, const GameObject& camera, const Vec3& dir, 
   // Half the error each frame, at most 45 degrees: quick, and it settles without overshoot.
   auto units = [](float error, float perUnit) {
     if (std::fabs(error) < 0.3f) return 0.0f;
-    return std::clamp(error * 0.5f, -45.0f, 45.0f) / perUnit;
+    return std::clamp(std::clamp(error * 0.5f, -45.0f, 45.0f) / perUnit, -kMostUnits, kMostUnits);
   };
   sentX_ = units(yawError, yawPerUnit_);
   sentY_ = units(pitchError, pitchPerUnit_);

@@ -104,6 +104,7 @@ class Steering {
   // it depends on the player's sensitivity, invert-Y and the control mode.
   float yawPerUnit_ = 2.0f, pitchPerUnit_ = 2.0f;
   float lastYaw_ = 0, lastPitch_ = 0, sentX_ = 0, sentY_ = 0;
+  int unanswered_ = 0;
   // Keys held by the walk, released when it ends.
   KeyCode forward_ = KeyCode::W, act_ = KeyCode::E, run_ = KeyCode::LeftShift, left_ = KeyCode::A,
           right_ = KeyCode::D, back_ = KeyCode::S;
