@@ -39,6 +39,10 @@ std::vector<std::string> OutsideGrownArea(const json& snap, const json& targets)
   return outside;
 }
 
+// The player's eyes above the floor when standing, and the standard mode's look per "Mouse Y"
+// unit, degrees.
+constexpr double kEyeHeight = 1.65, kDegreesPerMouseUnit = 2.0;
+
 class Level1SecondArea : public ::testing::TestWithParam<int> {};
 
 // She wakes in the Nursery, beside the grown area's first corridor. Stage 3 comes with the first
@@ -89,10 +93,17 @@ TEST(Level1Exit, TheExitKeyOpensTheExitAndTheExitRoomEndsTheGame) {
   ASSERT_NE(room, nullptr);
 
   std::string in = IntoGrownRoom(*room, 13);
-  // The key's own action, as the action key gives it (a key on the floor lies too steep below
-  // the view for the runner's walk to bring it into focus).
-  in +=
-      Line(17, "\"call\": \"" + keyPath + "\", \"method\": \"Interactable.Action\", \"args\": []");
+  // Beside the key, on the room's middle side, looking down at it: the runner's walk does not
+  // look as steeply down as a key on the floor needs. A click first takes the mouse.
+  const double kx = (*key)["position"][0], ky = (*key)["position"][1], kz = (*key)["position"][2];
+  const std::array<double, 2> local = ToRoom(*room, kx, kz);
+  const double side = local[0] > 0 ? -1 : 1;
+  const std::array<double, 2> stand = InRoom(*room, local[0] + side * 0.75, local[1]);
+  const double pitch = std::atan2(kEyeHeight - ky, 0.75) * 180 / M_PI;
+  in += Place(17, stand[0], stand[1], (*room)["euler"][1].get<double>() - side * 90);
+  in += Line(17.2, "\"mouse\": \"left\", \"state\": \"down\"") +
+        Line(17.25, "\"mouse\": \"left\", \"state\": \"up\"");
+  in += Look(17.5, -pitch / kDegreesPerMouseUnit) + Act(18);
   in += Place(22, 0, -18.6, 180);
   in += Line(22.5, "\"walkTo\": \"/Door_Exit\", \"act\": true, \"timeout\": 4");
   in += Line(23, "\"walkTo\": [0, 1, -21.75], \"timeout\": 6");

@@ -169,6 +169,14 @@ inline const json* RoomNearest(const json& snap, double x, double z) {
   return best;
 }
 
+/// A world point (x, z) in a grown room's own frame (the inverse of InRoom).
+inline std::array<double, 2> ToRoom(const json& room, double x, double z) {
+  const double yaw = room["euler"][1].get<double>() * M_PI / 180.0;
+  const double dx = x - room["position"][0].get<double>();
+  const double dz = z - room["position"][2].get<double>();
+  return {dx * std::cos(yaw) - dz * std::sin(yaw), dx * std::sin(yaw) + dz * std::cos(yaw)};
+}
+
 inline bool Has(const LevelRun& r, const std::string& text) {
   return r.result.out.find(text) != std::string::npos;
 }
