@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GameWorld.h"
+#include "MenuSettings.h"
 #include "RunCommand.h"
 
 namespace hush::test::levels {
@@ -26,23 +27,12 @@ inline json LevelScene(const std::string& scene = "Level_1") {
   return json::parse(in);
 }
 
-/// The settings object the main menu carries into a level: world size, slot and whether the
-/// slot is continued; everything else at its defaults (the standard mode).
-inline json MenuSettings(int worldSize, int slot, bool continueGame) {
-  return json{{"name", "Settings"},
-              {"tag", "Settings"},
-              {"components",
-               {{{"type", "Settings"},
-                 {"worldsize", worldSize},
-                 {"_SavegameSlot", slot},
-                 {"loadNextStage", continueGame}}}}};
-}
-
-/// Writes `scene` into `dir` with the menu's settings object first; returns the file.
+/// Writes `scene` into `dir` with the menu's settings object first (the standard mode); returns
+/// the file.
 inline std::string WriteLevel(const std::string& dir, int worldSize, int slot, bool continueGame,
                               const std::string& scene = "Level_1") {
   json s = LevelScene(scene);
-  s["objects"].insert(s["objects"].begin(), MenuSettings(worldSize, slot, continueGame));
+  InsertMenuSettings(s, worldSize, slot, continueGame);
   const std::string file = dir + "/" + scene + ".json";
   std::ofstream(file) << s.dump();
   return file;
