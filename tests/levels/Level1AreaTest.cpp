@@ -46,8 +46,9 @@ constexpr double kEyeHeight = 1.65, kDegreesPerMouseUnit = 2.0;
 class Level1SecondArea : public ::testing::TestWithParam<int> {};
 
 // She wakes in the Nursery, beside the grown area's first corridor. Stage 3 comes with the first
-// grown room the player enters, and from then on she patrols the grown rooms: even from the room
-// nearest her own, every position she walks between is one of theirs.
+// grown room the player enters, and from then on she patrols the grown area: even from the room
+// nearest her own, every position she walks between is one of its own, none beside a respawn
+// point.
 TEST_P(Level1SecondArea, AfterStageThreeSheHuntsThroughTheGrownRooms) {
   TempDir dir;
   const std::string level = "--scene-file " + WriteLevel(dir.path(), GetParam(), 1, false);
@@ -67,6 +68,20 @@ TEST_P(Level1SecondArea, AfterStageThreeSheHuntsThroughTheGrownRooms) {
     ASSERT_TRUE(use.is_array());
     EXPECT_GE(use.size(), 4u);
     EXPECT_EQ(OutsideGrownArea(snap, use), std::vector<std::string>{}) << "use positions";
+  }
+  // After a catch she is put back at one of these, and the player at a respawn point: never
+  // near one.
+  for (const char* spot : {"/RespawnPosition/Respawn1", "/RespawnPosition/Respawn2"}) {
+    const json* respawn = Object(grown, "path", spot);
+    ASSERT_NE(respawn, nullptr) << spot;
+    for (const json& o : grown["objects"]) {
+      if (o["tag"] != "GhostPositions" || !Below(o["path"], "/Level/ProcedualArea_2/")) continue;
+      EXPECT_GE(
+          std::hypot(o["position"][0].get<double>() - (*respawn)["position"][0].get<double>(),
+                     o["position"][2].get<double>() - (*respawn)["position"][2].get<double>()),
+          4.5)
+          << o["path"] << " beside " << spot;
+    }
   }
   // The position she was walking to in her room is kept until she reaches it; the next ones
   // are the grown area's.
