@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,35 @@ TEST_P(LevelPause, EscapeOpensThePausePanelWhichResumesAndLeavesForTheMainMenu) 
   EXPECT_FALSE(shown(r.dumps[1])) << "Continue closes it";
   EXPECT_TRUE(shown(r.dumps[2])) << "start opens it again";
   EXPECT_EQ(r.dumps[3]["activeScene"], "MainMenu");
+}
+
+// The headset mode: the Back button (Backspace on the simulated runtime) opens the VR pause
+// menu and closes it again; its exit leads to the headset's main menu.
+TEST_P(LevelPause, TheHeadsetsBackButtonOpensTheVrPauseMenu) {
+  const std::string scene = GetParam();
+  TempDir dir;
+  json s = LevelScene(scene);
+  InsertMenuSettings(s, 1, 1, false);
+  json& settings = s["objects"][0]["components"][0];
+  settings["useVR"] = true;
+  settings["OculusVR"] = true;
+  const std::string file = dir.path() + "/" + scene + ".json";
+  std::ofstream(file) << s.dump();
+  const std::string pause = "/VRPauseMenu/VRPauseMenu/PauseMenu";
+  std::string in = Press(12, "Backspace") + Press(13, "Backspace") + Press(14, "Backspace");
+  in += Line(15, "\"call\": \"/VRPauseMenu\", \"method\": \"VRPauseMenu.PauseMenu_ExitGame\"");
+  const LevelRun r = Hush(dir.path(), "--scene-file " + ShellQuote(file), 17.5,
+                          {12.5, 13.5, 14.5, 17.4}, in, kRunOptions + " --vr simulated");
+  ASSERT_EQ(r.result.status, 0) << r.result.out;
+  ASSERT_EQ(r.dumps.size(), 4u) << r.result.out;
+  auto shown = [&](const json& snap) {
+    const json* o = Object(snap, "path", pause);
+    return o && (*o)["activeInHierarchy"] == true;
+  };
+  EXPECT_TRUE(shown(r.dumps[0])) << "Back opens it";
+  EXPECT_FALSE(shown(r.dumps[1])) << "Back closes it";
+  EXPECT_TRUE(shown(r.dumps[2]));
+  EXPECT_EQ(r.dumps[3]["activeScene"], "Oculus_MainMenu");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPause, ::testing::Values("Level_1", "Level_2"));
