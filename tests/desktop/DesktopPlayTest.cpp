@@ -41,13 +41,6 @@ constexpr int kWindowW = 800, kWindowH = 450;
 // The captured mouse at the standard sensitivity: 0.1 axis units a pixel, 2 degrees a unit.
 constexpr int kHalfTurnPixels = 900;
 
-std::string NewTempDir(const char* what) {
-  std::string t =
-      (std::filesystem::temp_directory_path() / (std::string("hush-desktop-") + what + "-XXXXXX"))
-          .string();
-  return mkdtemp(t.data());
-}
-
 void Sleep(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -61,7 +54,7 @@ struct ScreenPoint {
 };
 
 std::vector<ScreenPoint> MenuPoints(const std::vector<std::string>& paths, std::string& error) {
-  const std::string data = NewTempDir("layout");
+  const std::string data = MakeTempDir("desktop-layout");
   std::vector<ScreenPoint> points;
   {
     EngineConfig config = TestWorld::DefaultConfig();
@@ -104,7 +97,7 @@ std::vector<ScreenPoint> MenuPoints(const std::vector<std::string>& paths, std::
 class Game {
  public:
   Game(const std::string& display, const std::vector<std::string>& args)
-      : dir_(NewTempDir("game")), log_(dir_ + "/out.txt") {
+      : dir_(MakeTempDir("desktop-game")), log_(dir_ + "/out.txt") {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       const std::string v = *e;
