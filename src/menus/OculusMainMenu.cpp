@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include "core/Settings.h"
-#include "menus/ListenerFade.h"
 #include "menus/MenuTexts.h"
 #include "menus/Panels.h"
 #include "menus/SaveSlotButtons.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/ListenerFade.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/save/SaveSerializer.h"
 #include "platform/scene/Engine.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The main menus' fade of the whole game's sound (the audio listener's volume), in as the menu
-// opens and out as a level loads.
+// The fade of the whole game's sound (the audio listener's volume): in as a menu opens or a
+// level starts, out as a level loads or the game ends.
 
 #include "platform/routine/Routine.h"
 

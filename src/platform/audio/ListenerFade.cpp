@@ -1,4 +1,4 @@
-#include "menus/ListenerFade.h"
+#include "platform/audio/ListenerFade.h"
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/scene/Engine.h"
