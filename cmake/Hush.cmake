@@ -83,6 +83,14 @@ function(hush_test name)
   endif()
   add_executable(test_${name} ${srcs})
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} hush_testing GTest::gmock)
+  # GoogleTest's assertions expand to an if/else, so `if (c) EXPECT_...` is fine as written.
+  target_compile_options(test_${name} PRIVATE -Wno-dangling-else)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12's optimiser misreads libstdc++'s byte-vector comparison and std::regex once they
+    # are inlined into a large test unit; the game's own sources keep these warnings.
+    target_compile_options(test_${name} PRIVATE -Wno-array-bounds -Wno-stringop-overread
+      -Wno-maybe-uninitialized)
+  endif()
   list(LENGTH srcs n)
   if(n GREATER 2 AND NOT HUSH_UNITY)
     target_precompile_headers(test_${name} PRIVATE ${HUSH_PCH} <gtest/gtest.h>)

@@ -8,23 +8,18 @@
 
 #include <string>
 
-#include "app/Modules.h"
 #include "interaction/Interactions.h"
 #include "interaction/Reticle.h"
 #include "interaction/ReticleSprite.h"
-#include "platform/base/Log.h"
-#include "platform/scene/Engine.h"
-#include "platform/scene/SceneManager.h"
+#include "support/BenchRoom.h"
 
 namespace {
 
 using namespace hush;
+using namespace hush::bench;
 
 std::string Room() {
-  std::string s = R"({"scene": "BenchRoom", "objects": [
-    {"name": "Management", "tag": "Management", "components": [{"type": "Management", "Stage": 1}]},
-    {"name": "Objects", "tag": "Objects"},
-    {"name": "Player", "template": "player", "position": [0, 1, 0]},
+  std::string s = std::string(", ") + kRoomPlayer + R"(,
     {"name": "Wall", "position": [0, 1.5, 12], "components": [{"type": "BoxCollider", "size": [30, 3, 0.2]}]})";
   // A grid of 200 interactables on shelves around the player, two of them right in front.
   for (int i = 0; i < 200; ++i) {
@@ -36,19 +31,13 @@ std::string Room() {
         ", " + std::to_string(y) + ", " + std::to_string(z) +
         R"(], "components": [{"type": "BoxCollider", "size": [0.3, 0.3, 0.3]}, {"type": "Interactable"}]})";
   }
-  return s + "]}";
+  return RoomScene("BenchRoom", s);
 }
 
 void Frame(benchmark::State& state, Vec3 viewA, Vec3 viewB) {
-  log::SetConsole(false);
-  Engine engine;
-  RegisterAllTypes(engine.types());
-  if (!engine.scenes().LoadSceneText(Room(), "bench").ok) {
-    state.SkipWithError("room did not load");
-    return;
-  }
-  for (int i = 0; i < 5; ++i) engine.Frame(0.02f);
-  GameObject* camera = engine.FindPath("/Player/Body/Head/Eyes/Camera");
+  const std::unique_ptr<Engine> engine = OpenRoom(state, Room());
+  if (!engine) return;
+  GameObject* camera = engine->FindPath(kRoomCamera);
   Interactions* interactions = camera->Find("Interactions")->GetComponent<Interactions>();
   Reticle* reticle = camera->Find("Interactions/Reticle")->GetComponent<Reticle>();
   ReticleSprite* sprite =

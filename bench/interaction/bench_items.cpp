@@ -8,48 +8,39 @@
 
 #include <string>
 
-#include "app/Modules.h"
 #include "interaction/Hand.h"
 #include "interaction/Interactable.h"
 #include "interaction/Inventory.h"
 #include "interaction/InventoryMenu.h"
-#include "platform/base/Log.h"
-#include "platform/scene/Engine.h"
-#include "platform/scene/SceneManager.h"
+#include "support/BenchRoom.h"
 
 namespace {
 
 using namespace hush;
+using namespace hush::bench;
 
 std::string Room() {
-  std::string s = R"({"scene": "BenchItems", "objects": [
-    {"name": "Management", "tag": "Management", "components": [{"type": "Management", "Stage": 1}]},
-    {"name": "Objects", "tag": "Objects"},
-    {"name": "Floor", "position": [0, -0.1, 0], "components": [{"type": "BoxCollider", "size": [30, 0.2, 30]}]},
-    {"name": "Player", "template": "player", "position": [0, 1, 0]},
+  std::string s = R"(,
+    {"name": "Floor", "position": [0, -0.1, 0], "components": [{"type": "BoxCollider", "size": [30, 0.2, 30]}]}, )" +
+                  std::string(kRoomPlayer) + R"(,
     {"name": "Torch", "template": "torch", "position": [0.5, 0.05, 0.6]})";
   for (int i = 0; i < 8; ++i)
     s += R"(, {"name": "Key)" + std::to_string(i) + R"(", "template": "key", "position": [)" +
          std::to_string(-2.0f + 0.4f * static_cast<float>(i)) + ", 0.05, 1.5]}";
-  return s + "]}";
+  return RoomScene("BenchItems", s);
 }
 
 void Frame(benchmark::State& state, float pitch, bool recentring) {
-  log::SetConsole(false);
-  Engine engine;
-  RegisterAllTypes(engine.types());
-  if (!engine.scenes().LoadSceneText(Room(), "bench").ok) {
-    state.SkipWithError("room did not load");
-    return;
-  }
-  for (int i = 0; i < 5; ++i) engine.Frame(0.02f);
-  engine.FindPath("/Torch")->GetComponent<Interactable>()->Action();
+  const std::unique_ptr<Engine> engine = OpenRoom(state, Room());
+  if (!engine) return;
+  Engine& e = *engine;
+  e.FindPath("/Torch")->GetComponent<Interactable>()->Action();
   for (int i = 0; i < 8; ++i)
-    engine.FindPath("/Key" + std::to_string(i))->GetComponent<Interactable>()->Action();
-  GameObject* camera = engine.FindPath("/Player/Body/Head/Eyes/Camera");
+    e.FindPath("/Key" + std::to_string(i))->GetComponent<Interactable>()->Action();
+  GameObject* camera = e.FindPath(kRoomCamera);
   camera->transform().SetLocalEulerAngles(Vec3(pitch, 0, 0));
-  for (int i = 0; i < 100; ++i) engine.Frame(0.02f);  // moves and fades done
-  Hand* hand = engine.FindPath("/Player/Body/Shoulder/Arm")->GetComponent<Hand>();
+  for (int i = 0; i < 100; ++i) e.Frame(0.02f);  // moves and fades done
+  Hand* hand = e.FindPath("/Player/Body/Shoulder/Arm")->GetComponent<Hand>();
   auto* menu = camera->Find("InventoryMenu")->GetComponent<InventoryMenu>();
   auto* belt = camera->Find("InventoryMenu/Inventory")->GetComponent<Inventory>();
   if (recentring) {

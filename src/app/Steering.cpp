@@ -8,12 +8,16 @@
 #include "interaction/Interactable.h"
 #include "interaction/Interactions.h"
 #include "interaction/objDoor.h"
+#include "interaction/objDrawer.h"
+#include "interaction/objItemHands.h"
+#include "interaction/objItemInventory.h"
 #include "platform/base/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/DisplaySettings.h"
 #include "platform/scene/Engine.h"
@@ -35,11 +39,13 @@ constexpr float kWalkCone = 35.0f;
 constexpr double kCheckSeconds = 1.0;
 constexpr float kStuckDistance = 0.15f;
 // Seconds of aiming after which the walk creeps closer, and after which it gives up.
-constexpr double kCreepAfter = 1.0, kAimGiveUp = 4.0;
+constexpr double kCreepAfter = 1.0, kAimGiveUp = 6.0;
+// Frames the same object stays in focus, with the view still, before the walk acts on it.
+constexpr int kSteadyFrames = 3;
 // Seconds the walk stays after acting.
 constexpr double kSettleSeconds = 0.4;
 // Steepest look up or down at a target that the walk accepts, degrees.
-constexpr float kSteepest = 50.0f;
+constexpr float kSteepest = 75.0f;
 // She is heard this close whatever is between, and watched for in sight this close, units.
 constexpr float kHearDistance = 4.0f, kWaryDistance = 11.0f;
 // Seconds without her in sight or earshot before the walk goes on.
@@ -84,6 +90,11 @@ Vec3 AimPoint(const GameObject& o) {
   if (const Collider* c = o.GetComponentInChildren<Collider>()) return c->bounds().center;
   return o.transform().position();
 }
+
+// Degrees per axis unit before anything is learnt; frames of turning without the view
+// following before that rate is taken again; most axis units sent in one frame.
+constexpr float kUsualTurn = 2.0f, kMostUnits = 90.0f;
+constexpr int kUnansweredFrames = 30;
 
 // Learns degrees per axis unit from the turn the last input produced; ignores frames in
 // which the view did not follow (controls off, a teleport, the cursor not yet captured).
@@ -174,6 +185,9 @@ bool Steering::Resolve(Engine& engine, const WalkOrder& w, double runTime, std::
     if (Camera* c = player_->GetComponentInChildren<Camera>()) camera_ = &c->gameObject();
   }
   if (!interactions_) interactions_ = player_->GetComponentInChildren<Interactions>();
+  if (!sightMask_)
+    sightMask_ = engine.System<PhysicsWorld>().LayerMask(
+        {"Default", "Enemies", "Tool", "Ignore Player", "NoBake"});
   if (!w.path.empty() && !target_) {
     target_ = FindAnyPath(engine, w.path);
     if (!target_ && runTime - startedAt_ > kResolveSeconds) {
@@ -188,6 +202,44 @@ Vec3 Steering::Goal() const {
   const WalkOrder& w = orders_[next_];
   if (w.path.empty()) return w.point;
   return AimPoint(*target_);
+}
+
+bool Steering::Hidden(Engine& engine, const Vec3& eye, const Vec3& at) const {
+  const Vec3 ray = at - eye;
+  const float length = glm::length(ray);
+  RaycastHit hit;
+  if (length < 1e-3f ||
+      !engine.System<PhysicsWorld>().Raycast(eye, ray / length, hit, length, sightMask_))
+    return false;
+  const GameObject* o = hit.rigidbody ? &hit.rigidbody->gameObject() : hit.gameObject;
+  const GameObject* t = target_.get();
+  // Only what the focus takes counts as the target: a cabinet's body does not.
+  const bool target = o && t && (o == t || o->IsChildOf(*t)) && o->CompareTag("Interactable");
+  return !target && hit.distance < length - 0.05f;
+}
+
+bool Steering::Steady() const {
+  return focusFrames_ >= kSteadyFrames;
+}
+
+bool Steering::IsOpen(const GameObject& o) {
+  if (const objDoor* d = o.GetComponent<objDoor>()) return d->doorStatus != 0 || d->moving;
+  if (const objDrawer* d = o.GetComponent<objDrawer>()) return d->State_ || d->Moving_;
+  return false;
+}
+
+Steering::TargetState Steering::Snapshot(const GameObject* o) {
+  TargetState s;
+  if (!o || !o->activeInHierarchy()) return s;
+  s.present = true;
+  s.at = o->transform().position();
+  const objDoor* door = o->GetComponent<objDoor>();
+  const objDrawer* drawer = o->GetComponent<objDrawer>();
+  s.tracked =
+      door || drawer || o->GetComponent<objItemHands>() || o->GetComponent<objItemInventory>();
+  s.open = IsOpen(*o);
+  if (const Interactable* i = o->GetComponent<Interactable>()) s.locked = i->locked;
+  return s;
 }
 
 bool Steering::InFocus() const {
@@ -207,8 +259,16 @@ float Steering::Turn(Engine& engine, const GameObject& camera, const Vec3& dir, 
   const Vec3 f = camera.transform().forward();
   const float yaw = Degrees(std::atan2(f.x, f.z));
   const float up = Degrees(std::asin(std::clamp(f.y, -1.0f, 1.0f)));
-  Learn(DeltaAngle(lastYaw_, yaw), sentX_, yawPerUnit_);
+  const float turned = DeltaAngle(lastYaw_, yaw);
+  Learn(turned, sentX_, yawPerUnit_);
   Learn(up - lastPitch_, sentY_, pitchPerUnit_);
+  // A view that has not followed for a second while turning (a rate learnt from a turn the
+  // game made, as a respawn faces the player somewhere) starts again from the usual rate.
+  unanswered_ = std::fabs(sentX_) > 0.01f && std::fabs(turned) < 0.01f ? unanswered_ + 1 : 0;
+  if (unanswered_ > kUnansweredFrames) {
+    yawPerUnit_ = pitchPerUnit_ = kUsualTurn;
+    unanswered_ = 0;
+  }
   lastYaw_ = yaw;
   lastPitch_ = up;
 
@@ -217,7 +277,7 @@ float Steering::Turn(Engine& engine, const GameObject& camera, const Vec3& dir, 
   // Half the error each frame, at most 45 degrees: quick, and it settles without overshoot.
   auto units = [](float error, float perUnit) {
     if (std::fabs(error) < 0.3f) return 0.0f;
-    return std::clamp(error * 0.5f, -45.0f, 45.0f) / perUnit;
+    return std::clamp(std::clamp(error * 0.5f, -45.0f, 45.0f) / perUnit, -kMostUnits, kMostUnits);
   };
   sentX_ = units(yawError, yawPerUnit_);
   sentY_ = units(pitchError, pitchPerUnit_);
@@ -236,6 +296,14 @@ float Steering::Turn(Engine& engine, const GameObject& camera, const Vec3& dir, 
   if (sentX_ != 0) in.InjectAxis("Mouse X", sentX_);
   if (sentY_ != 0) in.InjectAxis("Mouse Y", sentY_);
   return yawError;
+}
+
+void Steering::Press(Engine& engine) {
+  InputSystem& in = engine.System<InputSystem>();
+  in.InjectKey(act_, true);
+  in.InjectKey(act_, false);
+  sentX_ = sentY_ = 0;
+  focusFrames_ = 0;
 }
 
 void Steering::Finish(Engine& engine) {
@@ -266,6 +334,12 @@ bool Steering::Update(Engine& engine, double runTime, std::string& error) {
   GameObject* player = player_.get();
   GameObject* camera = camera_.get();
   if (!player || !camera || (!w.path.empty() && !target_)) return true;
+  const Interactions* seen = interactions_.get();
+  GameObject* focus = seen ? seen->lastRecognized.get() : nullptr;
+  focusFrames_ = focus && focus == focusOn_.get() && sentX_ == 0 && sentY_ == 0 ? focusFrames_ + 1
+                 : focus                                                        ? 1
+                                                                                : 0;
+  focusOn_ = focus;
 
   const Vec3 pos = player->transform().position();
   const Vec3 goal = Goal();
@@ -304,29 +378,51 @@ bool Steering::Update(Engine& engine, double runTime, std::string& error) {
   if (phase_ == Phase::Aiming) {
     // A moment for what the action started (a drawer sliding out, an item flying to the belt).
     if (pressed_) {
-      if (runTime >= pressedAt_ + kSettleSeconds) Finish(engine);
+      if (runTime < pressedAt_ + kSettleSeconds) return true;
+      // A door, drawer or item that did not move: the press was lost (the focus moved on in
+      // the frame it was seen); aim and press again while there is time.
+      const TargetState now = Snapshot(target_.get());
+      if (now.tracked && now == before_ && runTime - aimSince_ < kAimGiveUp) {
+        log::Info("walkTo (input line {}): nothing happened; again", w.line);
+        pressed_ = false;
+        return true;
+      }
+      Finish(engine);
+      return true;
+    }
+    // Acting opens a door or drawer; one already open is left so (the walk never shuts it).
+    if (!w.path.empty() && IsOpen(*target_)) {
+      log::Info("walkTo (input line {}): {} is open already", w.line, w.path);
+      Finish(engine);
+      return true;
+    }
+    // In focus: stand still and act once the view has rested on it, or the press may be seen
+    // after the view has moved on (with nothing in focus it drops what the hand holds).
+    if (InFocus()) {
+      while (!held_.empty()) Hold(engine, held_.back(), false);
+      sentX_ = sentY_ = 0;
+      if (!Steady()) return true;
+      log::Info("walkTo (input line {}): acting on {}", w.line,
+                interactions_->lastRecognized->path());
+      Press(engine);
+      pressed_ = true;
+      pressedAt_ = runTime;
+      before_ = Snapshot(target_.get());
       return true;
     }
     const Vec3 eye = camera->transform().position();
     const float yawError = Turn(engine, *camera, goal - eye, true);
-    if (InFocus()) {
-      InputSystem& in = engine.System<InputSystem>();
-      in.InjectKey(act_, true);
-      in.InjectKey(act_, false);
-      pressed_ = true;
-      pressedAt_ = runTime;
-      while (!held_.empty()) Hold(engine, held_.back(), false);
-      return true;
-    }
     const double aiming = runTime - aimSince_;
     const Vec3 toGoal = goal - eye;
-    // Too close to look at it (the view's pitch is limited): a step back; out of reach, or
-    // something in between: a step closer.
+    // Too close to look at it (the view's pitch is limited), or something else in the line of
+    // sight (a cabinet's top over its drawer): a step back for a flatter view. Out of reach:
+    // a step closer.
     const bool steep = std::fabs(Degrees(std::atan2(toGoal.y, Flat(toGoal)))) > kSteepest;
-    Hold(engine, back_, steep);
+    const bool hidden = aiming > kCreepAfter && Hidden(engine, eye, goal) && Flat(toGoal) < 2.0f;
+    Hold(engine, back_, steep || hidden);
     Hold(engine, forward_,
-         !steep && aiming > kCreepAfter && std::fabs(yawError) < kWalkCone &&
-             Flat(goal - pos) > 0.6f);
+         !steep && !hidden && aiming > kCreepAfter && std::fabs(yawError) < kWalkCone &&
+             Flat(goal - pos) > 0.3f);
     if (aiming > kAimGiveUp) {
       log::Warning("walkTo (input line {}): {} did not come into focus", w.line,
                    w.path.empty() ? "nothing" : w.path);
@@ -336,6 +432,7 @@ bool Steering::Update(Engine& engine, double runTime, std::string& error) {
   }
 
   if (!StepTowards(engine, pos, goal, w.within, w.run || fleeing_, runTime)) return true;
+  log::Info("walkTo (input line {}): arrived at {:.1f} s", w.line, runTime);
   if (!w.act) {
     Finish(engine);
     return true;
@@ -374,26 +471,40 @@ bool Steering::StepTowards(Engine& engine, const Vec3& pos, const Vec3& goal, fl
     Hold(engine, side_, false);
     return true;
   }
-  const float yawError = Turn(engine, *camera, aim - pos, false);
-  Hold(engine, forward_, std::fabs(yawError) < kWalkCone && runTime >= pauseUntil_);
-  Hold(engine, run_, run);
-
   const Interactions* i = interactions_.get();
   const GameObject* focus = i ? i->lastRecognized.get() : nullptr;
   const objDoor* door = focus ? focus->GetComponentInParent<objDoor>() : nullptr;
-  if (door && door->doorStatus == 0 && runTime >= pauseUntil_ + kCheckSeconds) {
-    // A closed door across the way: open it, as a person would, and step back out of its
-    // swing (a door stops while someone leans on it).
-    InputSystem& in = engine.System<InputSystem>();
-    in.InjectKey(act_, true);
-    in.InjectKey(act_, false);
+  if (door && door->doorStatus == 0 && !door->moving && runTime >= pauseUntil_ + kCheckSeconds) {
+    // A closed door across the way: stop until the view rests on it, open it, as a person
+    // would, and step back out of its swing (a door stops while someone leans on it).
+    Hold(engine, forward_, false);
+    sentX_ = sentY_ = 0;
+    if (!Steady()) return false;
+    Press(engine);
     Hold(engine, side_, false);
     side_ = back_;
     Hold(engine, side_, true);
     sideUntil_ = runTime + 0.3;
     pauseUntil_ = runTime + 0.8;
-    Hold(engine, forward_, false);
+    return false;
   }
+  if (pushDoor_ && runTime >= pushAt_) {
+    // Shutting the door that stands across the way once the view rests on it (it is opened
+    // again above, away from the player); not for long.
+    const bool onIt = door == pushDoor_.get() && pushDoor_->doorStatus != 0;
+    if (onIt && runTime < pushAt_ + 1.0) {
+      Hold(engine, forward_, false);
+      sentX_ = sentY_ = 0;
+      if (!Steady()) return false;
+      Press(engine);
+      pauseUntil_ = runTime;
+    }
+    if (onIt || runTime >= pushAt_ + 1.0) pushDoor_ = nullptr;
+  }
+  const float yawError = Turn(engine, *camera, aim - pos, false);
+  Hold(engine, forward_, std::fabs(yawError) < kWalkCone && runTime >= pauseUntil_);
+  Hold(engine, run_, run);
+
   if (runTime - checkAt_ >= kCheckSeconds) {
     const bool stuck = IsHeld(forward_) && Flat(pos - checkPos_) < kStuckDistance;
     checkPos_ = pos;
@@ -424,16 +535,6 @@ bool Steering::StepTowards(Engine& engine, const Vec3& pos, const Vec3& goal, fl
     }
   }
   if (IsHeld(side_) && runTime >= sideUntil_) Hold(engine, side_, false);
-  if (pushDoor_ && runTime >= pushAt_) {
-    if (focus && focus->GetComponentInParent<objDoor>() == pushDoor_.get() &&
-        pushDoor_->doorStatus != 0) {
-      InputSystem& in = engine.System<InputSystem>();
-      in.InjectKey(act_, true);
-      in.InjectKey(act_, false);
-      pauseUntil_ = runTime;
-    }
-    pushDoor_ = nullptr;
-  }
   return false;
 }
 

@@ -56,6 +56,17 @@ class Steering {
 
  private:
   enum class Phase { Waiting, Walking, Aiming, Done };
+  // What acting on a target changes, to tell whether a press took.
+  struct TargetState {
+    bool present = false, tracked = false, open = false, locked = false;
+    Vec3 at{0};
+    bool operator==(const TargetState& o) const {
+      return present == o.present && open == o.open && locked == o.locked &&
+             glm::length(at - o.at) < 0.01f;
+    }
+  };
+  static bool IsOpen(const GameObject& o);
+  static TargetState Snapshot(const GameObject* o);
 
   bool Resolve(Engine& engine, const WalkOrder& w, double runTime, std::string& error);
   void Finish(Engine& engine);
@@ -66,6 +77,12 @@ class Steering {
   // Turns the view towards `dir` (world) with the mouse axes; returns the yaw error, degrees.
   float Turn(Engine& engine, const GameObject& camera, const Vec3& dir, bool pitch);
   bool InFocus() const;
+  // Something other than the target lies on the line from `eye` to `at`.
+  bool Hidden(Engine& engine, const Vec3& eye, const Vec3& at) const;
+  // The same object has been in focus for a few frames without the view turning.
+  bool Steady() const;
+  // Presses the action key (seen in the next frame).
+  void Press(Engine& engine);
   Vec3 Goal() const;
   // One frame of walking along the mesh to `goal` (keys and mouse); true once within `within`.
   bool StepTowards(Engine& engine, const Vec3& pos, const Vec3& goal, float within, bool run,
@@ -87,6 +104,7 @@ class Steering {
   // it depends on the player's sensitivity, invert-Y and the control mode.
   float yawPerUnit_ = 2.0f, pitchPerUnit_ = 2.0f;
   float lastYaw_ = 0, lastPitch_ = 0, sentX_ = 0, sentY_ = 0;
+  int unanswered_ = 0;
   // Keys held by the walk, released when it ends.
   KeyCode forward_ = KeyCode::W, act_ = KeyCode::E, run_ = KeyCode::LeftShift, left_ = KeyCode::A,
           right_ = KeyCode::D, back_ = KeyCode::S;
@@ -97,6 +115,10 @@ class Steering {
   double checkAt_ = 0, sideUntil_ = 0, pauseUntil_ = 0, aimSince_ = 0, pressedAt_ = 0;
   int stuck_ = 0;
   bool pressed_ = false;
+  TargetState before_;
+  // What is in focus, and for how many frames in a row with the view still.
+  Ref<GameObject> focusOn_;
+  int focusFrames_ = 0;
   // Wariness of her, as a person watching and listening: the way walked so far (oldest first,
   // a point every trail step), and whether the walk is falling back until she is gone.
   Ref<GameObject> ghost_;
@@ -105,6 +127,8 @@ class Steering {
   double calmSince_ = 0;
   bool fleeing_ = false, ahead_ = false;
   uint32_t wallMask_ = 0;
+  // What the view's focus ray hits (the interaction controller's layers).
+  uint32_t sightMask_ = 0;
   // A door standing open across the way, shut at pushAt_ (after a step back) to reopen it.
   Ref<objDoor> pushDoor_;
   double pushAt_ = 0;

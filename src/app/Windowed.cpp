@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/FramePacer.h"
+#include "core/Settings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
@@ -42,13 +43,17 @@ bool WindowedGame::Step(float realSeconds) {
   // handler may release it during the frame, and that press must not leave the game as well.
   const bool wasCaptured = input.cursorLocked();
   engine_.Frame(std::clamp(realSeconds, 1e-4f, 0.25f));
+  // The game's own scenes (those with the live settings object) handle Escape and the mouse
+  // themselves: a menu goes back a panel on Escape, a level pauses, and a click on a menu
+  // button must land where the pointer is instead of capturing it. Bare scenes get these.
+  const bool gameHandlesInput = Settings::Instance(engine_) != nullptr;
   if (input.GetKeyDown(KeyCode::Escape)) {
     if (wasCaptured) {
       input.SetCursorLocked(false);
-    } else {
+    } else if (!gameHandlesInput) {
       engine_.Quit();
     }
-  } else if (input.GetMouseButtonDown(0) && !input.cursorLocked()) {
+  } else if (input.GetMouseButtonDown(0) && !input.cursorLocked() && !gameHandlesInput) {
     input.SetCursorLocked(true);
   }
   engine_.System<RenderSystem>().Present();

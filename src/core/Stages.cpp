@@ -10,6 +10,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/ListenerFade.h"
 #include "platform/base/Log.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/save/SaveSerializer.h"
@@ -416,14 +417,7 @@ Routine Stages::FadeAudio(Ref<GameObject> volSource, float myValue, float myTime
 }
 
 Routine Stages::FadeAudioListener(bool enable, float myTime) {
-  AudioSystem& audio = engine().System<AudioSystem>();
-  const float start = audio.listenerVolume();
-  const float target = enable ? 1.0f : 0.0f;
-  for (float t = 0; t < 1.0f;) {
-    audio.SetListenerVolume(start + (target - start) * t);
-    co_await NextFrame();
-    t += engine().clock().deltaTime() / myTime;
-  }
+  return ListenerFade::Run(engine(), enable ? 1.0f : 0.0f, myTime);
 }
 
 }  // namespace hush

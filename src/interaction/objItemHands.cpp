@@ -186,20 +186,8 @@ void objItemHands::CallGhost() {
   ghost->SetFollowPosition(at);
 }
 
-bool objItemHands::Use() {
+void objItemHands::PlayUse() {
   if (Animator* a = Animator_.get()) a->CrossFadeInFixedTime("Use", 0.01f);
-  if (useableCounter_ <= 0) return true;
-  if (useableCounter_ == 1) {
-    DestroyUsed();
-    return false;
-  }
-  --useableCounter_;
-  return true;
-}
-
-void objItemHands::UseUp() {
-  if (Animator* a = Animator_.get()) a->CrossFadeInFixedTime("Use", 0.01f);
-  DestroyUsed();
 }
 
 void objItemHands::DestroyUsed() {

@@ -6,10 +6,10 @@
 
 #include <vector>
 
+#include "interaction/UsableItem.h"
 #include "platform/reflect/Role.h"
 #include "platform/reflect/TypeOf.h"
 #include "platform/routine/Routine.h"
-#include "platform/scene/Component.h"
 #include "roles/GhostHearingRole.h"
 #include "roles/HandItemRole.h"
 #include "roles/InteractableActionRole.h"
@@ -25,8 +25,8 @@ class MeshRenderer;
 class Rigidbody;
 class SpriteRenderer;
 
-class objItemHands : public Behaviour, public InteractableActionRole, public HandItemRole {
-  HUSH_COMPONENT(objItemHands, Behaviour)
+class objItemHands : public UsableItem, public InteractableActionRole, public HandItemRole {
+  HUSH_COMPONENT(objItemHands, UsableItem)
  public:
   static void Reflect(TypeBuilder<objItemHands>& t);
 
@@ -36,8 +36,6 @@ class objItemHands : public Behaviour, public InteractableActionRole, public Han
   Vec3 GrabPosition_{0, 0, 0}, GrabRotation_{0, 0, 0};
   /// Seconds of a move into the hand or between poses.
   float lerpTime_ = 0.5f;
-  /// Uses left; 0 or less: unlimited.
-  int useableCounter_ = 1;
   /// Overlaps of the held item with solid scene colliders.
   int CollisionCount_ = 0;
   /// The item rides on a drawer.
@@ -68,10 +66,6 @@ class objItemHands : public Behaviour, public InteractableActionRole, public Han
   /// Moves to the presentation pose; ExitGrab returns after 0.9 s.
   void Grab();
   void ExitGrab();
-  /// Used for an unlock; true when the item stays in the hand.
-  bool Use();
-  /// Used up: destroyed.
-  void UseUp();
   /// The held item overlaps solid scene geometry.
   bool IsColliding() const { return CollisionCount_ > 0; }
   /// A move is running.
@@ -92,7 +86,8 @@ class objItemHands : public Behaviour, public InteractableActionRole, public Han
  private:
   void LerpToPosition(const Vec3& position, const Vec3& euler, float seconds);
   void StartMove(const Vec3& position, const Vec3& euler, float seconds);
-  void DestroyUsed();
+  void PlayUse() override;
+  void DestroyUsed() override;
   void FadeTo(float alpha);
   void CallGhost();
   static bool CountsAsSolid(const Collider& other);

@@ -153,20 +153,8 @@ Routine objItemInventory::DelayedReturn(float wait) {
   co_await NextFrame();
 }
 
-bool objItemInventory::Use() {
+void objItemInventory::PlayUse() {
   if (Animator* a = Animator_.get()) a->Play("Use");
-  if (useableCounter_ <= 0) return true;
-  if (useableCounter_ == 1) {
-    DestroyUsed();
-    return false;
-  }
-  --useableCounter_;
-  return true;
-}
-
-void objItemInventory::UseUp() {
-  if (Animator* a = Animator_.get()) a->Play("Use");
-  DestroyUsed();
 }
 
 void objItemInventory::DestroyUsed() {

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "interaction/UsableItem.h"
 #include "platform/reflect/TypeOf.h"
 #include "platform/routine/Routine.h"
-#include "platform/scene/Component.h"
 #include "roles/InteractableActionRole.h"
 
 namespace hush {
@@ -19,8 +19,8 @@ class Inventory;
 class MeshRenderer;
 class SpriteRenderer;
 
-class objItemInventory : public Behaviour, public InteractableActionRole {
-  HUSH_COMPONENT(objItemInventory, Behaviour)
+class objItemInventory : public UsableItem, public InteractableActionRole {
+  HUSH_COMPONENT(objItemInventory, UsableItem)
  public:
   static void Reflect(TypeBuilder<objItemInventory>& t);
 
@@ -35,8 +35,6 @@ class objItemInventory : public Behaviour, public InteractableActionRole {
   Vec3 GrabPosition_{0, 0, 0}, GrabRotation_{0, 0, 0};
   /// Seconds of each move.
   float lerpTime_ = 0.5f;
-  /// Uses left; 0 or less: unlimited.
-  int useableCounter_ = 1;
   Ref<Animator> Animator_;
   /// Parent before pickup.
   Ref<GameObject> originalParent_;
@@ -60,10 +58,6 @@ class objItemInventory : public Behaviour, public InteractableActionRole {
   /// Moves before the player at full size; ExitGrab returns it after 0.3 s.
   void Grab();
   void ExitGrab(bool fadeOut);
-  /// Used for an unlock; true when the item stays.
-  bool Use();
-  /// Used up: destroyed.
-  void UseUp();
   /// Stops moving, returns to its original parent with its colliders on.
   void Drop();
   void FadeIn();
@@ -82,7 +76,8 @@ class objItemInventory : public Behaviour, public InteractableActionRole {
   void LerpToPosition(const Vec3& position, const Vec3& euler, const Vec3& scale);
   void StartMove(const Vec3& position, const Vec3& euler, const Vec3& scale);
   void FadeTo(float alpha);
-  void DestroyUsed();
+  void PlayUse() override;
+  void DestroyUsed() override;
   void SetColliders(bool on);
   Routine DelayedReturn(float wait);
   Routine DestroyRoutine();

@@ -1,9 +1,7 @@
 #include "menus/FadeTo.h"
 
-#include "menus/AlphaFade.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/scene/Engine.h"
 
 namespace hush {
 
@@ -33,7 +31,7 @@ void FadeTo::Awake() {
   if (fadeOutOnStart_) setMinAlpha();
 }
 
-float FadeTo::alpha() const {
+float FadeTo::CurrentAlpha() {
   const SpriteRenderer* s = spriteRen.get();
   return s ? s->color.w : origCol.w;
 }
@@ -41,31 +39,6 @@ float FadeTo::alpha() const {
 void FadeTo::SetAlpha(float aValue) {
   if (SpriteRenderer* s = spriteRen.get())
     s->color = Color(origCol.x, origCol.y, origCol.z, aValue);
-}
-
-void FadeTo::StartFade(float target) {
-  StopRoutine(FadeRoutine_);
-  FadeRoutine_ = StartRoutine(FadeToAlpha(target, time));
-}
-
-void FadeTo::setMaxAlpha() {
-  StartFade(maxAlpha);
-}
-void FadeTo::setMinAlpha() {
-  StartFade(minAlpha);
-}
-
-Routine FadeTo::FadeToAlpha(float aValue, float aTime) {
-  busy_ = true;
-  co_await AlphaFade::Run(engine().clock(), alpha(), aValue, aTime,
-                          [this](float a) { SetAlpha(a); });
-  busy_ = false;
-  co_await NextFrame();
-}
-
-Routine FadeTo::AutoLoop() {
-  return AlphaFade::Loop(
-      time, [this](float a) { SetAlpha(a); }, [this] { setMaxAlpha(); }, [this] { setMinAlpha(); });
 }
 
 }  // namespace hush

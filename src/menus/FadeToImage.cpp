@@ -1,8 +1,6 @@
 #include "menus/FadeToImage.h"
 
-#include "menus/AlphaFade.h"
 #include "platform/reflect/TypeBuilder.h"
-#include "platform/scene/Engine.h"
 #include "platform/ui/UiImage.h"
 
 namespace hush {
@@ -32,30 +30,16 @@ void FadeToImage::Start() {
   if (autoLoop_) StartRoutine(AutoLoop());
 }
 
+float FadeToImage::CurrentAlpha() {
+  Remember();
+  const UiImage* image = Image_.get();
+  return image ? image->color.w : origCol.w;
+}
+
 void FadeToImage::SetAlpha(float aValue) {
   // A fade asked for before Start must not take the colour it is about to change.
   Remember();
   if (UiImage* i = Image_.get()) i->color = Color(origCol.x, origCol.y, origCol.z, aValue);
-}
-
-void FadeToImage::setMaxAlpha() {
-  StartRoutine(FadeToAlpha(maxAlpha, time));
-}
-void FadeToImage::setMinAlpha() {
-  StartRoutine(FadeToAlpha(minAlpha, time));
-}
-
-Routine FadeToImage::FadeToAlpha(float aValue, float aTime) {
-  Remember();
-  const UiImage* image = Image_.get();
-  const float start = image ? image->color.w : origCol.w;
-  co_await AlphaFade::Run(engine().clock(), start, aValue, aTime, [this](float a) { SetAlpha(a); });
-  co_await NextFrame();
-}
-
-Routine FadeToImage::AutoLoop() {
-  return AlphaFade::Loop(
-      time, [this](float a) { SetAlpha(a); }, [this] { setMaxAlpha(); }, [this] { setMinAlpha(); });
 }
 
 }  // namespace hush

@@ -4,9 +4,6 @@
 
 #include <cmath>
 
-#include "core/SaveSlots.h"
-#include "core/SaveTypeGame.h"
-#include "core/SaveTypePlayer.h"
 #include "core/Settings.h"
 #include "menus/AdService.h"
 #include "menus/BrightnessPanel.h"
@@ -20,6 +17,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/ListenerFade.h"
 #include "platform/base/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/reflect/TypeBuilder.h"
@@ -100,12 +98,8 @@ void MainMenu::Reflect(TypeBuilder<MainMenu>& t) {
       .Method("SettingsMenu_ClickLevel", &MainMenu::SettingsMenu_ClickLevel)
       .Method("SettingsMenu_ClickGraphics", &MainMenu::SettingsMenu_ClickGraphics)
       .Method("ShowDescription", &MainMenu::ShowDescription)
-      .Method("SavegameMenu_Block_1", &MainMenu::SavegameMenu_Block_1)
-      .Method("SavegameMenu_Block_2", &MainMenu::SavegameMenu_Block_2)
-      .Method("SavegameMenu_Block_3", &MainMenu::SavegameMenu_Block_3)
-      .Method("SavegameMenu_DeleteBlock_1", &MainMenu::SavegameMenu_DeleteBlock_1)
-      .Method("SavegameMenu_DeleteBlock_2", &MainMenu::SavegameMenu_DeleteBlock_2)
-      .Method("SavegameMenu_DeleteBlock_3", &MainMenu::SavegameMenu_DeleteBlock_3)
+      .Method("SavegameMenu_Block", &MainMenu::SavegameMenu_Block)
+      .Method("SavegameMenu_DeleteBlock", &MainMenu::SavegameMenu_DeleteBlock)
       .Method("SavegameMenu_DeleteYes", &MainMenu::SavegameMenu_DeleteYes)
       .Method("SavegameMenu_DeleteNo", &MainMenu::SavegameMenu_DeleteNo)
       .Method("SavegameMenu_Back", &MainMenu::SavegameMenu_Back)
@@ -440,7 +434,8 @@ void MainMenu::DeleteSaveGame(int Slot_) {
   SaveSlotButtons::Delete(engine().System<SaveSerializer>().store(), Slot_);
 }
 
-void MainMenu::SelectSlot(int slot) {
+void MainMenu::SavegameMenu_Block(int slot) {
+  if (!SaveSlotButtons::Known(slot, "MainMenu.SavegameMenu_Block")) return;
   ShowPanel(SavegameMenu_, false);
   ShowPanel(SelectMenu_, true);
   if (Settings* s = Settings_.get())
@@ -448,30 +443,11 @@ void MainMenu::SelectSlot(int slot) {
   Click();
 }
 
-void MainMenu::SavegameMenu_Block_1() {
-  SelectSlot(1);
-}
-void MainMenu::SavegameMenu_Block_2() {
-  SelectSlot(2);
-}
-void MainMenu::SavegameMenu_Block_3() {
-  SelectSlot(3);
-}
-
-void MainMenu::AskDelete(int slot) {
+void MainMenu::SavegameMenu_DeleteBlock(int slot) {
+  if (!SaveSlotButtons::Known(slot, "MainMenu.SavegameMenu_DeleteBlock")) return;
   DeleteBlock = slot;
   if (GameObject* c = Child(SavegameMenu_, "ConfirmDelete")) c->SetActive(true);
   Click();
-}
-
-void MainMenu::SavegameMenu_DeleteBlock_1() {
-  AskDelete(1);
-}
-void MainMenu::SavegameMenu_DeleteBlock_2() {
-  AskDelete(2);
-}
-void MainMenu::SavegameMenu_DeleteBlock_3() {
-  AskDelete(3);
 }
 
 void MainMenu::SavegameMenu_DeleteYes() {
@@ -664,16 +640,9 @@ void MainMenu::Update() {
 
 void MainMenu::LoadGame() {
   Settings* s = Settings_.get();
-  if (!s || !s->loadNextStage) {
-    if (s) s->actStage = 0;
-    StartRoutine(LoadYourAsyncScene(newGameScene));
-    return;
-  }
-  SaveTypeGame header;
-  SaveTypePlayer player;
-  const bool found = SaveSlots::Read(engine().System<SaveSerializer>().store(), s->SavegameSlot_,
-                                     header, player) == SaveSlots::Found::Loaded;
-  StartRoutine(LoadYourAsyncScene(found && !header.Scene_.empty() ? header.Scene_ : newGameScene));
+  if (s && !s->loadNextStage) s->actStage = 0;
+  StartRoutine(LoadYourAsyncScene(
+      SaveSlotButtons::SceneToPlay(engine().System<SaveSerializer>().store(), s, newGameScene)));
 }
 
 Routine MainMenu::LoadYourAsyncScene(std::string sceneName) {
@@ -722,17 +691,7 @@ Routine MainMenu::LoadYourAsyncScene(std::string sceneName) {
 }
 
 Routine MainMenu::FadeAudioListener(bool enable, float myTime) {
-  AudioSystem& audio = engine().System<AudioSystem>();
-  const float target = enable ? 1.0f : 0.0f;
-  const float start = audio.listenerVolume();
-  float t = 0;
-  audio.SetListenerVolume(start);
-  for (;;) {
-    co_await NextFrame();
-    t = myTime > 0 ? t + engine().clock().deltaTime() / myTime : 1.0f;
-    if (t >= 1.0f) co_return;
-    audio.SetListenerVolume(start + (target - start) * t);
-  }
+  return ListenerFade::Run(engine(), enable ? 1.0f : 0.0f, myTime);
 }
 
 }  // namespace hush

@@ -95,12 +95,11 @@ class MainMenu : public Behaviour, public GamepadMenuRole {
   void SettingsMenu_ClickLevel();
   void SettingsMenu_ClickGraphics();
   void ShowDescription(int option);
-  void SavegameMenu_Block_1();
-  void SavegameMenu_Block_2();
-  void SavegameMenu_Block_3();
-  void SavegameMenu_DeleteBlock_1();
-  void SavegameMenu_DeleteBlock_2();
-  void SavegameMenu_DeleteBlock_3();
+  /// Save panel off, select panel on, with `slot` (1..3) the game's slot; another number is
+  /// refused with a warning.
+  void SavegameMenu_Block(int slot);
+  /// Asks to confirm deleting `slot` (1..3); another number is refused with a warning.
+  void SavegameMenu_DeleteBlock(int slot);
   void SavegameMenu_DeleteYes();
   void SavegameMenu_DeleteNo();
   void SavegameMenu_Back();
@@ -133,6 +132,7 @@ class MainMenu : public Behaviour, public GamepadMenuRole {
   void UpdateWorldPoints();
   void UpdateDetailsText();
   Routine LoadYourAsyncScene(std::string sceneName);
+  /// Fades the game's sound in (`enable`) or out over `myTime` seconds of game time.
   Routine FadeAudioListener(bool enable, float myTime);
 
   /// Goes back one panel, as Escape does; false on the start panel (nothing to go back to).
@@ -144,8 +144,6 @@ class MainMenu : public Behaviour, public GamepadMenuRole {
  private:
   void Click();
   void EnterOptions();
-  void SelectSlot(int slot);
-  void AskDelete(int slot);
   void CrossFadeCamera(const char* state, float normalized);
   void SetPoints(UiImage* image, int value, int count);
   static void SetText(Text* t, const std::string& s);

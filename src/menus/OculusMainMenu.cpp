@@ -2,15 +2,13 @@
 
 #include <fmt/format.h>
 
-#include "core/SaveSlots.h"
-#include "core/SaveTypeGame.h"
-#include "core/SaveTypePlayer.h"
 #include "core/Settings.h"
 #include "menus/MenuTexts.h"
 #include "menus/Panels.h"
 #include "menus/SaveSlotButtons.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/ListenerFade.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/save/SaveSerializer.h"
 #include "platform/scene/Engine.h"
@@ -45,12 +43,8 @@ void OculusMainMenu::Reflect(TypeBuilder<OculusMainMenu>& t) {
       .Method("SettingsMenu_DifficultyLeft", &OculusMainMenu::SettingsMenu_DifficultyLeft)
       .Method("SettingsMenu_DifficultyRight", &OculusMainMenu::SettingsMenu_DifficultyRight)
       .Method("SavegameMenu_Back", &OculusMainMenu::SavegameMenu_Back)
-      .Method("SavegameMenu_Block_1", &OculusMainMenu::SavegameMenu_Block_1)
-      .Method("SavegameMenu_Block_2", &OculusMainMenu::SavegameMenu_Block_2)
-      .Method("SavegameMenu_Block_3", &OculusMainMenu::SavegameMenu_Block_3)
-      .Method("SavegameMenu_DeleteBlock_1", &OculusMainMenu::SavegameMenu_DeleteBlock_1)
-      .Method("SavegameMenu_DeleteBlock_2", &OculusMainMenu::SavegameMenu_DeleteBlock_2)
-      .Method("SavegameMenu_DeleteBlock_3", &OculusMainMenu::SavegameMenu_DeleteBlock_3)
+      .Method("SavegameMenu_Block", &OculusMainMenu::SavegameMenu_Block)
+      .Method("SavegameMenu_DeleteBlock", &OculusMainMenu::SavegameMenu_DeleteBlock)
       .Method("SavegameMenu_DeleteYes", &OculusMainMenu::SavegameMenu_DeleteYes)
       .Method("SavegameMenu_DeleteNo", &OculusMainMenu::SavegameMenu_DeleteNo)
       .Method("UpdateSaveSlots", &OculusMainMenu::UpdateSaveSlots)
@@ -76,7 +70,7 @@ void OculusMainMenu::Start() {
   SaveGameCheck();
   if (Settings* s = Settings_.get()) s->StopXR();
   e.System<AudioSystem>().SetListenerVolume(0.0f);
-  StartRoutine(FadeListener(true, 1.0f));
+  StartRoutine(ListenerFade::Run(e, 1.0f, 1.0f));
 }
 
 void OculusMainMenu::Click() {
@@ -152,7 +146,8 @@ void OculusMainMenu::SavegameMenu_Back() {
   Click();
 }
 
-void OculusMainMenu::Pick(int slot) {
+void OculusMainMenu::SavegameMenu_Block(int slot) {
+  if (!SaveSlotButtons::Known(slot, "OculusMainMenu.SavegameMenu_Block")) return;
   ShowPanel(SavegameMenu_, false);
   if (Settings* s = Settings_.get())
     SaveSlotButtons::Choose(*s, slot, {SaveGame1, SaveGame2, SaveGame3});
@@ -160,31 +155,12 @@ void OculusMainMenu::Pick(int slot) {
   Click();
 }
 
-void OculusMainMenu::SavegameMenu_Block_1() {
-  Pick(1);
-}
-void OculusMainMenu::SavegameMenu_Block_2() {
-  Pick(2);
-}
-void OculusMainMenu::SavegameMenu_Block_3() {
-  Pick(3);
-}
-
-void OculusMainMenu::AskDelete(int slot) {
+void OculusMainMenu::SavegameMenu_DeleteBlock(int slot) {
+  if (!SaveSlotButtons::Known(slot, "OculusMainMenu.SavegameMenu_DeleteBlock")) return;
   DeleteBlock = slot;
   ShowPanel(SavegameMenu_, false);
   ShowPanel(DeleteSavegameMenu_, true);
   Click();
-}
-
-void OculusMainMenu::SavegameMenu_DeleteBlock_1() {
-  AskDelete(1);
-}
-void OculusMainMenu::SavegameMenu_DeleteBlock_2() {
-  AskDelete(2);
-}
-void OculusMainMenu::SavegameMenu_DeleteBlock_3() {
-  AskDelete(3);
 }
 
 void OculusMainMenu::SavegameMenu_DeleteYes() {
@@ -220,28 +196,19 @@ void OculusMainMenu::DeleteSaveGame(int Slot_) {
 
 void OculusMainMenu::LoadGame() {
   Settings* s = Settings_.get();
-  std::string scene = newGameScene;
-  if (!s || !s->loadNextStage) {
-    if (s) {
-      s->Ammunition_ = 0;
-      s->actStage = 0;
-    }
-  } else {
-    SaveTypeGame header;
-    SaveTypePlayer player;
-    if (SaveSlots::Read(engine().System<SaveSerializer>().store(), s->SavegameSlot_, header,
-                        player) == SaveSlots::Found::Loaded &&
-        !header.Scene_.empty())
-      scene = header.Scene_;
+  if (s && !s->loadNextStage) {
+    s->Ammunition_ = 0;
+    s->actStage = 0;
   }
-  StartRoutine(LoadScene(scene));
+  StartRoutine(LoadScene(
+      SaveSlotButtons::SceneToPlay(engine().System<SaveSerializer>().store(), s, newGameScene)));
 }
 
 Routine OculusMainMenu::LoadScene(std::string name) {
   ShowPanel(MainMenu_, false);
   ShowPanel(SavegameMenu_, false);
   if (Player* p = Player_.get()) p->CloseEyes();
-  StartRoutine(FadeListener(false, 1.0f));
+  StartRoutine(ListenerFade::Run(engine(), 0.0f, 1.0f));
   co_await Wait(0.1f);
   loading_ = engine().scenes().LoadSceneAsync(name);
   while (!loading_->isDone()) co_await NextFrame();
@@ -250,19 +217,6 @@ Routine OculusMainMenu::LoadScene(std::string name) {
     ShowPanel(MainMenu_, true);
     if (Player* p = Player_.get()) p->OpenEyes();
     engine().System<AudioSystem>().SetListenerVolume(1.0f);
-  }
-}
-
-Routine OculusMainMenu::FadeListener(bool in, float seconds) {
-  AudioSystem& audio = engine().System<AudioSystem>();
-  const float target = in ? 1.0f : 0.0f;
-  const float start = audio.listenerVolume();
-  audio.SetListenerVolume(start);
-  for (float t = 0;;) {
-    co_await NextFrame();
-    t = seconds > 0 ? t + engine().clock().deltaTime() / seconds : 1.0f;
-    if (t >= 1.0f) co_return;
-    audio.SetListenerVolume(start + (target - start) * t);
   }
 }
 

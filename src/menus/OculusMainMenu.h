@@ -48,12 +48,11 @@ class OculusMainMenu : public Behaviour {
   void SettingsMenu_DifficultyLeft();
   void SettingsMenu_DifficultyRight();
   void SavegameMenu_Back();
-  void SavegameMenu_Block_1();
-  void SavegameMenu_Block_2();
-  void SavegameMenu_Block_3();
-  void SavegameMenu_DeleteBlock_1();
-  void SavegameMenu_DeleteBlock_2();
-  void SavegameMenu_DeleteBlock_3();
+  /// Save panel off, `slot` (1..3) the game's slot, and the level loads; another number is
+  /// refused with a warning.
+  void SavegameMenu_Block(int slot);
+  /// Asks to confirm deleting `slot` (1..3); another number is refused with a warning.
+  void SavegameMenu_DeleteBlock(int slot);
   void SavegameMenu_DeleteYes();
   void SavegameMenu_DeleteNo();
 
@@ -67,10 +66,7 @@ class OculusMainMenu : public Behaviour {
  private:
   void Click();
   void UpdateTexts();
-  void Pick(int slot);
-  void AskDelete(int slot);
   Routine LoadScene(std::string name);
-  Routine FadeListener(bool in, float seconds);
   std::shared_ptr<SceneOperation> loading_;
 };
 

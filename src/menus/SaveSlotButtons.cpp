@@ -6,6 +6,7 @@
 #include "core/SaveTypeGame.h"
 #include "core/SaveTypePlayer.h"
 #include "core/Settings.h"
+#include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Text.h"
 
@@ -42,10 +43,27 @@ void SaveSlotButtons::Fill(GameObject& panel, const SaveStore& store, const Used
   }
 }
 
+bool SaveSlotButtons::Known(int slot, std::string_view caller) {
+  if (slot >= 1 && slot <= kSlots) return true;
+  log::Warning("{}: there is no save slot {} (slots are 1 to {}); nothing done", caller, slot,
+               kSlots);
+  return false;
+}
+
 void SaveSlotButtons::Choose(Settings& settings, int slot, const Used& used) {
   if (slot < 1 || slot > kSlots) return;
   settings.SavegameSlot_ = slot;
   settings.loadNextStage = used[slot - 1];
+}
+
+std::string SaveSlotButtons::SceneToPlay(const SaveStore& store, const Settings* settings,
+                                         const std::string& newGameScene) {
+  if (!settings || !settings->loadNextStage) return newGameScene;
+  SaveTypeGame header;
+  SaveTypePlayer player;
+  const bool found =
+      SaveSlots::Read(store, settings->SavegameSlot_, header, player) == SaveSlots::Found::Loaded;
+  return found && !header.Scene_.empty() ? header.Scene_ : newGameScene;
 }
 
 void SaveSlotButtons::Delete(SaveStore& store, int slot) {

@@ -3,6 +3,8 @@
 // it (with the date and time of the save that continuing loads), a free one a new game.
 
 #include <array>
+#include <string>
+#include <string_view>
 
 namespace hush {
 
@@ -17,6 +19,9 @@ class SaveSlotButtons {
   /// Whether each slot holds a save; index 0 is slot 1.
   using Used = std::array<bool, kSlots>;
 
+  /// True for a slot 1..kSlots; another number logs one warning naming `caller` (the
+  /// menu method a scene button called with it).
+  static bool Known(int slot, std::string_view caller);
   /// Reads which slots hold a save.
   static Used Check(const SaveStore& store);
   /// Under `panel`: "GameBlock_N_New" shown for a free slot, "GameBlock_N_Load" for a used one,
@@ -24,6 +29,10 @@ class SaveSlotButtons {
   static void Fill(GameObject& panel, const SaveStore& store, const Used& used);
   /// Makes `slot` (1..kSlots) the game's slot; the game continues it when it holds a save.
   static void Choose(Settings& settings, int slot, const Used& used);
+  /// The scene a chosen slot plays: the scene of its newest save when the game continues it
+  /// (`loadNextStage`) and that save reads, otherwise `newGameScene`; also without settings.
+  static std::string SceneToPlay(const SaveStore& store, const Settings* settings,
+                                 const std::string& newGameScene);
   /// Deletes the save in `slot`; a number outside 1..kSlots does nothing.
   static void Delete(SaveStore& store, int slot);
 };

@@ -15,6 +15,7 @@
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/vr/VrRuntime.h"
 #include "player/EditorMouseLook.h"
 #include "player/RBCharacterController.h"
 #include "roles/HandItemRole.h"
@@ -213,6 +214,7 @@ void Player::FindSettings() {
 }
 
 void Player::Update() {
+  FollowHeadsetSession();
   if (!alive || !isMoving) return;
   if (engine().clock().time() < wakeUpEnds_) return;
   const float speed = cc_ ? glm::length(cc_->velocity()) * HeadBobSpeed_ : 0.0f;
@@ -310,6 +312,58 @@ void Player::InitControlsOculusVR() {
   SetUpVrCommon();
   SetUpMovement(MovementKind::Oculus);
   if (RBCC_) RBCC_->_dampXMovement = true;
+  headsetControls_ = true;
+  headsetFlat_ = false;
+}
+
+// The headset's controls need a running session: once the runtime has let it go (closed by
+// the headset, lost, or never there) the flat view gets the standard controls, and a session
+// that runs again gets the headset's back. A loader still starting up is not a loss.
+void Player::FollowHeadsetSession() {
+  if (!headsetControls_) return;
+  const VrRuntime* vr = engine().FindSystem<VrRuntime>();
+  if (!vr) return;
+  const bool gone = !vr->loaderActive() && !vr->initializing();
+  if (gone == headsetFlat_ || (!gone && !vr->subsystemsRunning())) return;
+  if (gone) {
+    SetUpFlatAfterHeadset();
+    headsetFlat_ = true;
+    return;
+  }
+  if (InteractionsRole* i = Interactions_.get())
+    i->SetInteractionDistance(i->interactionDistance() + kVrReachBonus);
+  if (Interface_) {
+    if (GameObject* t = Interface_->Find("TouchControls")) t->SetActive(false);
+    if (GameObject* m = Interface_->Find("VRMenu")) m->SetActive(true);
+  }
+  if (InteractionsRole* i = Interactions_.get()) i->SetInputMode(5);
+  SetUpMovement(MovementKind::Oculus);
+  if (RBCC_) RBCC_->_dampXMovement = true;
+  headsetFlat_ = false;
+}
+
+void Player::SetUpFlatAfterHeadset() {
+  if (InteractionsRole* i = Interactions_.get()) {
+    i->SetInputMode(1);
+    i->SetInteractionDistance(i->interactionDistance() - kVrReachBonus);
+  }
+  SetUpMovement(MovementKind::Touch);
+  if (RBCC_) RBCC_->_dampXMovement = false;
+  if (Interface_) {
+    if (GameObject* m = Interface_->Find("VRMenu")) m->SetActive(false);
+  }
+  ActivateInterfaceChild("TouchControls");
+  // The head's last pose would leave the flat view tilted: its heading goes to the body, its
+  // pitch stays on the camera, the roll goes.
+  GameObject* cam = camera_.get();
+  GameObject* body = BodyTransform_.get();
+  if (!cam || !body) return;
+  const Vec3 view = cam->transform().eulerAngles();
+  body->transform().SetEulerAngles(Vec3(0, view.y, 0));
+  for (GameObject* o = cam->parent(); o && o != body; o = o->parent())
+    o->transform().SetLocalRotation(Quat(1, 0, 0, 0));
+  const float pitch = view.x > 180.0f ? view.x - 360.0f : view.x;
+  cam->transform().SetLocalEulerAngles(Vec3(std::clamp(pitch, -80.0f, 80.0f), 0, 0));
 }
 
 void Player::EnableControls() {

@@ -25,6 +25,7 @@
 namespace hush {
 
 class Animator;
+class VrRuntime;
 class CharacterController;
 class RBCharacterController;
 class Settings;
@@ -139,6 +140,8 @@ class Player : public Behaviour, public PlayerRole {
   void FindSettings();
   void SetUpMovement(MovementKind kind);
   void SetUpVrCommon();
+  void FollowHeadsetSession();
+  void SetUpFlatAfterHeadset();
   void ActivateInterfaceChild(const char* name);
   void FadeEyes(float seconds, bool close);
   void DamageEffect(int hp);
@@ -158,7 +161,9 @@ class Player : public Behaviour, public PlayerRole {
   /// The movement components on the root, one per control mode.
   std::vector<RoleRef<MovementRole>> movements_;
   float heartbeatVolume_ = 1.0f;  // the heartbeat's authored volume
-  double wakeUpEnds_ = 0;         // game time the wake-up animation ends
+  // The headset mode's controls are set up; the session has gone and the desktop ones stand in.
+  bool headsetControls_ = false, headsetFlat_ = false;
+  double wakeUpEnds_ = 0;  // game time the wake-up animation ends
 };
 
 }  // namespace hush

@@ -20,7 +20,9 @@ void VrHeadset::Untrack(HeadTracking* h) {
 
 void VrHeadset::Simulate() {
   VrRuntime& vr = engine().System<VrRuntime>();
-  const InputSystem& in = engine().System<InputSystem>();
+  InputSystem& in = engine().System<InputSystem>();
+  // The mouse stands in for the head only once it is captured; a click captures it.
+  if (in.GetMouseButtonDown(0) && !in.cursorLocked()) in.SetCursorLocked(true);
   yaw_ += in.GetAxisRaw("Mouse X") * degreesPerMouseUnit;
   pitch_ = std::clamp(pitch_ - in.GetAxisRaw("Mouse Y") * degreesPerMouseUnit, -85.0f, 85.0f);
   vr.SetHeadPose(Vec3(0), QuatFromEuler(Vec3(pitch_, yaw_, 0)));

@@ -330,13 +330,20 @@ TEST(Runner, ReportsResidentMemoryOnRunTime) {
 }
 
 // A walkTo line steers the player with the keys and the mouse along the navigation mesh, from
-// one room of the shipped ghost house into another, opening the closed door on the way.
+// one room of the shipped ghost house into another, opening the closed door on the way. Told
+// to act on that door afterwards, it leaves the open door open.
 TEST(Runner, WalkToSteersThePlayerThroughAClosedDoor) {
-  const fs::path input = Write("walk.jsonl", "{\"t\": 0.2, \"walkTo\": [6, 1, -5]}\n");
+  const fs::path input = Write("walk.jsonl",
+                               "{\"t\": 0.2, \"walkTo\": [6, 1, -5]}\n"
+                               "{\"t\": 0.2, \"walkTo\": \"/DoorSouth\", \"act\": true}\n"
+                               "{\"t\": 0.2, \"walkTo\": [6, 1, -5]}\n");
   const fs::path dump = Temp() / "walk.json";
-  const RunResult r = Hush("--headless --scene GhostHouse --seconds 15 --dt 0.0333 --input " +
+  const RunResult r = Hush("--headless --scene GhostHouse --seconds 20 --dt 0.0333 --input " +
                            input.string() + " --dump " + dump.string());
   ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("walkTo (input line 1): gave up"), std::string::npos) << r.out;
+  EXPECT_EQ(Count(r.out, "Interactable:Action"), 1) << "the door was shut and opened again\n"
+                                                    << r.out;
   std::ifstream in(dump);
   const nlohmann::json d = nlohmann::json::parse(in);
   for (const auto& o : d["objects"]) {

@@ -2,43 +2,18 @@
 // the developer level, which carries a settings object of its own.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
-#include "GameWorld.h"
+#include "RunnerDump.h"
 
 namespace hush::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs the runner with `args` and its own data folder; the exit status and what it printed.
-int Hush(const std::string& args, const std::string& dataDir, std::string& out) {
-  const std::string log = dataDir + "/run.txt";
-  const std::string cmd = std::string(std::getenv("HUSH_BUILD_DIR")) + "/hush " + args +
-                          " --data-dir " + dataDir + " > " + log + " 2>&1";
-  const int raw = std::system(cmd.c_str());
-  std::stringstream ss;
-  ss << std::ifstream(log).rdbuf();
-  out = ss.str();
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
-
-const nlohmann::json* Component(const nlohmann::json& dump, const std::string& path,
-                                const std::string& type) {
-  for (const auto& o : dump["objects"]) {
-    if (o["path"] != path) continue;
-    for (const auto& c : o["components"])
-      if (c["type"] == type) return &c["fields"];
-  }
-  return nullptr;
-}
 
 // The first scene lists its settings object after the object that moves on to the level;
 // the level lists its own copy (slot 1, continuing) after its manager. The player's choices
@@ -49,23 +24,22 @@ TEST(LevelRun, ALevelsSettingsCopyChangesNothing) {
       {"name": "Go", "components": [{"type": "OnStartLoadLevel", "_LevelName": "DevLevelSettings"}]},
       {"name": "Settings", "tag": "Settings", "components": [{"type": "Settings",
         "_SavegameSlot": 3, "actStage": 0, "loadNextStage": false, "difficulty": 4}]}]})";
-  std::string out;
-  ASSERT_EQ(Hush("--headless --scene-file " + dir + "/first.json --seconds 1.2 --dump " + dir +
-                     "/dump.json",
-                 dir, out),
-            0)
-      << out;
+  const RunnerResult r =
+      RunHush("--headless --scene-file " + ShellQuote(dir + "/first.json") + " --seconds 1.2", dir);
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(r.dumps.size(), 1u) << r.out;
+  const std::string& out = r.out;
   EXPECT_NE(out.find("Scene loaded: DevLevelSettings"), std::string::npos) << out;
   EXPECT_NE(out.find("Saved!"), std::string::npos) << out;
   EXPECT_EQ(out.find("Savegame could not be read"), std::string::npos) << out;
   EXPECT_TRUE(fs::exists(dir + "/Savegame_3%2FSaveGame.sav"));
   EXPECT_FALSE(fs::exists(dir + "/Savegame_1%2FSaveGame.sav"));
-  const nlohmann::json dump = nlohmann::json::parse(std::ifstream(dir + "/dump.json"));
-  const nlohmann::json* m = Component(dump, "/Management", "Management");
+  const nlohmann::json& dump = r.dumps[0];
+  const nlohmann::json* m = DumpFields(dump, "/Management", "Management");
   ASSERT_NE(m, nullptr);
   EXPECT_FALSE((*m)["_Settings"].is_null()) << "the manager keeps the live settings";
   EXPECT_EQ((*m)["_DevMode"], false);
-  const nlohmann::json* s = Component(dump, "/Settings", "Settings");
+  const nlohmann::json* s = DumpFields(dump, "/Settings", "Settings");
   ASSERT_NE(s, nullptr);
   EXPECT_EQ((*s)["_SavegameSlot"], 3);
   EXPECT_EQ((*s)["difficulty"], 4);
@@ -80,15 +54,12 @@ TEST(LevelRun, AHeadsetBuildsSettingsListedLastReachesEveryone) {
         {"type": "Management", "Stage": 0}, {"type": "Stages"}]},
       {"name": "Player", "template": "player"},
       {"name": "Settings", "tag": "Settings", "components": [{"type": "Settings", "OculusVR": true}]}]})";
-  std::string out;
-  ASSERT_EQ(
-      Hush("--headless --scene-file " + dir + "/level.json --frames 3 --dump " + dir + "/dump.json",
-           dir, out),
-      0)
-      << out;
-  const nlohmann::json dump = nlohmann::json::parse(std::ifstream(dir + "/dump.json"));
-  const nlohmann::json* p = Component(dump, "/Player", "Player");
-  const nlohmann::json* st = Component(dump, "/Management", "Stages");
+  const RunnerResult r =
+      RunHush("--headless --scene-file " + ShellQuote(dir + "/level.json") + " --frames 3", dir);
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(r.dumps.size(), 1u) << r.out;
+  const nlohmann::json* p = DumpFields(r.dumps[0], "/Player", "Player");
+  const nlohmann::json* st = DumpFields(r.dumps[0], "/Management", "Stages");
   ASSERT_TRUE(p && st);
   EXPECT_EQ((*p)["useVR"], true);
   EXPECT_EQ((*st)["_VRMode"], true);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "GameWorld.h"
 #include "core/Management.h"
@@ -311,26 +312,41 @@ TEST(Stages, SoundObjectsThatAreMissingAreLoggedAndSkipped) {
   EXPECT_TRUE(log.Has("StopAudio: \"Silent\" has no audio source"));
 }
 
-TEST(Stages, ListenerFadeStepsLinearlyAndStopsShortOfTheTarget) {
+TEST(Stages, ListenerFadeStepsLinearlyAndEndsOnItsTarget) {
   GameWorld w;
   ASSERT_TRUE(w.Load(SceneJson("Level_2", {ManagementJson(0, false), PlayerJson()})));
   w.Seconds(1.0f);
   Stages* s = StagesOf(w);
-  w->System<AudioSystem>().SetListenerVolume(1.0f);
-  // 0.1 s at 0.02 s frames: t = 0, 0.2, 0.4, 0.6, 0.8 (and, by float rounding, maybe a last
-  // step just below 1); then it ends without setting the target itself.
-  s->StartRoutine(s->FadeAudioListener(false, 0.1f));
-  EXPECT_FLOAT_EQ(w->System<AudioSystem>().listenerVolume(), 1.0f);
-  for (float v : {0.8f, 0.6f, 0.4f, 0.2f}) {
-    w.Frames(1);
-    EXPECT_NEAR(w->System<AudioSystem>().listenerVolume(), v, 1e-4);
+  AudioSystem& audio = w->System<AudioSystem>();
+  struct Case {
+    bool enable;
+    float from;
+    float seconds;
+    std::vector<float> steps;  // the volume after each frame of 0.02 s, before the last
+  };
+  const Case cases[] = {
+      {false, 1.0f, 0.1f, {0.8f, 0.6f, 0.4f, 0.2f}},
+      {true, 0.0f, 0.1f, {0.2f, 0.4f, 0.6f, 0.8f}},
+      {true, 0.5f, 0.04f, {0.75f}},
+      {false, 0.7f, 0.0f, {}},  // no time: one frame, then the target
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "enable " << c.enable << " from " << c.from << " over " << c.seconds << " s");
+    audio.SetListenerVolume(c.from);
+    s->StartRoutine(s->FadeAudioListener(c.enable, c.seconds));
+    EXPECT_FLOAT_EQ(audio.listenerVolume(), c.from);
+    for (float v : c.steps) {
+      w.Frames(1);
+      EXPECT_NEAR(audio.listenerVolume(), v, 1e-4);
+    }
+    // Float rounding may leave one more step just short of 1; the frame after it is the last.
+    w.Frames(2);
+    EXPECT_EQ(audio.listenerVolume(), c.enable ? 1.0f : 0.0f) << "exactly on the target";
+    audio.SetListenerVolume(0.5f);
+    w.Frames(3);
+    EXPECT_EQ(audio.listenerVolume(), 0.5f) << "the fade has ended";
   }
-  w.Frames(1);
-  const float last = w->System<AudioSystem>().listenerVolume();
-  EXPECT_LE(last, 0.2f + 1e-4f);
-  w->System<AudioSystem>().SetListenerVolume(0.5f);
-  w.Frames(3);
-  EXPECT_EQ(w->System<AudioSystem>().listenerVolume(), 0.5f) << "the fade has ended";
 }
 
 TEST(Stages, StartAndStopAudioFadeAndRestoreTheVolume) {

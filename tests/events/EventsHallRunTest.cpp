@@ -2,64 +2,34 @@
 // the jump scare, the door.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+#include <vector>
 
-#include "GameWorld.h"
+#include "RunnerDump.h"
 
 namespace hush::test {
 namespace {
 
 using nlohmann::json;
 
-int Hush(const std::string& args, const std::string& dir, std::string& out) {
-  const std::string log = dir + "/run.txt";
-  const std::string cmd = std::string(std::getenv("HUSH_BUILD_DIR")) + "/hush " + args +
-                          " --data-dir " + dir + " > " + log + " 2>&1";
-  const int raw = std::system(cmd.c_str());
-  std::stringstream ss;
-  ss << std::ifstream(log).rdbuf();
-  out = ss.str();
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
-
-const json* Object(const json& snap, const std::string& path) {
-  for (const json& o : snap["objects"])
-    if (o["path"] == path) return &o;
-  return nullptr;
-}
-
-const json* Fields(const json& snap, const std::string& path, const std::string& type) {
-  if (const json* o = Object(snap, path))
-    for (const json& c : (*o)["components"])
-      if (c["type"] == type) return &c["fields"];
-  return nullptr;
-}
-
 bool Active(const json& snap, const std::string& path) {
-  const json* o = Object(snap, path);
+  const json* o = DumpObject(snap, path);
   return o && (*o)["active"].get<bool>();
 }
 
 // Runs EventsHall with the player placed by `moves` (JSON lines) and dumps at `times`.
 json RunHall(const std::string& moves, const std::vector<double>& times, std::string& out) {
   const std::string dir = MakeTempDir("hall");
-  std::ofstream(dir + "/in.jsonl") << moves;
-  std::string args = "--headless --scene EventsHall --seconds " +
-                     std::to_string(times.back() + 0.1) + " --input " + dir + "/in.jsonl --dump " +
-                     dir + "/dump.json";
-  for (double t : times) args += " --dump-at " + std::to_string(t);
-  EXPECT_EQ(Hush(args, dir, out), 0) << out;
-  std::ifstream in(dir + "/dump.json");
-  json d = json::parse(in, nullptr, false);
+  const std::string input = dir + "/in.jsonl";
+  std::ofstream(input) << moves;
+  const RunnerResult r = RunScene("EventsHall", input, times.back() + 0.1, times);
   std::filesystem::remove_all(dir);
-  return d;
+  EXPECT_EQ(r.status, 0) << r.out;
+  out = r.out;
+  return r.dumps;
 }
 
 std::string Place(double t, double x, double z) {
@@ -78,11 +48,11 @@ TEST(EventsHall, TheStageOneZoneNarratesMovesOnAndSwitchesOffAfterItsSound) {
                          {1.45, 3.2, 8.0}, out);
   ASSERT_EQ(d.size(), 3u) << out;
   EXPECT_NE(out.find("Go To Stage 2"), std::string::npos) << out;
-  EXPECT_EQ((*Fields(d[0], "/Management", "Management"))["Stage"], 1);
-  EXPECT_EQ((*Fields(d[1], "/Management", "Management"))["Stage"], 2);
-  EXPECT_EQ((*Fields(d[1], "/Canvas/Subtitle", "Text"))["text"],
+  EXPECT_EQ((*DumpFields(d[0], "/Management", "Management"))["Stage"], 1);
+  EXPECT_EQ((*DumpFields(d[1], "/Management", "Management"))["Stage"], 2);
+  EXPECT_EQ((*DumpFields(d[1], "/Canvas/Subtitle", "Text"))["text"],
             "Something is breathing at the far end of the hall.");
-  EXPECT_GT((*Fields(d[1], "/Canvas/Subtitle", "Text"))["color"][3].get<double>(), 0.5);
+  EXPECT_GT((*DumpFields(d[1], "/Canvas/Subtitle", "Text"))["color"][3].get<double>(), 0.5);
   EXPECT_TRUE(Active(d[1], "/Event_Stage2")) << "its whisper still plays";
   EXPECT_FALSE(Active(d[2], "/Event_Stage2"));
 }
@@ -96,14 +66,15 @@ TEST(EventsHall, ThePortraitAloneDoesNothingUntilThePlayerStandsInItsZone) {
       Place(3.5, 3.5, 2);
   const json d = RunHall(moves, {3.4, 3.8, 4.6, 6.5}, out);
   ASSERT_EQ(d.size(), 4u) << out;
-  const json& looked = *Fields(d[0], "/Event_Portrait", "Eventer");
+  const json& looked = *DumpFields(d[0], "/Event_Portrait", "Eventer");
   EXPECT_TRUE(looked["_Raycast"].get<bool>()) << "the portrait is looked at";
   EXPECT_FALSE(looked["activated"].get<bool>());
   EXPECT_FALSE(Active(d[0], "/ScareFigure"));
-  EXPECT_TRUE((*Fields(d[1], "/Event_Portrait", "Eventer"))["activated"].get<bool>());
+  EXPECT_TRUE((*DumpFields(d[1], "/Event_Portrait", "Eventer"))["activated"].get<bool>());
   EXPECT_TRUE(Active(d[1], "/ScareFigure")) << "the jump scare shows";
   const double faded =
-      (*Fields(d[2], "/ScareFigure/Head", "MeshRenderer"))["material"]["color"][3].get<double>();
+      (*DumpFields(d[2], "/ScareFigure/Head", "MeshRenderer"))["material"]["color"][3]
+          .get<double>();
   EXPECT_LT(faded, 0.9) << "and fades";
   EXPECT_FALSE(Active(d[3], "/ScareFigure"));
   EXPECT_FALSE(Active(d[3], "/Event_Portrait"));
@@ -113,11 +84,11 @@ TEST(EventsHall, AtStageTwoTheDoorEventUnlocksAndOpensTheDoor) {
   std::string out;
   const json d = RunHall(Place(1.5, 0, -4) + Place(2.5, 0, 11), {2.4, 4.0}, out);
   ASSERT_EQ(d.size(), 2u) << out;
-  EXPECT_EQ((*Fields(d[0], "/HallDoor", "objDoor"))["doorStatus"], 0);
-  EXPECT_TRUE((*Fields(d[0], "/HallDoor", "Interactable"))["locked"].get<bool>());
-  EXPECT_NE((*Fields(d[1], "/HallDoor", "objDoor"))["doorStatus"], 0);
-  EXPECT_FALSE((*Fields(d[1], "/HallDoor", "Interactable"))["locked"].get<bool>());
-  EXPECT_EQ((*Fields(d[1], "/Canvas/Subtitle", "Text"))["text"], "The lock turns by itself.");
+  EXPECT_EQ((*DumpFields(d[0], "/HallDoor", "objDoor"))["doorStatus"], 0);
+  EXPECT_TRUE((*DumpFields(d[0], "/HallDoor", "Interactable"))["locked"].get<bool>());
+  EXPECT_NE((*DumpFields(d[1], "/HallDoor", "objDoor"))["doorStatus"], 0);
+  EXPECT_FALSE((*DumpFields(d[1], "/HallDoor", "Interactable"))["locked"].get<bool>());
+  EXPECT_EQ((*DumpFields(d[1], "/Canvas/Subtitle", "Text"))["text"], "The lock turns by itself.");
 }
 
 }  // namespace

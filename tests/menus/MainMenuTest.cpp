@@ -6,6 +6,9 @@
 #include "core/Settings.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuNavigator.h"
+#include "menus/SaveSlotButtons.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/base/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Text.h"
@@ -107,6 +110,79 @@ TEST(MainMenu, DeletingASlotRemovesEveryRecordAfterConfirmation) {
   EXPECT_TRUE(Active(w, kCanvas + "SavegameMenu/Buttons/GameBlock_3_New"));
   EXPECT_FALSE(Active(w, kCanvas + "SavegameMenu/Buttons/GameBlock_3_Load"));
   EXPECT_TRUE(store.Exists("Savegame_1/SaveGame")) << "the other slots stay";
+}
+
+// Each slot's buttons name their own slot; a number no slot has changes nothing.
+TEST(MainMenu, EachSlotButtonPassesItsSlotAndOthersAreRefused) {
+  GameWorld w;
+  for (int slot = 1; slot <= 3; ++slot) WriteSlot(w, slot, "Level_1", 2);
+  OpenMenu(w);
+  MainMenu* menu = w.Get<MainMenu>("/Menu");
+  ASSERT_NE(menu, nullptr);
+  for (int slot = 1; slot <= 3; ++slot) {
+    const std::string n = std::to_string(slot);
+    Press(w, kCanvas + "StartMenu/Buttons/Start");
+    Press(w, kCanvas + "SavegameMenu/Buttons/Delete_" + n);
+    EXPECT_EQ(menu->DeleteBlock, slot);
+    Press(w, kCanvas + "SavegameMenu/ConfirmDelete/No");
+    Press(w, kCanvas + "SavegameMenu/Buttons/GameBlock_" + n + "_Load");
+    EXPECT_EQ(SettingsOf(w)->SavegameSlot_, slot);
+    EXPECT_TRUE(SettingsOf(w)->loadNextStage);
+    Press(w, kCanvas + "SelectMenu/Buttons/Back");
+    ASSERT_TRUE(Active(w, kCanvas + "StartMenu"));
+  }
+  Press(w, kCanvas + "StartMenu/Buttons/Start");
+  LogCapture log;
+  for (int slot : {0, 4, -1}) {
+    menu->SavegameMenu_Block(slot);
+    menu->SavegameMenu_DeleteBlock(slot);
+  }
+  w.Frames(1);
+  EXPECT_TRUE(Active(w, kCanvas + "SavegameMenu"));
+  EXPECT_FALSE(Active(w, kCanvas + "SelectMenu"));
+  EXPECT_FALSE(Active(w, kCanvas + "SavegameMenu/ConfirmDelete"));
+  EXPECT_EQ(SettingsOf(w)->SavegameSlot_, 3);
+  EXPECT_EQ(menu->DeleteBlock, 3);
+  EXPECT_TRUE(log.Contains("MainMenu.SavegameMenu_Block: there is no save slot 4"));
+  EXPECT_TRUE(log.Contains("MainMenu.SavegameMenu_DeleteBlock: there is no save slot 0"));
+}
+
+// The sound comes up over the menu's first second and ends at full volume, not just short of it.
+TEST(MainMenu, TheSoundFadesInToFullVolume) {
+  GameWorld w;
+  ASSERT_TRUE(w.Load(MainMenuScene()));
+  w.Frames(1);
+  const AudioSystem& audio = w->System<AudioSystem>();
+  EXPECT_LT(audio.listenerVolume(), 0.1f);
+  w.Seconds(0.5f);
+  EXPECT_GT(audio.listenerVolume(), 0.3f);
+  EXPECT_LT(audio.listenerVolume(), 0.7f);
+  w.Seconds(0.6f);
+  EXPECT_EQ(audio.listenerVolume(), 1.0f);
+}
+
+// Which scene a chosen slot plays, for both main menus.
+TEST(MainMenu, ASlotContinuesItsSavesSceneOrElseStartsANewGame) {
+  GameWorld w;
+  SaveStore& store = w->System<SaveSerializer>().store();
+  WriteSlot(w, 1, "Level_2", 3);
+  WriteSlot(w, 2, "", 1);  // a save that names no scene
+  const struct {
+    bool settings, continuing;
+    int slot;
+    const char* scene;
+  } cases[] = {
+      {false, true, 1, "Start"}, {true, false, 1, "Start"}, {true, true, 1, "Level_2"},
+      {true, true, 2, "Start"},  {true, true, 3, "Start"},
+  };
+  for (const auto& c : cases) {
+    Settings settings;
+    settings.loadNextStage = c.continuing;
+    settings.SavegameSlot_ = c.slot;
+    EXPECT_EQ(SaveSlotButtons::SceneToPlay(store, c.settings ? &settings : nullptr, "Start"),
+              c.scene)
+        << "slot " << c.slot << (c.continuing ? ", continuing" : ", new");
+  }
 }
 
 TEST(MainMenu, LevelsStopAtTheirLimitsAndTheDetailsFollow) {

@@ -1,30 +1,18 @@
 // The real runner on the shipped scenes, driven by its `click` and `key` input lines.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+#include <utility>
 
 #include "MenuWorld.h"
+#include "RunnerDump.h"
 
 namespace hush::test {
 namespace {
-
-int Hush(const std::string& args, const std::string& dataDir, std::string& out) {
-  const std::string log = dataDir + "/run.txt";
-  const std::string cmd = std::string(std::getenv("HUSH_BUILD_DIR")) + "/hush " + args +
-                          " --data-dir " + dataDir + " > " + log + " 2>&1";
-  const int raw = std::system(cmd.c_str());
-  std::stringstream ss;
-  ss << std::ifstream(log).rdbuf();
-  out = ss.str();
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
 
 // The fields of the live settings object (the one not being destroyed) in a dump.
 nlohmann::json LiveSettings(const nlohmann::json& dump) {
@@ -39,43 +27,29 @@ TEST(RunnerFlow, ClicksThroughTheMainMenuIntoANewGame) {
   const std::string dir = MakeTempDir("flow");
   // The menu set to start a small level of the game's own content.
   std::ofstream(dir + "/menu.json") << MainMenuScene({{"newGameScene", "DevLevelSettings"}});
-  const std::string b = "/Menu/Canvas/";
-  std::ofstream(dir + "/input.jsonl") << R"({"t": 0.2, "click": "/Settings/Canvas/Box/Agree"})"
-                                         "\n"
-                                      << R"({"t": 0.3, "click": ")" << b
-                                      << R"(BrightnessMenu/Buttons/Done"})"
-                                         "\n"
-                                      << R"({"t": 0.4, "click": ")" << b
-                                      << R"(StartMenu/Buttons/Start"})"
-                                         "\n"
-                                      << R"({"t": 0.6, "click": ")" << b
-                                      << R"(SavegameMenu/Buttons/GameBlock_2_New"})"
-                                         "\n"
-                                      << R"({"t": 0.8, "click": ")" << b
-                                      << R"(SelectMenu/Buttons/Standard"})"
-                                         "\n"
-                                      << R"({"t": 1.0, "click": ")" << b
-                                      << R"(OptionsMenu/Buttons/DifficultyPanel/Right"})"
-                                         "\n"
-                                      << R"({"t": 1.2, "click": ")" << b
-                                      << R"(OptionsMenu/Buttons/WorldPanel/Right"})"
-                                         "\n"
-                                      << R"({"t": 1.4, "click": ")" << b
-                                      << R"(OptionsMenu/Buttons/GraphicsPanel/Left"})"
-                                         "\n"
-                                      << R"({"t": 1.6, "click": ")" << b
-                                      << R"(OptionsMenu/Buttons/Start"})"
-                                         "\n";
-  std::string out;
-  ASSERT_EQ(Hush("--headless --scene-file " + dir + "/menu.json --seconds 10 --input " + dir +
-                     "/input.jsonl --until-log \"Scene loaded: DevLevelSettings\" --dump " + dir +
-                     "/dump.json",
-                 dir, out),
-            0)
-      << out;
-  EXPECT_NE(out.find("(stopped at the log line)"), std::string::npos) << out;
-  std::ifstream in(dir + "/dump.json");
-  const nlohmann::json dump = nlohmann::json::parse(in);
+  const std::pair<double, std::string> clicks[] = {
+      {0.2, "/Settings/Canvas/Box/Agree"},
+      {0.3, kCanvas + "BrightnessMenu/Buttons/Done"},
+      {0.4, kCanvas + "StartMenu/Buttons/Start"},
+      {0.6, kCanvas + "SavegameMenu/Buttons/GameBlock_2_New"},
+      {0.8, kCanvas + "SelectMenu/Buttons/Standard"},
+      {1.0, kCanvas + "OptionsMenu/Buttons/DifficultyPanel/Right"},
+      {1.2, kCanvas + "OptionsMenu/Buttons/WorldPanel/Right"},
+      {1.4, kCanvas + "OptionsMenu/Buttons/GraphicsPanel/Left"},
+      {1.6, kCanvas + "OptionsMenu/Buttons/Start"},
+  };
+  std::ofstream input(dir + "/input.jsonl");
+  for (const auto& [t, path] : clicks)
+    input << nlohmann::json{{"t", t}, {"click", path}}.dump() << "\n";
+  input.close();
+  const RunnerResult r = RunHush("--headless --scene-file " + ShellQuote(dir + "/menu.json") +
+                                     " --seconds 10 --input " + ShellQuote(dir + "/input.jsonl") +
+                                     " --until-log " + ShellQuote("Scene loaded: DevLevelSettings"),
+                                 dir);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("(stopped at the log line)"), std::string::npos) << r.out;
+  ASSERT_EQ(r.dumps.size(), 1u) << r.out;
+  const nlohmann::json& dump = r.dumps[0];
   EXPECT_EQ(dump["activeScene"], "DevLevelSettings");
   const nlohmann::json s = LiveSettings(dump);
   EXPECT_EQ(s["_SavegameSlot"], 2);
@@ -93,19 +67,15 @@ TEST(RunnerFlow, EscapeInALevelPausesTheClock) {
                                          "\n"
                                       << R"({"t": 1.1, "key": "Escape", "state": "up"})"
                                          "\n";
-  std::string out;
-  ASSERT_EQ(Hush("--headless --scene MenusRoom --seconds 3 --input " + dir +
-                     "/input.jsonl --dump " + dir + "/dump.json",
-                 dir, out),
-            0)
-      << out;
-  std::ifstream in(dir + "/dump.json");
-  const nlohmann::json dump = nlohmann::json::parse(in);
+  const RunnerResult r = RunHush(
+      "--headless --scene MenusRoom --seconds 3 --input " + ShellQuote(dir + "/input.jsonl"), dir);
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(r.dumps.size(), 1u) << r.out;
+  const nlohmann::json& dump = r.dumps[0];
   EXPECT_LT(dump["time"].get<double>(), 1.1) << "three seconds of frames, one of game time";
-  bool pauseShown = false;
-  for (const auto& o : dump["objects"])
-    if (o["path"] == "/Player/TouchMenu/Canvas/PauseMenu") pauseShown = o["activeInHierarchy"];
-  EXPECT_TRUE(pauseShown);
+  const nlohmann::json* pause = DumpObject(dump, "/Player/TouchMenu/Canvas/PauseMenu");
+  ASSERT_NE(pause, nullptr);
+  EXPECT_EQ((*pause)["activeInHierarchy"], true);
   std::filesystem::remove_all(dir);
 }
 

@@ -15,6 +15,12 @@
 
 namespace hush::test {
 
+/// `--scene NAME`, or `--scene-file PATH` for a path ending in ".json".
+inline std::string SceneArgument(const std::string& scene) {
+  const bool file = scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
+  return file ? "--scene-file " + ShellQuote(scene) : "--scene " + ShellQuote(scene);
+}
+
 /// One headless run: its exit status, its output and the dumps taken at the asked times.
 struct RunnerResult {
   int status = -1;
@@ -22,29 +28,37 @@ struct RunnerResult {
   nlohmann::json dumps = nlohmann::json::array();
 };
 
-/// Runs `scene` (a scene name, or the path of a scene file ending in ".json") headless for
-/// `seconds` with `--seed 1`, the input lines of `inputFile` and a dump at each of `times`;
-/// `extra` is appended to the command line.
-inline RunnerResult RunScene(const std::string& scene, const std::string& inputFile, double seconds,
-                             const std::vector<double>& times, const std::string& extra = "") {
-  const std::string dir = MakeTempDir("run");
-  const bool file = scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
-  std::string cmd = ShellQuote(BuildDir() + "/hush") + " --headless " +
-                    (file ? "--scene-file " + ShellQuote(scene) : "--scene " + scene) +
-                    " --seed 1 --seconds " + std::to_string(seconds) + " --data-dir " +
-                    ShellQuote(dir) + " --dump " + ShellQuote(dir + "/dump.json");
-  if (!inputFile.empty()) cmd += " --input " + ShellQuote(inputFile);
-  for (double t : times) cmd += " --dump-at " + std::to_string(t);
-  if (!extra.empty()) cmd += " " + extra;
-  const CommandResult r = RunCommand(cmd);
+/// Runs `hush` with `args` (words already quoted for the shell) and its data in `dataDir`,
+/// dumping into `dataDir`/dump.json; the dump, or the list of dumps `--dump-at` takes, lands
+/// in `dumps` (empty when none was written). The caller removes `dataDir`.
+inline RunnerResult RunHush(const std::string& args, const std::string& dataDir) {
+  const std::string dump = dataDir + "/dump.json";
+  const CommandResult r =
+      RunCommand(ShellQuote(BuildDir() + "/hush") + " " + args + " --data-dir " +
+                 ShellQuote(dataDir) + " --dump " + ShellQuote(dump));
   RunnerResult result{r.status, r.out};
-  std::ifstream in(dir + "/dump.json");
+  std::ifstream in(dump);
   nlohmann::json d = nlohmann::json::parse(in, nullptr, false);
   if (d.is_array()) {
     result.dumps = std::move(d);
   } else if (d.is_object()) {
     result.dumps.push_back(std::move(d));
   }
+  return result;
+}
+
+/// Runs `scene` (a scene name, or the path of a scene file ending in ".json") headless for
+/// `seconds` with `--seed 1`, the input lines of `inputFile` and a dump at each of `times`;
+/// `extra` is appended to the command line.
+inline RunnerResult RunScene(const std::string& scene, const std::string& inputFile, double seconds,
+                             const std::vector<double>& times, const std::string& extra = "") {
+  const std::string dir = MakeTempDir("run");
+  std::string args =
+      "--headless " + SceneArgument(scene) + " --seed 1 --seconds " + std::to_string(seconds);
+  if (!inputFile.empty()) args += " --input " + ShellQuote(inputFile);
+  for (double t : times) args += " --dump-at " + std::to_string(t);
+  if (!extra.empty()) args += " " + extra;
+  RunnerResult result = RunHush(args, dir);
   std::filesystem::remove_all(dir);
   return result;
 }

@@ -2,12 +2,11 @@
 // SDL's event and game-controller subsystems and the controllers that are open: the owner of
 // every SDL input handle.
 
+#include <SDL_gamecontroller.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-struct _SDL_GameController;
-struct _SDL_Joystick;
 
 namespace hush {
 
@@ -48,7 +47,7 @@ class GamepadDevices {
  private:
   GamepadDevices() = default;
   struct Pad {
-    _SDL_GameController* handle = nullptr;
+    SDL_GameController* handle = nullptr;
     int instanceId = -1;
     std::string name;
   };
@@ -56,8 +55,8 @@ class GamepadDevices {
 
   std::vector<Pad> pads_;
   bool open_ = false;
-  int virtualIndex_ = -1;             // SDL device index of the virtual pad
-  _SDL_Joystick* virtual_ = nullptr;  // opened to set its state
+  int virtualIndex_ = -1;            // SDL device index of the virtual pad
+  SDL_Joystick* virtual_ = nullptr;  // opened to set its state
 };
 
 }  // namespace hush

@@ -78,7 +78,7 @@ std::string FontCache::FontPath(const std::string& name) {
   return DejaVuDir() + name + ".ttf";
 }
 
-_TTF_Font* FontCache::Open(const std::string& font, int pixelSize) {
+TTF_Font* FontCache::Open(const std::string& font, int pixelSize) {
   const auto key = std::make_pair(font, pixelSize);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
@@ -99,14 +99,14 @@ _TTF_Font* FontCache::Open(const std::string& font, int pixelSize) {
   return f;
 }
 
-int FontCache::Width(_TTF_Font* f, std::string_view text) {
+int FontCache::Width(TTF_Font* f, std::string_view text) {
   if (text.empty()) return 0;
   scratch_.assign(text);
   int w = 0, h = 0;
   return TTF_SizeUTF8(f, scratch_.c_str(), &w, &h) == 0 ? w : 0;
 }
 
-size_t FontCache::Fit(_TTF_Font* f, std::string_view text, int width) {
+size_t FontCache::Fit(TTF_Font* f, std::string_view text, int width) {
   // No glyph is narrower than a pixel, so no more characters than pixels can fit: measuring
   // that much at most keeps a very long word linear.
   scratch_.assign(CutUtf8(text, static_cast<size_t>(width) * 4 + 4));

@@ -3,13 +3,13 @@
 // "DejaVuSans-Bold", "DejaVuSansMono", "DejaVuSerif" (from Debian's fonts-dejavu-core, found
 // through fontconfig) or a path to a .ttf file.
 
+#include <SDL_ttf.h>
+
 #include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-struct _TTF_Font;
 
 namespace hush {
 
@@ -40,12 +40,12 @@ class FontCache {
   static std::string FontPath(const std::string& name);
 
  private:
-  _TTF_Font* Open(const std::string& font, int pixelSize);
-  int Width(_TTF_Font* f, std::string_view text);
+  TTF_Font* Open(const std::string& font, int pixelSize);
+  int Width(TTF_Font* f, std::string_view text);
   // Bytes of `text` that fit in `width` pixels: at least one character.
-  size_t Fit(_TTF_Font* f, std::string_view text, int width);
+  size_t Fit(TTF_Font* f, std::string_view text, int width);
 
-  std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::string scratch_;  // a NUL-terminated copy for SDL_ttf
   bool ready_ = false;
 };

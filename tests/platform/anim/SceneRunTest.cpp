@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "RunnerDump.h"
 #include "TestWorld.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/RegisterAnim.h"
@@ -21,7 +20,6 @@
 namespace hush {
 namespace {
 
-namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 // The arm swings out to x = 1 over 1 s and back over the next, looping; the hum loops.
@@ -34,16 +32,9 @@ constexpr const char* kScene = R"({"scene": "RigTest", "objects": [
    "children": [{"name": "Arm"}]}
 ]})";
 
-const json* FindObject(const json& dump, const std::string& path) {
-  for (const json& o : dump["objects"]) {
-    if (o["path"] == path) return &o;
-  }
-  return nullptr;
-}
-
 void CheckDump(const json& dump) {
-  const json* arm = FindObject(dump, "/Rig/Arm");
-  const json* rig = FindObject(dump, "/Rig");
+  const json* arm = test::DumpObject(dump, "/Rig/Arm");
+  const json* rig = test::DumpObject(dump, "/Rig");
   ASSERT_TRUE(arm && rig) << dump.dump(2).substr(0, 2000);
   EXPECT_NEAR((*arm)["position"][0].get<float>(), 0.5f, 0.03f);
   EXPECT_NEAR((*arm)["position"][1].get<float>(), 1.0f, 1e-4f);
@@ -66,28 +57,14 @@ TEST(SceneRun, LoopingSoundAndAnimatedChildInProcess) {
 }
 
 TEST(SceneRun, LoopingSoundAndAnimatedChildThroughTheRunner) {
-  const char* build = std::getenv("HUSH_BUILD_DIR");
-  const fs::path exe = fs::path(build ? build : ".") / "hush";
-  ASSERT_TRUE(fs::exists(exe)) << "the headless runner is not built (" << exe << ")";
-  const fs::path dir =
-      fs::path(::testing::TempDir()) / ("hush-scenerun-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  std::ofstream(dir / "rig.json") << kScene;
-  const std::string cmd = exe.string() + " --headless --scene-file " + (dir / "rig.json").string() +
-                          " --seconds 1.5 --data-dir " + (dir / "data").string() + " --dump " +
-                          (dir / "dump.json").string() + " > " + (dir / "out.txt").string() +
-                          " 2>&1";
-  const int status = std::system(cmd.c_str());
-  std::ifstream out(dir / "out.txt");
-  std::stringstream log;
-  log << out.rdbuf();
-  ASSERT_EQ(status, 0) << log.str();
-  std::ifstream in(dir / "dump.json");
-  json dump = json::parse(in, nullptr, false);
-  ASSERT_FALSE(dump.is_discarded()) << log.str();
-  if (dump.is_array()) dump = dump.back();
-  CheckDump(dump);
-  fs::remove_all(dir);
+  const std::string dir = test::MakeTempDir("scenerun");
+  const std::string scene = dir + "/rig.json";
+  std::ofstream(scene) << kScene;
+  const test::RunnerResult r = test::RunScene(scene, "", 1.5, {});
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_FALSE(r.dumps.empty()) << r.out;
+  CheckDump(r.dumps.back());
 }
 
 }  // namespace

@@ -20,10 +20,13 @@
 #include "InteractionWorld.h"
 #include "RunCommand.h"
 #include "TestXrControl.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/scene/DisplaySettings.h"
 #include "platform/vr/VrRuntime.h"
+#include "player/OculusMovement.h"
+#include "player/TouchMovement.h"
 
 namespace hush::test {
 namespace {
@@ -273,6 +276,76 @@ TEST_F(OpenXrGameTest, ARuntimeThatClosesOrLosesTheSessionLeavesTheFlatView) {
   }
 }
 
+// With the session gone the headset's touchpad has nothing to report: the flat view gets the
+// standard controls (keys walk where the view looks, the on-screen set is up), and a session
+// that runs again gets the headset's back.
+TEST_F(OpenXrGameTest, AGoneSessionHandsThePlayerTheStandardControlsAndANewOneTakesThemBack) {
+  ASSERT_TRUE(vr().subsystemsRunning()) << vr().lastError();
+  auto* oculus = w.Get<OculusMovement>("/Player");
+  auto* touch = w.Get<TouchMovement>("/Player");
+  auto* interactions = w.Get<FakeInteractions>("/Player/Interactions");
+  GameObject* touchControls = w.Find("/Player/Interface/TouchControls");
+  GameObject* vrMenu = w.Find("/Player/Interface/VRMenu");
+  GameObject* player = w.Find("/Player");
+  ASSERT_TRUE(oculus && touch && interactions && touchControls && vrMenu);
+  const float headsetReach = interactions->reach;
+  auto expectHeadset = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_TRUE(oculus->enabled());
+    EXPECT_FALSE(touch->enabled());
+    EXPECT_EQ(interactions->mode, 5);
+    EXPECT_FLOAT_EQ(interactions->reach, headsetReach);
+    EXPECT_FALSE(touchControls->activeSelf());
+    EXPECT_TRUE(vrMenu->activeSelf());
+  };
+  expectHeadset("at the start");
+
+  // The head turned left and tilted when the runtime goes away.
+  const Quat head = QuatFromEuler(Vec3(-20.0f, 90.0f, 15.0f));
+  TestXr_SetHead(0, 0, 0, head.x, head.y, head.z, head.w);
+  w.Frames(3);
+  auto heading = [&] {
+    Vec3 f = camera->transform().forward();
+    f.y = 0;
+    return glm::normalize(f);
+  };
+  for (bool lose : {true, false}) {
+    SCOPED_TRACE(lose ? "lost" : "exit");
+    const Vec3 before = heading();
+    lose ? TestXr_LoseSession() : TestXr_RequestExit();
+    w.Frames(3);
+    ASSERT_FALSE(vr().loaderActive());
+    EXPECT_FALSE(oculus->enabled());
+    EXPECT_TRUE(touch->enabled());
+    EXPECT_EQ(interactions->mode, 1);
+    EXPECT_FLOAT_EQ(interactions->reach, headsetReach - 0.45f);
+    EXPECT_TRUE(touchControls->activeSelf());
+    EXPECT_FALSE(vrMenu->activeSelf());
+    EXPECT_GT(glm::dot(heading(), before), 0.999f) << "the view keeps its heading";
+    EXPECT_NEAR(glm::dot(camera->transform().right(), Vec3(0, 1, 0)), 0.0f, 1e-3f)
+        << "without the roll";
+
+    // Forward on the keyboard walks where the view looks.
+    const Vec3 from = player->transform().position();
+    w->System<InputSystem>().InjectKey(KeyCode::W, true);
+    w.Seconds(1.0f);
+    w->System<InputSystem>().InjectKey(KeyCode::W, false);
+    w.Frames(2);
+    Vec3 walked = player->transform().position() - from;
+    walked.y = 0;
+    EXPECT_GT(glm::length(walked), 0.5f);
+    EXPECT_GT(glm::dot(glm::normalize(walked), before), 0.98f);
+
+    // A level start brings a session up again, and with it the headset's controls.
+    vr().InitializeLoader();
+    w.Frames(1);
+    vr().StartSubsystems();
+    w.Frames(2);
+    ASSERT_TRUE(vr().subsystemsRunning()) << vr().lastError();
+    expectHeadset("with a new session");
+  }
+}
+
 // The player's action in the headset mode: the runtime's trigger uses what is in focus.
 TEST(OpenXrInteraction, ATriggerPressUsesTheObjectInFocus) {
   XServer x;
@@ -301,7 +374,7 @@ TEST(OpenXrInteraction, ATriggerPressUsesTheObjectInFocus) {
   EXPECT_EQ(env.Findings(), "");
 }
 
-// Without a runtime the game stays flat and says why once.
+// Without a runtime the game stays flat, says why once, and the player gets the flat controls.
 TEST(OpenXrFallback, AMissingRuntimeLeavesTheFlatViewWithOneLine) {
   setenv("XR_RUNTIME_JSON", "/nonexistent/hush-no-runtime.json", 1);
   GameWorld w;
@@ -325,6 +398,9 @@ TEST(OpenXrFallback, AMissingRuntimeLeavesTheFlatViewWithOneLine) {
   for (const LogLine& l : log.lines()) warnings += l.level != LogLevel::Info;
   // That line and the settings' own "Initializing XR Failed".
   EXPECT_EQ(warnings, 2);
+  // The player walks with the standard controls instead of waiting for a touchpad.
+  EXPECT_TRUE(w.Get<TouchMovement>("/Player")->enabled());
+  EXPECT_FALSE(w.Get<OculusMovement>("/Player")->enabled());
 }
 
 // Wayland and offscreen contexts are EGL: the session binds them through XR_MNDX_egl_enable.
