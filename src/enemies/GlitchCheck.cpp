@@ -3,6 +3,7 @@
 #include "platform/base/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Engine.h"
@@ -16,6 +17,28 @@ void GlitchCheck::Reflect(TypeBuilder<GlitchCheck>& t) {
 void GlitchCheck::Start() {
   GameObject* player = engine().FindWithTag("Playr");
   playrHeight_ = player ? player->transform().position().y + 0.2f : 2.0f;
+  for (Rigidbody* rb : engine().FindObjectsOfType<Rigidbody>(true)) {
+    GameObject& o = rb->gameObject();
+    if (rb->isKinematic() || !o.CompareTag("Interactable")) continue;
+    starts_.push_back({Ref<GameObject>(&o), o.transform().position(), o.transform().rotation()});
+  }
+}
+
+const GlitchCheck::StartPose* GlitchCheck::StartOf(const GameObject& o) const {
+  for (const StartPose& s : starts_)
+    if (s.object.get() == &o) return &s;
+  return nullptr;
+}
+
+bool GlitchCheck::FloorBelow(const Vec3& p, const Rigidbody* body) {
+  const float depth = p.y - transform().position().y;
+  if (depth <= 0) return true;
+  engine().System<PhysicsWorld>().RaycastAll(p, Vec3(0, -1, 0), hits_, depth);
+  for (const RaycastHit& h : hits_) {
+    if (h.gameObject == &gameObject() || (body && h.rigidbody == body)) continue;
+    return true;
+  }
+  return false;
 }
 
 void GlitchCheck::Lift(GameObject& o, bool contact) {
@@ -25,9 +48,15 @@ void GlitchCheck::Lift(GameObject& o, bool contact) {
   Transform& tr = o.transform();
   Vec3 p = tr.position();
   p.y = playrHeight_;
-  tr.SetPosition(p);
-  if (player) return;
-  if (Rigidbody* rb = o.GetComponent<Rigidbody>()) {
+  Rigidbody* rb = player ? nullptr : o.GetComponent<Rigidbody>();
+  const StartPose* start = player ? nullptr : StartOf(o);
+  if (start && !FloorBelow(p, rb)) {
+    tr.SetPosition(start->position);
+    tr.SetRotation(start->rotation);
+  } else {
+    tr.SetPosition(p);
+  }
+  if (rb) {
     rb->SetVelocity(Vec3(0));
     rb->SetAngularVelocity(Vec3(0));
   }

@@ -5,7 +5,7 @@
 #include "menus/MenuTexts.h"
 #include "menus/ScreenFade.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
+#include "platform/audio/ListenerFade.h"
 #include "platform/base/Log.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Engine.h"
@@ -194,12 +194,7 @@ void VRPauseMenu::PauseMenu_ExitGame() {
 Routine VRPauseMenu::ReturnToHeadsetMenu() {
   if (GameObject* p = PauseMenu_.get()) p->SetActive(false);
   if (Player* p = Player_.get()) p->CloseEyes();
-  AudioSystem& audio = engine().System<AudioSystem>();
-  const float start = audio.listenerVolume();
-  for (float t = 0; t < 1.0f; t += engine().clock().deltaTime()) {
-    audio.SetListenerVolume(start * (1.0f - t));
-    co_await NextFrame();
-  }
+  co_await ListenerFade::Run(engine(), 0.0f, 1.0f);
   co_await Wait(0.1f);
   loading_ = engine().scenes().LoadSceneAsync(headsetMenuScene);
   while (!loading_->isDone()) co_await NextFrame();

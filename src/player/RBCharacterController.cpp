@@ -81,16 +81,22 @@ void RBCharacterController::Update() {
   // fall) and does not count the player's own capsule, which it starts inside. `probe_` is
   // kept so that a warm probe allocates nothing.
   GroundCheckPosition_ = transform().position() - Vec3(0, cc_->height() * 0.5f - 0.1f, 0);
-  probe_.clear();
-  engine().System<PhysicsWorld>().OverlapSphere(GroundCheckPosition_, GroundDistance, probe_,
-                                                static_cast<uint32_t>(Ground),
-                                                QueryTriggers::Ignore);
-  _isGrounded = false;
-  for (const Collider* c : probe_) {
-    const GameObject& o = c->gameObject();
-    if (&o != &gameObject() && !o.IsChildOf(gameObject())) {
-      _isGrounded = true;
-      break;
+  // The movement components take every key away from a player who is not grounded, so
+  // "grounded" must hold wherever the pull cannot move the capsule either: where it stands on
+  // something (an edge out at its rim, a low box's, lies beyond the probe's reach) and while
+  // its height is pinned.
+  _isGrounded = StaticY_ || cc_->isGrounded();
+  if (!_isGrounded) {
+    probe_.clear();
+    engine().System<PhysicsWorld>().OverlapSphere(GroundCheckPosition_, GroundDistance, probe_,
+                                                  static_cast<uint32_t>(Ground),
+                                                  QueryTriggers::Ignore);
+    for (const Collider* c : probe_) {
+      const GameObject& o = c->gameObject();
+      if (&o != &gameObject() && !o.IsChildOf(gameObject())) {
+        _isGrounded = true;
+        break;
+      }
     }
   }
   Vec3 v = Vec3(MoveInput_.x, 0, MoveInput_.y) * _acceleration;

@@ -37,7 +37,8 @@ class RBCharacterController : public Behaviour {
   int Ground = 1;
   /// Last input: x sideways (right positive), y forward; z unused.
   Vec3 MoveInput_{0, 0, 0};
-  /// Result of the ground probe.
+  /// On the ground: the probe found some, the capsule stood on something after its last move,
+  /// or the height is pinned.
   bool _isGrounded = true;
   /// World point of the ground probe, 0.1 above the capsule's bottom (follows the player).
   Vec3 GroundCheckPosition_{0, 0, 0};

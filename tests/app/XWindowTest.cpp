@@ -2,8 +2,6 @@
 // else places, sizes or switches the window: what the game asks for is all there is.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +10,7 @@
 
 #include "WindowedWorld.h"
 #include "XPlace.h"
+#include "XvfbServer.h"
 #include "core/Settings.h"
 #include "platform/render/Window.h"
 
@@ -20,43 +19,19 @@ namespace {
 
 constexpr int kScreenW = 1024, kScreenH = 768;
 
-// An Xvfb of its own on a free display number, named in DISPLAY for this process.
+// An Xvfb of its own, named in DISPLAY for this process.
 class XServer {
  public:
-  XServer() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      const std::string screen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-             "tcp", "-nolisten", "unix", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) return;
-    display_ = ":" + number;
-    setenv("DISPLAY", display_.c_str(), 1);
+  XServer() : server_(kScreenW, kScreenH) {
+    if (!server_.running()) return;
+    setenv("DISPLAY", server_.display().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
   }
-  ~XServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool running() const { return !display_.empty(); }
+  bool running() const { return server_.running(); }
 
  private:
-  pid_t pid_ = -1;
-  std::string display_;
+  XvfbServer server_;
 };
 
 #define REQUIRE_X(server) \

@@ -1,8 +1,8 @@
 // The windowed game as a person plays it: `hush` on an X server of the test's own, driven
 // with real X input events (XTest), so SDL's own window, event loop, keyboard, mouse and
 // pointer capture are what the input goes through. It clicks through the main menu into a new
-// game, then walks to the first door of Level_1 and turns with the mouse, and follows it in
-// the game's log and on the screen.
+// game, then turns round with the mouse, opens the first door of Level_1 and walks into the
+// hallway, and follows it in the game's log and on the screen.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -38,13 +38,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kWindowW = 800, kWindowH = 450;
-
-std::string NewTempDir(const char* what) {
-  std::string t =
-      (std::filesystem::temp_directory_path() / (std::string("hush-desktop-") + what + "-XXXXXX"))
-          .string();
-  return mkdtemp(t.data());
-}
+// The captured mouse at the standard sensitivity: 0.1 axis units a pixel, 2 degrees a unit.
+constexpr int kHalfTurnPixels = 900;
 
 void Sleep(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -59,7 +54,7 @@ struct ScreenPoint {
 };
 
 std::vector<ScreenPoint> MenuPoints(const std::vector<std::string>& paths, std::string& error) {
-  const std::string data = NewTempDir("layout");
+  const std::string data = MakeTempDir("desktop-layout");
   std::vector<ScreenPoint> points;
   {
     EngineConfig config = TestWorld::DefaultConfig();
@@ -102,7 +97,7 @@ std::vector<ScreenPoint> MenuPoints(const std::vector<std::string>& paths, std::
 class Game {
  public:
   Game(const std::string& display, const std::vector<std::string>& args)
-      : dir_(NewTempDir("game")), log_(dir_ + "/out.txt") {
+      : dir_(MakeTempDir("desktop-game")), log_(dir_ + "/out.txt") {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       const std::string v = *e;
@@ -194,7 +189,7 @@ double MeanDifference(const Image& a, const Image& b) {
   return sum / (static_cast<double>(a.rgba.size()) * 0.75);
 }
 
-TEST(DesktopPlay, FromTheMenuToTheFirstDoorWithRealKeyboardAndMouse) {
+TEST(DesktopPlay, FromTheMenuThroughTheFirstDoorWithRealKeyboardAndMouse) {
   if (!XDesktop::Available()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
   const std::string m = kMenu;
   // A first run: consent, brightness, PLAY, a new game in slot 1, the standard controls, the
@@ -236,25 +231,31 @@ TEST(DesktopPlay, FromTheMenuToTheFirstDoorWithRealKeyboardAndMouse) {
   Sleep(1500);
   EXPECT_TRUE(x.Screenshot(game.dir() + "/level.png"));
 
-  // A click in the view captures the mouse; a few steps with W reach the door ahead (its
-  // zone logs the player coming in).
+  // A click in the view captures the mouse. The player wakes facing the jammed door of the
+  // grown area; the hall door is 1.6 m behind. A half turn with the mouse, E on the door, and a
+  // few steps with W lead into the hallway, whose trigger says so: a turn much too fast or too
+  // slow would walk into a wall instead.
   x.MoveTo(wx + kWindowW / 2, wy + kWindowH / 2);
+  Sleep(100);
   x.Click();
   Sleep(300);
-  EXPECT_EQ(game.Output().find("PlayerEnter"), std::string::npos) << "at the door already";
-  x.Key("w", true);
-  const bool reached = game.WaitFor("PlayerEnter", 5);
-  x.Key("w", false);
-  EXPECT_TRUE(reached) << game.Output();
-  Sleep(300);
-
-  // The captured mouse turns the view: the picture changes with it.
   Image before, after;
-  ASSERT_TRUE(x.Screenshot(game.dir() + "/door.png", &before));
-  x.MoveBy(150, 0);
-  Sleep(500);
+  ASSERT_TRUE(x.Screenshot(game.dir() + "/awake.png", &before));
+  x.MoveBy(kHalfTurnPixels, 0);
+  Sleep(400);
   ASSERT_TRUE(x.Screenshot(game.dir() + "/turned.png", &after));
   EXPECT_GT(MeanDifference(before, after), 4.0) << "the mouse did not turn the view";
+  EXPECT_EQ(game.Output().find("Interactions:Action"), std::string::npos) << game.Output();
+  x.Key("e", true);
+  Sleep(100);
+  x.Key("e", false);
+  EXPECT_TRUE(game.WaitFor("Interactions:Action", 3)) << "nothing in focus\n" << game.Output();
+  Sleep(800);  // the door swings open
+  x.Key("w", true);
+  const bool inHallway = game.WaitFor("Event called Trigger_Hallway Activated", 8);
+  x.Key("w", false);
+  EXPECT_TRUE(x.Screenshot(game.dir() + "/hallway.png"));
+  EXPECT_TRUE(inHallway) << game.Output();
 
   EXPECT_EQ(game.Output().find("[E]"), std::string::npos) << game.Output();
   EXPECT_EQ(game.Close(10), 0) << game.Output();

@@ -3,22 +3,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <thread>
 #include <utility>
 
 #include "platform/render/Image.h"
-
-extern char** environ;
 
 namespace hush::test {
 
@@ -30,61 +21,33 @@ struct XDesktop::Connection {
 };
 
 bool XDesktop::Available() {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    const size_t end = std::min(dirs.find(':', start), dirs.size());
-    const std::string dir = dirs.substr(start, end - start);
-    if (!dir.empty() && access((dir + "/Xvfb").c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
+  return XvfbServer::Available();
 }
 
-XDesktop::XDesktop(int width, int height) : x_(std::make_unique<Connection>()) {
-  int fds[2];
-  if (pipe(fds) != 0) {
-    error_ = "no pipe for Xvfb";
-    return;
-  }
-  const std::string fd = std::to_string(fds[1]);
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                        screen.c_str(), "-nolisten",  "tcp",      nullptr};
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addclose(&quiet, fds[0]);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-  if (posix_spawnp(&pid_, "Xvfb", &quiet, nullptr, const_cast<char**>(argv), environ) != 0)
-    pid_ = -1;
-  posix_spawn_file_actions_destroy(&quiet);
-  close(fds[1]);
-  std::string number;
-  char c;
-  while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-  close(fds[0]);
-  if (number.empty()) {
+XDesktop::XDesktop(int width, int height)
+    : server_(width, height), x_(std::make_unique<Connection>()) {
+  if (!server_.running()) {
     error_ = "Xvfb did not start";
     return;
   }
-  display_ = ":" + number;
-  x_->display = XOpenDisplay(display_.c_str());
+  x_->display = XOpenDisplay(display().c_str());
   if (!x_->display) {
-    error_ = "cannot connect to Xvfb on " + display_;
+    error_ = "cannot connect to Xvfb on " + display();
     return;
   }
   int event, base, major, minor;
-  if (!XTestQueryExtension(x_->display, &event, &base, &major, &minor))
-    error_ = "Xvfb on " + display_ + " has no XTEST extension";
+  if (!XTestQueryExtension(x_->display, &event, &base, &major, &minor)) {
+    error_ = "Xvfb on " + display() + " has no XTEST extension";
+    return;
+  }
+  // A pixel moved is a pixel seen, whatever the server's acceleration default.
+  XChangePointerControl(x_->display, True, True, 1, 1, 0);
+  Flush();
 }
 
 XDesktop::~XDesktop() {
+  // The connection goes before its server.
   x_.reset();
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
 }
 
 void XDesktop::Flush() {

@@ -3,10 +3,10 @@
 // the pointer, clicks and types through XTest, so a program on that display gets real X input
 // events. Xlib stays in XDesktop.cpp: its macros clash with ordinary names.
 
-#include <sys/types.h>
-
 #include <memory>
 #include <string>
+
+#include "XvfbServer.h"
 
 namespace hush {
 struct Image;
@@ -27,14 +27,16 @@ class XDesktop {
   /// The server runs and takes input ("" when it does); else why not.
   const std::string& error() const { return error_; }
   /// ":N", for DISPLAY.
-  const std::string& display() const { return display_; }
+  const std::string& display() const { return server_.display(); }
 
   /// A window straight below the root with this size, mapped; false when none is yet.
   bool FindWindow(int width, int height, int& x, int& y);
-  /// The pointer to (x, y) on the screen.
+  /// The pointer to (x, y) on the screen. Only for a free pointer: XTest's pointer device calls
+  /// itself relative, so a program reading raw motion (SDL with the mouse captured) takes the
+  /// screen position itself for a motion of that many pixels.
   void MoveTo(int x, int y);
   /// The pointer moved by (dx, dy) pixels, in steps of at most `step` pixels `stepMs` apart,
-  /// as a hand moving a mouse.
+  /// as a hand moving a mouse; a captured mouse reads exactly these pixels.
   void MoveBy(int dx, int dy, int step = 10, int stepMs = 8);
   /// The left button pressed and let go.
   void Click();
@@ -48,10 +50,9 @@ class XDesktop {
   struct Connection;
   void Flush();
 
-  pid_t pid_ = -1;
-  std::string display_;
-  std::string error_;
+  XvfbServer server_;
   std::unique_ptr<Connection> x_;
+  std::string error_;
 };
 
 }  // namespace hush::test

@@ -264,5 +264,32 @@ TEST(GlitchCheck, LiftsThePlayerAndALooseBoxBackToFloorHeight) {
   EXPECT_NEAR(player.position().x, 5.0f, 0.1f);
 }
 
+// A crate pushed off a ledge over a hole: lifting it where it fell would drop it in again for
+// ever, so it goes back onto the ledge where it lay, still.
+TEST(GlitchCheck, PutsACrateThatFellThroughAHoleBackWhereItLay) {
+  ZombieWorld w;
+  ASSERT_TRUE(
+      w.Load({R"({"name": "Glitch", "position": [32, -4, 0], "components": [
+        {"type": "BoxCollider", "size": [8, 1, 8], "isTrigger": true}, {"type": "GlitchCheck"}]})",
+              R"({"name": "Ledge", "position": [30, -0.1, 0], "components": [
+        {"type": "BoxCollider", "size": [1, 0.2, 1]}]})",
+              R"({"name": "Crate", "tag": "Interactable", "position": [30, 0.2, 0], "components": [
+        {"type": "BoxCollider", "size": [0.4, 0.4, 0.4]}, {"type": "Rigidbody", "mass": 2}]})"}));
+  GameObject* crate = w.Find("/Crate");
+  Rigidbody* rb = crate->GetComponent<Rigidbody>();
+  const Vec3 start = crate->transform().position();
+  rb->SetVelocity(Vec3(4, 0, 0));
+  bool fell = false;
+  for (int i = 0; i < 200 && !fell; ++i) {
+    w.Frames(1);
+    fell = crate->transform().position().y < -1.0f;
+  }
+  ASSERT_TRUE(fell) << "the crate went over the edge";
+  w.Seconds(4.0f);
+  EXPECT_NEAR(crate->transform().position().x, start.x, 0.1f);
+  EXPECT_NEAR(crate->transform().position().y, start.y, 0.1f);
+  EXPECT_LT(glm::length(rb->velocity()), 0.05f);
+}
+
 }  // namespace
 }  // namespace hush::test

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,10 @@ TEST(ZombieYardRun, TheGunTheZombiesTheDoorAndTheCrateFromTheRunner) {
     if (d["activeScene"] != "ZombieYard") break;  // the zombies won in the end
     const json* crate = DumpObject(d, "/Objects/Crate");
     ASSERT_NE(crate, nullptr);
-    const double y = (*crate)["position"][1];
-    crateFell = crateFell || y < -0.5;
-    crateBack = crateBack || (crateFell && y > 0.9);
+    const double x = (*crate)["position"][0], y = (*crate)["position"][1];
+    crateFell = crateFell || y < -0.3;  // into the gap (it rests at 0.25)
+    // Back where the scene put it, at (-2, 0.25, 2): over the gap there is no floor.
+    crateBack = crateBack || (crateFell && std::abs(x + 2) < 0.3 && std::abs(y - 0.25) < 0.1);
 
     const json* text = DumpFields(d, "/HUD/AmmoText", "Text");
     ASSERT_NE(text, nullptr);
@@ -52,7 +54,7 @@ TEST(ZombieYardRun, TheGunTheZombiesTheDoorAndTheCrateFromTheRunner) {
       killed = killed || (e && !(*e)["alive"].get<bool>());
     }
   }
-  EXPECT_TRUE(crateFell && crateBack) << "the crate falls into the gap and comes back up";
+  EXPECT_TRUE(crateFell && crateBack) << "the crate falls into the gap and comes back";
   EXPECT_TRUE(gunShown);
   EXPECT_TRUE(doorOpened);
   EXPECT_TRUE(struck) << "a zombie lowered Player.HP";

@@ -54,18 +54,22 @@ TEST_F(ZombieYard, AlarmedZombiesComeThroughTheDoorAndStrike) {
   EXPECT_LT(player->HP, hp);
 }
 
-TEST_F(ZombieYard, ACrateDroppedIntoTheGapComesBackToFloorHeight) {
+// Over the gap there is no floor to lift it onto: it comes back where it lay, and stays.
+TEST_F(ZombieYard, ACrateDroppedIntoTheGapComesBackWhereItLay) {
   GameObject* crate = w_.Find("/Objects/Crate");
   ASSERT_NE(crate, nullptr);
+  const Vec3 start = crate->transform().position();
   crate->transform().SetPosition(Vec3(-4, 0.5f, 2));
   bool fell = false, back = false;
   for (int i = 0; i < 150 && !back; ++i) {
     w_.Frames(1);
-    const float y = crate->transform().position().y;
-    fell = fell || y < -0.5f;
-    back = fell && y > 1.0f;
+    const Vec3 p = crate->transform().position();
+    fell = fell || p.y < -0.5f;
+    back = fell && glm::length(p - start) < 0.1f;
   }
   EXPECT_TRUE(back);
+  w_.Seconds(2.0f);
+  EXPECT_LT(glm::length(crate->transform().position() - start), 0.1f) << "it does not fall again";
 }
 
 }  // namespace

@@ -3,120 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <array>
 #include <string>
 #include <vector>
 
-#include "GameWorld.h"
-#include "RunCommand.h"
+#include "LevelRun.h"
 
-namespace hush::test {
+namespace hush::test::levels {
 namespace {
-
-using nlohmann::json;
-
-json LevelScene() {
-  std::ifstream in(std::string(HUSH_CONTENT_DIR) + "/scenes/Level_1.json");
-  return json::parse(in);
-}
-
-// The level as the main menu leaves it: a settings object with the world size and slot.
-std::string WriteLevel(const std::string& dir, int worldSize, int slot, bool continueGame) {
-  json scene = LevelScene();
-  scene["objects"].insert(scene["objects"].begin(), json{{"name", "Settings"},
-                                                         {"tag", "Settings"},
-                                                         {"components",
-                                                          {{{"type", "Settings"},
-                                                            {"worldsize", worldSize},
-                                                            {"_SavegameSlot", slot},
-                                                            {"loadNextStage", continueGame}}}}});
-  const std::string file = dir + "/Level_1.json";
-  std::ofstream(file) << scene.dump();
-  return file;
-}
-
-// NOLINTNEXTLINE(bugprone-exception-escape): json's destructor is not marked noexcept-safe
-struct LevelRun {
-  CommandResult result;
-  json dumps;  // one snapshot per --dump-at time
-};
-
-LevelRun Hush(const std::string& dir, const std::string& scene, double seconds,
-              const std::vector<double>& at, const std::string& input = "",
-              const std::string& extra = "") {
-  std::string args = scene + " --headless --seconds " + std::to_string(seconds) + " --data-dir " +
-                     ShellQuote(dir + "/data") + " --dump " + ShellQuote(dir + "/dump.json") + " " +
-                     extra;
-  for (double t : at) args += " --dump-at " + std::to_string(t);
-  if (!input.empty()) {
-    std::ofstream(dir + "/in.jsonl") << input;
-    args += " --input " + ShellQuote(dir + "/in.jsonl");
-  }
-  LevelRun r;
-  r.result = RunCommand(ShellQuote(BuildDir() + "/hush") + " " + args);
-  std::ifstream in(dir + "/dump.json");
-  r.dumps = json::parse(in, nullptr, false);
-  if (r.dumps.is_object()) r.dumps = json::array({r.dumps});
-  return r;
-}
-
-const json* Object(const json& snap, const std::string& key, const std::string& value) {
-  for (const json& o : snap["objects"])
-    if (o[key] == value) return &o;
-  return nullptr;
-}
-
-json Field(const json& snap, const std::string& path, const std::string& type,
-           const std::string& field) {
-  if (const json* o = Object(snap, "path", path))
-    for (const json& c : (*o)["components"])
-      if (c["type"] == type) return c["fields"].value(field, json());
-  return json();
-}
-
-int Stage(const json& snap) {
-  const json s = Field(snap, "/Management", "Management", "Stage");
-  return s.is_number() ? s.get<int>() : -1;
-}
-
-// Rooms and corridors the generator placed, as "name x z yaw" lines.
-std::vector<std::string> Layout(const json& snap) {
-  std::vector<std::string> out;
-  for (const json& o : snap["objects"]) {
-    const std::string p = o["path"];
-    for (const char* c : {"/Level/ProcedualArea_2/Rooms/", "/Level/ProcedualArea_2/Corridors/"}) {
-      const std::string prefix = c;
-      if (p.rfind(prefix, 0) == 0 && p.find('/', prefix.size()) == std::string::npos) {
-        char line[160];
-        std::snprintf(line, sizeof line, "%s %.2f %.2f %.0f", o["name"].get<std::string>().c_str(),
-                      o["position"][0].get<double>(), o["position"][2].get<double>(),
-                      o["euler"][1].get<double>());
-        out.push_back(line);
-      }
-    }
-  }
-  return out;
-}
-
-bool Has(const LevelRun& r, const std::string& text) {
-  return r.result.out.find(text) != std::string::npos;
-}
-
-class TempDir {
- public:
-  TempDir() : path_(MakeTempDir("level1")) {}
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 class Level1WorldSize : public ::testing::TestWithParam<int> {};
 
@@ -150,40 +44,30 @@ TEST_P(Level1WorldSize, StartsDrawsTheMapAndWakesThePlayer) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Level1WorldSize, ::testing::Values(0, 1, 2, 3));
 
-std::string Line(double t, const std::string& body) {
-  return "{\"t\": " + std::to_string(t) + ", " + body + "}\n";
-}
-std::string Place(double t, double x, double z, double yaw) {
-  return Line(t, "\"call\": \"/Player\", \"method\": \"Player.SetNewPosition\", \"args\": [[" +
-                     std::to_string(x) + ", 1, " + std::to_string(z) + "]]") +
-         Line(t, "\"call\": \"/Player\", \"method\": \"Player.SetCameraYRotation\", \"args\": [" +
-                     std::to_string(yaw) + "]");
-}
-std::string Look(double t, double mouseY) {
-  return Line(t, "\"axis\": \"Mouse Y\", \"value\": " + std::to_string(mouseY));
-}
-std::string Act(double t) {
-  return Line(t, "\"key\": \"E\", \"state\": \"press\"");
-}
-
 // Keyboard and mouse (developer mode): the storeroom drawer gives the office key, the key opens
-// the office, stepping in wakes her (stage 2); the zone past the jammed door opens her second
-// area (3); the exit room ends the game (4) with the end panel, whose first button goes on (104).
-// Walking is stood in for by placing the player; the ghost is made blind so a catch cannot
-// interrupt the script.
+// the office, stepping in wakes her (stage 2); the first grown room past the jammed door opens
+// her second area (3); the exit room ends the game (4) with the end panel, whose first button
+// goes on (104). Walking is stood in for by placing the player; the ghost is made blind so a
+// catch cannot interrupt the script.
 TEST(Level1, TheStoryReachesEveryStageThroughTheLevelsOwnTriggersAndItems) {
   TempDir dir;
+  const json grown = GrownLevel(dir.path(), "--scene Level_1");
+  const std::vector<const json*> rooms = GrownRooms(grown);
+  ASSERT_FALSE(rooms.empty());
+  const std::array<double, 2> room = InRoom(*rooms.front(), 0, 2.5);
   std::string in;
   in += Place(8, 5.7, -15.6, 90) + Look(8.2, -21) + Act(8.8);  // open the drawer
   in += Look(9.6, -3.5) + Act(10.2) + Look(11, 24.5);          // the key onto the belt
   in += Place(11.5, -0.6, -14.0, 270) + Act(12.2);             // the office door
   in += Place(14.5, -2.6, -14.0, 270);                         // into the office
-  in += Line(15.5, "\"call\": \"/Ghost\", \"method\": \"Ghost.UpdateMode\", \"args\": [0]");
-  in += Place(19, 0, 1.5, 0);       // past the jammed door, into the grown area
-  in += Place(24, 0, -21.75, 180);  // the exit room
-  in += Line(33, "\"click\": \"/EndCanvas/GameEnd/Buttons/GoOn\"");
-  const LevelRun r = Hush(dir.path(), "--scene Level_1", 34.5, {11.4, 14.4, 16, 20, 25, 32.5}, in,
-                          "--seed 7 --dt 0.025");
+  in += BlindGhost(15.5);
+  in += Place(19, 0, 1.5, 0);  // past the jammed door
+  in += Place(20.5, room[0], room[1],
+              (*rooms.front())["euler"][1].get<double>());  // into a grown room
+  in += Place(24, 0, -21.75, 180);                          // the exit room
+  in += Click(33, "/EndCanvas/GameEnd/Buttons/GoOn");
+  const LevelRun r =
+      Hush(dir.path(), "--scene Level_1", 34.5, {11.4, 14.4, 16, 22, 25, 32.5}, in, kRunOptions);
   ASSERT_EQ(r.result.status, 0) << r.result.out;
   ASSERT_EQ(r.dumps.size(), 6u) << r.result.out;
   const json* key = Object(r.dumps[0], "name", "Key_Office");
@@ -232,4 +116,4 @@ TEST(Level1, AContinuedSlotReentersTheStoredStageInTheSameLayout) {
 }
 
 }  // namespace
-}  // namespace hush::test
+}  // namespace hush::test::levels

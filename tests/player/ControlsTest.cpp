@@ -336,9 +336,13 @@ TEST(ControlsRecord, RoundTripsAndADamagedRecordGivesTheDefaultsWithOneLine) {
   // A damaged file reads as absent: every default, one error line from the store.
   for (const auto& f : std::filesystem::directory_iterator(w.dataDir())) {
     if (f.path().filename().string().find("Controls") == std::string::npos) continue;
+    // Flipped, not overwritten: the sealed bytes are random, and a fixed value is sometimes
+    // already there.
     std::fstream io(f.path(), std::ios::in | std::ios::out | std::ios::binary);
+    io.seekg(-3, std::ios::end);
+    const char b = static_cast<char>(io.get());
     io.seekp(-3, std::ios::end);
-    io.put('\x5a');
+    io.put(static_cast<char>(b ^ 0x5a));
   }
   LogCapture damaged;
   w->System<ControlPreferences>().Reload();

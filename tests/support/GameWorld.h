@@ -13,17 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "RunCommand.h"
 #include "StandIns.h"
 #include "TestWorld.h"
 #include "app/Modules.h"
 
 namespace hush::test {
-
-inline std::string MakeTempDir(const char* what) {
-  std::string t =
-      (std::filesystem::temp_directory_path() / (std::string("hush-") + what + "-XXXXXX")).string();
-  return mkdtemp(t.data());
-}
 
 /// The game's player template (content/templates/player.json) with the stand-ins of the
 /// later folders at the places their parts take: an image fade on each damage overlay, and children

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,13 @@ std::string ShellQuote(const std::string& word) {
 std::string BuildDir() {
   const char* dir = std::getenv("HUSH_BUILD_DIR");
   return dir ? dir : ".";
+}
+
+std::string MakeTempDir(const char* what) {
+  std::string t =
+      (std::filesystem::temp_directory_path() / (std::string("hush-") + what + "-XXXXXX")).string();
+  if (!mkdtemp(t.data())) throw std::runtime_error("cannot make a temporary folder from " + t);
+  return t;
 }
 
 }  // namespace hush::test

@@ -16,5 +16,7 @@ CommandResult RunCommand(const std::string& command);
 std::string ShellQuote(const std::string& word);
 /// The build folder (where `hush` is).
 std::string BuildDir();
+/// A new empty folder under the system's temporary folder, named after `what`.
+std::string MakeTempDir(const char* what);
 
 }  // namespace hush::test

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "GameWorld.h"
 #include "RunCommand.h"
 
 namespace hush::test {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../levels/MenuSettings.h"
 #include "GameWorld.h"
 #include "platform/base/Log.h"
 #include "world/ProcedualAreaGenerator.h"
@@ -48,16 +49,7 @@ inline std::string GeneratedSceneText(int seed, int worldSize, int slot = 1,
   // The stage flow waits for the generator and draws the map only in the real level.
   scene["scene"] = "Level_1";
   if (seed >= 0) ObjectNamed(scene, "Management")["components"][0]["_LevelSeed"] = seed;
-  if (worldSize >= 0) {
-    scene["objects"].insert(scene["objects"].begin(),
-                            nlohmann::json{{"name", "Settings"},
-                                           {"tag", "Settings"},
-                                           {"components",
-                                            {{{"type", "Settings"},
-                                              {"worldsize", worldSize},
-                                              {"_SavegameSlot", slot},
-                                              {"loadNextStage", continueGame}}}}});
-  }
+  if (worldSize >= 0) InsertMenuSettings(scene, worldSize, slot, continueGame);
   return scene.dump();
 }
 

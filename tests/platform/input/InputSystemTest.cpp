@@ -218,5 +218,34 @@ TEST_F(InputTest, VirtualGamepadConnectsPressesAndDisconnects) {
   EXPECT_EQ(in().GetAxisRaw("Vertical"), 0.0f);
 }
 
+// The device mouse as SDL reports it: motion events summed over the frame at 0.1 axis units a
+// pixel however long the frame lasts, and only while the cursor is captured.
+TEST_F(InputTest, DeviceMouseMotionIsPixelsOfTheFrameAndOnlyWhileCaptured) {
+  std::string error;
+  ASSERT_TRUE(in().AttachDevices(error)) << error;
+  const auto move = [](int dx, int dy) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  };
+  move(40, 0);
+  world_.Frames(1);
+  EXPECT_EQ(in().GetAxisRaw("Mouse X"), 0.0f) << "a free pointer turned the view";
+  in().SetCursorLocked(true);
+  for (const float dt : {1.0f / 30.0f, 1.0f / 144.0f}) {
+    SCOPED_TRACE(dt);
+    for (int i = 0; i < 3; ++i) move(5, -2);
+    world_->Frame(dt);
+    EXPECT_FLOAT_EQ(in().GetAxisRaw("Mouse X"), 1.5f);
+    EXPECT_FLOAT_EQ(in().GetAxis("Mouse X"), 1.5f);
+    EXPECT_FLOAT_EQ(in().GetAxisRaw("Mouse Y"), 0.6f);  // up the screen is positive
+  }
+  world_.Frames(1);
+  EXPECT_EQ(in().GetAxisRaw("Mouse X"), 0.0f);
+  in().SetCursorLocked(false);
+}
+
 }  // namespace
 }  // namespace hush::test

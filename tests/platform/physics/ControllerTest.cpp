@@ -161,6 +161,50 @@ TEST_F(ControllerTest, WalksUpGentleSlopesAndStopsAtSteepOnes) {
   }
 }
 
+// Whatever stops a fall counts as ground, the motor's probe sees it or not: an edge out at the
+// capsule's rim, or two slopes too steep to stand on that wedge it between them.
+TEST_F(ControllerTest, GroundedWhereverSomethingStopsTheFall) {
+  struct Row {
+    const char* name;
+    Vec3 start;  // the capsule's centre
+    bool grounded;
+    float lift;  // least height of the resting capsule above the floor
+  } rows[] = {
+      {"on a floor", Vec3(6, 1.5f, 6), true, 0},
+      {"on the edge of a low turned box", Vec3(-7.233188f, 1.1826f, -6.517582f), true, 0.1f},
+      {"wedged between steep slopes", Vec3(-4, 3, 4), true, 0.5f},
+      {"over nothing", Vec3(40, 3, 40), false, 0},
+  };
+  Floor();
+  Box("Mattress", Vec3(-8.4f, 0.1f, -5.8f), Vec3(1.5f, 0.14f, 2.3f))
+      ->transform()
+      .SetEulerAngles(Vec3(0, 290, 0));
+  Box("SlopeA", Vec3(-4.6f, 1, 4), Vec3(2.4f, 0.2f, 3))
+      ->transform()
+      .SetEulerAngles(Vec3(0, 0, -60));
+  Box("SlopeB", Vec3(-3.4f, 1, 4), Vec3(2.4f, 0.2f, 3))->transform().SetEulerAngles(Vec3(0, 0, 60));
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    GameObject* o = Make(std::string("Player ") + r.name, r.start);
+    auto* cc = o->AddComponent<CharacterController>();
+    cc->SetHeight(1.8f);
+    cc->SetRadius(0.3f);
+    for (int i = 0; i < 5; ++i) {
+      cc->Move(Vec3(0, -200, 0) * kTestDt);
+      world.Frames(1);
+    }
+    const Vec3 at = o->transform().position();
+    EXPECT_EQ(cc->isGrounded(), r.grounded);
+    if (r.grounded) {
+      cc->Move(Vec3(0, -200, 0) * kTestDt);
+      EXPECT_NEAR(glm::length(o->transform().position() - at), 0, 1e-4f) << "resting";
+      EXPECT_TRUE(cc->isGrounded());
+      EXPECT_GT(at.y - 0.9f - 0.08f, r.lift - 1e-3f) << "held up by what it rests on";
+    }
+    o->SetActive(false);
+  }
+}
+
 TEST_F(ControllerTest, StopsAgainstEachSimpleShapeHeldOffByItsSkin) {
   struct Case {
     const char* what;

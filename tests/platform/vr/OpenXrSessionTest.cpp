@@ -3,13 +3,8 @@
 // go out with two views, the scripted head turns the camera, the controller reaches the game,
 // and a runtime that closes the session leaves the game in the flat view.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +15,7 @@
 #include "InteractionWorld.h"
 #include "RunCommand.h"
 #include "TestXrControl.h"
+#include "XvfbServer.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
@@ -35,40 +31,19 @@ namespace {
 // validation layer knows the Xlib binding but not the EGL one.
 class XServer {
  public:
-  XServer() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
-                          "320x240x24", "-nolisten",  "tcp",      nullptr};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&pid_, "Xvfb", &quiet, nullptr, const_cast<char**>(argv), environ) != 0)
-      pid_ = 0;
-    posix_spawn_file_actions_destroy(&quiet);
-    close(fds[1]);
-    char buf[16] = {};
-    const ssize_t n = pid_ ? read(fds[0], buf, sizeof buf - 1) : 0;
-    close(fds[0]);
-    if (n <= 0) return;
-    display_ = ":" + std::string(buf, static_cast<size_t>(n - (buf[n - 1] == '\n')));
-    setenv("DISPLAY", display_.c_str(), 1);
+  XServer() : server_(320, 240) {
+    if (!server_.running()) return;
+    setenv("DISPLAY", server_.display().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
   }
   ~XServer() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     unsetenv("DISPLAY");
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
   }
-  bool up() const { return !display_.empty(); }
+  bool up() const { return server_.running(); }
 
  private:
-  pid_t pid_ = 0;
-  std::string display_;
+  XvfbServer server_;
 };
 
 // A small window on the test's X server for the renderer (the game's own shaders).
