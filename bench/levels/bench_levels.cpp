@@ -7,12 +7,16 @@
 //     occlusion); the map's deliberate pacing comes after and is not counted. Goal: <= 1 s.
 //   BM_Level1DarkRoomFrame: one frame drawn at 1280x720, quality 1, on the offscreen driver
 //     (llvmpipe), standing in the office (candle and a dim lamp, desk, shelves, the window).
-//     Goal: >= 30 fps with LP_NUM_THREADS=2, <= 50 draw calls.
+//     Goal: >= 30 fps with LP_NUM_THREADS=2, <= 50 draw calls. cpuMsPerFrame counts every
+//     thread of the process (the rasteriser's too), so it holds still on a busy machine where
+//     fps does not.
 // HUSH_BENCH_SHOT=DIR writes the drawn frame to DIR/level1_office.png.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -48,6 +52,13 @@ std::string LevelText() {
   }
   bench::PrependSettings(scene, 3);
   return scene.dump();
+}
+
+// CPU time of the whole process, all threads, in milliseconds.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 std::unique_ptr<Engine> NewEngine() {
@@ -122,12 +133,16 @@ void BM_Level1DarkRoomFrame(benchmark::State& state) {
   player->transform().SetEulerAngles(Vec3(0, 270, 0));
   for (int i = 0; i < 10; ++i) e->Frame(kDt);
   render.WaitForGpu();
+  const double cpuStart = ProcessCpuMs();
   for (auto _ : state) {
     e->Frame(kDt);
     render.WaitForGpu();
   }
+  const double cpuMs = ProcessCpuMs() - cpuStart;
   if (const char* dir = std::getenv("HUSH_BENCH_SHOT"))
     render.Screenshot(std::string(dir) + "/level1_office.png");
+  state.counters["cpuMsPerFrame"] =
+      cpuMs / static_cast<double>(std::max<int64_t>(1, state.iterations()));
   state.counters["drawCalls"] = render.CountDrawCalls();
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -3,7 +3,7 @@
 // Each combination of the defines below is its own program, so a software rasteriser runs
 // only the work a surface needs (it executes both sides of every branch):
 //   LIGHTS    lights in the uniform arrays, 0..8 (unrolled)
-//   CONES     some of them are spot lights (otherwise their cones are skipped)
+//   CONES     the first CONES lights are spot lights (the rest skip the cone)
 //   SHADOW    slot 0 is the torch and is shadowed by uShadowMap
 //   FOG       0 off, 1 linear, 2 exp, 3 exp2
 //   LIGHTMAP  adds the baked light map
@@ -22,9 +22,9 @@ uniform sampler2D uTexture;
 uniform vec2 uTiling;
 
 // Every light type in one formula, so the loop has no branches:
-//   point:       pos (xyz, 1), dir (any, 1 / range^2), cone (-3, -2): no cone
-//   spot:        pos (xyz, 1), dir (xyz, 1 / range^2), cone (cos outer, cos inner)
-//   directional: pos (-dir, 0), dir (dir, 0): distance 1, no fall-off, cone (-3, -2)
+//   point:       pos (xyz, 1), dir (any, 1 / range^2), cone unused
+//   spot:        pos (xyz, 1), dir (xyz, 1 / range^2), cone (cos outer, 1 / (cos inner - outer))
+//   directional: pos (-dir, 0), dir (dir, 0): distance 1, no fall-off, cone unused
 // Sized to the variant: the driver copies every uniform for each draw.
 #define LIGHT_SLOTS (LIGHTS > 0 ? LIGHTS : 1)
 uniform vec4 uLightPos[LIGHT_SLOTS];
@@ -73,15 +73,21 @@ void main() {
   for (int i = 0; i < LIGHTS; ++i) {
     vec3 d = uLightPos[i].xyz - vWorldPos * uLightPos[i].w;
     float dd = max(dot(d, d), 1e-8);
-    vec3 l = d * inversesqrt(dd);
+    // d is left unnormalised: both cosines below take the one inverse length instead.
+    float invLen = inversesqrt(dd);
     // Smooth fall-off that reaches zero at the light's range (r2: squared distance / range).
     float r2 = dd * uLightDir[i].w;
     float edge = clamp(1.0 - r2 * r2, 0.0, 1.0);
     float atten = edge * edge / (1.0 + 25.0 * r2);
 #if CONES
-    atten *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-l, uLightDir[i].xyz));
+    // Spot lights fill the first slots; the others have no cone to work out.
+    if (i < CONES) {
+      float t = clamp((dot(-d, uLightDir[i].xyz) * invLen - uLightCone[i].x) * uLightCone[i].y,
+                      0.0, 1.0);
+      atten *= t * t * (3.0 - 2.0 * t);
+    }
 #endif
-    float diffuse = max(dot(n, l), 0.0);
+    float diffuse = max(dot(n, d), 0.0) * invLen;
 #if SHADOW
     if (i == 0) diffuse *= ShadowFactor();
 #endif
@@ -93,13 +99,15 @@ void main() {
 #endif
   vec3 color = albedo.rgb * light + uEmission;
 #if FOG
-  float dist = length(vWorldPos - uCameraPos);
+  vec3 toEye = vWorldPos - uCameraPos;
 #if FOG == 1
-  float f = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+  float f = clamp((uFogParams.z - length(toEye)) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0,
+                  1.0);
 #elif FOG == 2
-  float f = exp(-uFogParams.x * dist);
+  float f = exp(-uFogParams.x * length(toEye));
 #else
-  float f = exp(-(uFogParams.x * dist) * (uFogParams.x * dist));
+  // exp(-(density * distance)^2) without the square root.
+  float f = exp2(-(uFogParams.x * uFogParams.x * 1.4426950) * dot(toEye, toEye));
 #endif
   color = mix(uFogColor, color, f);
 #endif

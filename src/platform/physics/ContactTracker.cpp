@@ -97,28 +97,39 @@ void ContactTracker::Gather() {
     }
     fresh_.push_back(p);
   }
-  std::sort(fresh_.begin(), fresh_.end(),
-            [](const Pair& x, const Pair& y) { return x.key < y.key; });
+  // Bullet keeps its manifolds in the same order while the touching set holds still, so the
+  // order by key found last step is reused until a manifold comes or goes.
+  keys_.clear();
+  for (const Pair& p : fresh_) keys_.push_back(p.key);
+  if (keys_ != lastKeys_) {
+    lastKeys_ = keys_;
+    order_.resize(fresh_.size());
+    for (size_t k = 0; k < order_.size(); ++k) order_[k] = static_cast<uint32_t>(k);
+    // Manifold index breaks ties, so a pair's contacts keep one order.
+    std::sort(order_.begin(), order_.end(), [&](uint32_t x, uint32_t y) {
+      return keys_[x] != keys_[y] ? keys_[x] < keys_[y] : x < y;
+    });
+  }
 
   // One pair per collider pair (meshes and compounds bring several manifolds), contacts
   // laid out pair by pair.
   contacts_.clear();
-  size_t w = 0;
-  for (size_t r = 0; r < fresh_.size(); ++r) {
-    Pair p = fresh_[r];
+  merged_.clear();
+  for (size_t r = 0; r < order_.size(); ++r) {
+    Pair p = fresh_[order_[r]];
     const uint32_t start = static_cast<uint32_t>(contacts_.size());
     contacts_.insert(contacts_.end(), rawContacts_.begin() + p.firstContact,
                      rawContacts_.begin() + p.firstContact + p.contactCount);
-    while (r + 1 < fresh_.size() && fresh_[r + 1].key == p.key) {
-      const Pair& q = fresh_[++r];
+    while (r + 1 < order_.size() && fresh_[order_[r + 1]].key == p.key) {
+      const Pair& q = fresh_[order_[++r]];
       contacts_.insert(contacts_.end(), rawContacts_.begin() + q.firstContact,
                        rawContacts_.begin() + q.firstContact + q.contactCount);
     }
     p.firstContact = start;
     p.contactCount = static_cast<uint32_t>(contacts_.size()) - start;
-    fresh_[w++] = p;
+    merged_.push_back(p);
   }
-  fresh_.resize(w);
+  fresh_.swap(merged_);
 }
 
 void ContactTracker::Update() {

@@ -51,6 +51,9 @@ class ContactTracker {
   std::vector<Pair> pairs_;  // sorted by key
   std::vector<Pair> fresh_;  // this step's pairs while gathering
   std::vector<Pair> merged_;
+  std::vector<uint64_t> keys_;      // this step's pair keys in manifold order
+  std::vector<uint64_t> lastKeys_;  // the same last time the order below was worked out
+  std::vector<uint32_t> order_;     // manifold indices by key
   std::vector<Pair> ended_;
   std::vector<ContactPoint> rawContacts_;
   std::vector<ContactPoint> contacts_;      // by pair, after sorting

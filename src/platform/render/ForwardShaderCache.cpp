@@ -21,7 +21,7 @@ ForwardKey Normalised(const ForwardKey& k) {
   if (k.unlit) return n;
   n.lights = std::clamp(k.lights, 0, 8);
   n.shadow = k.shadow && n.lights > 0;
-  n.cones = (k.cones || n.shadow) && n.lights > 0;
+  n.cones = std::clamp(std::max(k.cones, n.shadow ? 1 : 0), 0, n.lights);
   n.fog = std::clamp(k.fog, 0, 3);
   n.lightmap = k.lightmap;
   return n;
@@ -32,7 +32,7 @@ ForwardKey Normalised(const ForwardKey& k) {
 uint32_t ForwardKey::Index() const {
   const ForwardKey n = Normalised(*this);
   uint32_t i = static_cast<uint32_t>(n.lights);
-  i = i * 2 + n.cones;
+  i = i * 9 + static_cast<uint32_t>(n.cones);
   i = i * 2 + n.shadow;
   i = i * 4 + static_cast<uint32_t>(n.fog);
   i = i * 2 + n.lightmap;
@@ -49,10 +49,10 @@ bool ForwardShaderCache::Init(const std::string& shaderDir, std::string& error) 
   }
   // Between them these switch on every optional part, so a broken line shows at start-up.
   const ForwardKey probes[] = {
-      {8, true, true, 3, true, true, false},
-      {1, false, false, 1, false, false, false},
-      {0, false, false, 2, false, true, false},
-      {0, false, false, 0, false, true, true},
+      {8, 8, true, 3, true, true, false},
+      {1, 0, false, 1, false, false, false},
+      {0, 0, false, 2, false, true, false},
+      {0, 0, false, 0, false, true, true},
   };
   for (const ForwardKey& k : probes) {
     auto v = std::make_unique<Variant>();
@@ -83,7 +83,7 @@ bool ForwardShaderCache::Build(const ForwardKey& key, Variant& out, std::string&
   const std::string defines = fmt::format(
       "#define LIGHTS {}\n#define CONES {}\n#define SHADOW {}\n#define FOG {}\n"
       "#define LIGHTMAP {}\n#define TEXTURED {}\n#define UNLIT {}\n",
-      key.lights, key.cones ? 1 : 0, key.shadow ? 1 : 0, key.fog, key.lightmap ? 1 : 0,
+      key.lights, key.cones, key.shadow ? 1 : 0, key.fog, key.lightmap ? 1 : 0,
       key.textured ? 1 : 0, key.unlit ? 1 : 0);
   if (!out.program.Build(vertex_, fragment_, error, defines)) {
     error = "forward: " + error;

@@ -1,6 +1,6 @@
 #pragma once
 // The forward shader's variants (content/shaders/forward.*), one program per combination of
-// light count, spot cones, torch shadow, fog mode, light map, texture and unlit, built on
+// light count, spot-light count, torch shadow, fog mode, light map, texture and unlit, built on
 // first use. A
 // software rasteriser pays for every instruction of a shader on every pixel, branches
 // included, so each surface runs a program with only the work it needs.
@@ -18,8 +18,8 @@ namespace hush {
 struct ForwardKey {
   /// Lights in the uniform arrays, 0..8.
   int lights = 0;
-  /// Some of the lights are spot lights.
-  bool cones = false;
+  /// The first `cones` lights are spot lights, 0..lights.
+  int cones = 0;
   /// Light slot 0 is the torch and samples the shadow map.
   bool shadow = false;
   /// 0 off, 1 linear, 2 exponential, 3 exponential squared.
@@ -34,7 +34,7 @@ struct ForwardKey {
 };
 
 /// Number of distinct forward variants.
-inline constexpr uint32_t kForwardVariantCount = 9 * 2 * 2 * 4 * 2 * 2 * 2;
+inline constexpr uint32_t kForwardVariantCount = 9 * 9 * 2 * 4 * 2 * 2 * 2;
 
 class ForwardShaderCache {
  public:

@@ -1,8 +1,26 @@
 #include "platform/render/LightSelector.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace hush {
+
+namespace {
+
+// The box's bounding sphere lies wholly outside the spot's outer cone, where it gives no light.
+bool OutsideCone(const LightInfo& l, const Bounds& b) {
+  const float radius = glm::length(b.extents);
+  const Vec3 v = b.center - l.position;
+  const float along = glm::dot(v, l.direction);
+  if (along < -radius) return true;  // behind the light
+  const float across = std::sqrt(std::max(glm::dot(v, v) - along * along, 0.0f));
+  const float c = std::clamp(l.cosOuter, -1.0f, 1.0f);
+  const float s = std::sqrt(1.0f - c * c);
+  // Distance from the sphere's centre to the cone's surface, outwards positive.
+  return c * across - s * along > radius;
+}
+
+}  // namespace
 
 int SelectLights(std::span<const LightInfo> lights, const Bounds& b, int max, int* out) {
   max = std::clamp(max, 0, kMaxLightsPerObject);
@@ -18,6 +36,7 @@ int SelectLights(std::span<const LightInfo> lights, const Bounds& b, int max, in
       const Vec3 nearest = glm::clamp(l.position, b.min(), b.max());
       const float d = glm::length(nearest - l.position);
       if (d >= l.range) continue;
+      if (l.type == 1 && OutsideCone(l, b)) continue;
       const float lum = l.color.x * 0.3f + l.color.y * 0.59f + l.color.z * 0.11f;
       const float dc = glm::length(b.center - l.position) / l.range;
       s = lum / (1.0f + 25.0f * dc * dc);

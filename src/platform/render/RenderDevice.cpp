@@ -1,6 +1,8 @@
 #include "platform/render/RenderDevice.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/base/Log.h"
@@ -248,7 +250,9 @@ int RenderDevice::RenderFrame(const FrameInput& in) {
       p.direction = Vec4(l.direction, invRange2);
     }
     p.color = Vec4(l.color, 1.0f);
-    p.cone = l.type == 1 ? Vec2(l.cosOuter, l.cosInner) : Vec2(-3.0f, -2.0f);
+    // The cone's soft edge as (start, 1 / width): the shader scales instead of dividing.
+    p.cone = l.type == 1 ? Vec2(l.cosOuter, 1.0f / std::max(l.cosInner - l.cosOuter, 1e-4f))
+                         : Vec2(-3.0f, 1.0f);
     packedLights_.push_back(p);
   }
 
@@ -415,18 +419,26 @@ ForwardKey RenderDevice::KeyFor(const hush::DrawItem& item, const FrameLists& f,
   key.textured = !m.texture.empty();
   key.unlit = m.unlit;
   if (m.unlit) return key;
-  // The torch goes to slot 0, where the shadowing variant looks for it.
+  // The torch goes to slot 0, where the shadowing variant looks for it; the other spot
+  // lights follow it, so the variant works out cones for the first slots only.
   int count = 0;
   for (int i = 0; i < item.lightCount; ++i) {
     if (shadows && item.lights[i] == f.shadowLight) {
       key.shadow = true;
+      key.cones = 1;
       order[count++] = item.lights[i];
     }
   }
-  for (int i = 0; i < item.lightCount; ++i) {
-    if (!(key.shadow && item.lights[i] == f.shadowLight)) order[count++] = item.lights[i];
+  for (int spot = 1; spot >= 0; --spot) {
+    for (int i = 0; i < item.lightCount; ++i) {
+      const int l = item.lights[i];
+      if ((key.shadow && l == f.shadowLight) ||
+          (f.lights[static_cast<size_t>(l)].type == 1) != spot)
+        continue;
+      order[count++] = l;
+      key.cones += spot;
+    }
   }
-  for (int i = 0; i < count; ++i) key.cones |= f.lights[static_cast<size_t>(order[i])].type == 1;
   key.lights = count;
   key.fog = view_.fogMode;
   key.lightmap = item.lightmapIndex >= 0 && env.lightmaps &&

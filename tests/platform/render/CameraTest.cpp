@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "TestWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LightSelector.h"
@@ -82,6 +84,30 @@ TEST(LightSelectorTest, PicksDirectionalThenNearestInReach) {
   edge[0].position = Vec3(8.4f, 0, 0);
   edge[0].range = 8;
   EXPECT_EQ(SelectLights(edge, box, 4, out), 1);
+}
+
+TEST(LightSelectorTest, SpotLightsOnlyLightBoxesTheirConeReaches) {
+  // A 40 degree spot at the origin shining along +z, range 10; a box of half size 0.5.
+  LightInfo spot;
+  spot.type = 1;
+  spot.range = 10;
+  spot.direction = Vec3(0, 0, 1);
+  spot.cosOuter = std::cos(glm::radians(20.0f));
+  const std::vector<LightInfo> lights{spot};
+  struct Case {
+    Vec3 center;
+    bool lit;
+  };
+  for (const Case& c : {Case{{0, 0, 5}, true},        // on the axis
+                        Case{{1.9f, 0, 5}, true},     // its corner pokes into the cone
+                        Case{{4, 0, 5}, false},       // beside the cone
+                        Case{{0, 0, -2}, false},      // behind the light
+                        Case{{0, 0.4f, 0.2f}, true},  // around the light itself
+                        Case{{0, 0, 10.4f}, true}}) {
+    int out[kMaxLightsPerObject];
+    EXPECT_EQ(SelectLights(lights, Bounds{c.center, Vec3(0.5f)}, 4, out), c.lit ? 1 : 0)
+        << c.center.x << " " << c.center.y << " " << c.center.z;
+  }
 }
 
 }  // namespace

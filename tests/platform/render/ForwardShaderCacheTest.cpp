@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -15,25 +16,26 @@ namespace {
 TEST(ForwardKeyTest, DistinctShadingGetsDistinctVariants) {
   // Keys that shade alike share a slot and keys that shade differently never do: a collision
   // would draw a surface with another surface's program. What shades alike: shadows and spot
-  // cones need a light, a shadowed torch is a spot light, unlit ignores light and fog.
-  std::map<std::tuple<int, bool, bool, int, bool, bool, bool>, uint32_t> slotOf;
+  // cones need a light (no more cones than lights), a shadowed torch is a spot light, unlit ignores
+  // light and fog.
+  std::map<std::tuple<int, int, bool, int, bool, bool, bool>, uint32_t> slotOf;
   std::set<uint32_t> slots;
   for (int lights = 0; lights <= 8; ++lights)
     for (int fog = 0; fog <= 3; ++fog)
-      for (int bits = 0; bits < 64; ++bits) {
+      for (int bits = 0; bits < 128; ++bits) {
         ForwardKey k;
         k.lights = lights;
         k.fog = fog;
-        k.cones = bits & 1;
+        k.cones = (bits & 1) + 2 * ((bits >> 5) & 1);
         k.shadow = bits & 2;
         k.lightmap = bits & 4;
         k.textured = bits & 8;
         k.unlit = bits & 16;
         const bool lit = !k.unlit;
         const bool shadow = lit && k.shadow && lights > 0;
-        const auto shading =
-            std::make_tuple(lit ? lights : 0, lit && (k.cones || shadow) && lights > 0, shadow,
-                            lit ? fog : 0, lit && k.lightmap, k.textured, k.unlit);
+        const auto shading = std::make_tuple(
+            lit ? lights : 0, lit ? std::min(std::max(k.cones, shadow ? 1 : 0), lights) : 0, shadow,
+            lit ? fog : 0, lit && k.lightmap, k.textured, k.unlit);
         const uint32_t i = k.Index();
         ASSERT_LT(i, kForwardVariantCount);
         auto [it, added] = slotOf.emplace(shading, i);
