@@ -147,7 +147,13 @@ void BM_Level1DarkRoomFrame(benchmark::State& state) {
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Level1DarkRoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A fixed number of frames: standing in the office starts stage 2, and whether she has come
+// into view (41 draw calls against 36) depends on how long the run lasts.
+constexpr int kDarkRoomFrames = 120;
+BENCHMARK(BM_Level1DarkRoomFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(kDarkRoomFrames);
 
 }  // namespace
 }  // namespace hush
