@@ -45,7 +45,8 @@ Usage:
   hush [--scene NAME | --scene-file PATH] [--fullscreen] [--width W] [--height H] [--vr MODE]
        [--data-dir DIR] [--content-dir DIR]
   hush --headless (--scene NAME | --scene-file PATH) [--seconds S | --frames N] [--dt S]
-       [--seed N] [--data-dir DIR] [--content-dir DIR] [--input FILE] [--until-log TEXT]
+       [--seed N] [--data-dir DIR] [--content-dir DIR] [--input FILE] [--steer-with keys|pad]
+       [--until-log TEXT]
        [--until-active PATH] [--dump FILE] [--dump-at S]... [--screenshot S:FILE]... [--log-level LEVEL]
 
 Options:
@@ -60,6 +61,8 @@ Options:
   --content-dir DIR   the game's content folder (default: ../share/hush beside the binary,
                       else a content/ folder beside it or above it)
   --input FILE        headless: timed input, one JSON object per line
+  --steer-with HOW    headless: walkTo lines steer with keys (keys and mouse, the default)
+                      or pad (the sticks and buttons of a virtual game controller)
   --until-log TEXT    headless: stop after the frame that logs a line containing TEXT
   --until-active PATH headless: stop after the frame in which the object at PATH is active
   --dump FILE         headless: write the objects and their fields as JSON at the end
@@ -185,6 +188,13 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         return false;
       }
       out.logLevel = v;
+    } else if (a == "--steer-with") {
+      if (!value(v)) return false;
+      if (v != "keys" && v != "pad") {
+        error = "--steer-with: expected keys or pad, got \"" + std::string(v) + "\"";
+        return false;
+      }
+      out.steerWith = v;
     } else if (a == "--vr") {
       if (!value(v)) return false;
       if (v != "openxr" && v != "simulated" && v != "none") {
@@ -217,11 +227,11 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
   }
   if (!out.headless) {
     const std::pair<const char*, bool> headlessOnly[] = {
-        {"--input", !out.inputFile.empty()},          {"--dump", !out.dumpFile.empty()},
-        {"--dump-at", !out.dumpAt.empty()},           {"--screenshot", !out.screenshots.empty()},
-        {"--until-log", !out.untilLog.empty()},       {"--seconds", out.seconds.has_value()},
-        {"--until-active", !out.untilActive.empty()}, {"--frames", out.frames.has_value()},
-        {"--memory-every", out.memoryEvery > 0}};
+        {"--input", !out.inputFile.empty()},        {"--steer-with", out.steerWith != "keys"},
+        {"--dump", !out.dumpFile.empty()},          {"--dump-at", !out.dumpAt.empty()},
+        {"--screenshot", !out.screenshots.empty()}, {"--until-log", !out.untilLog.empty()},
+        {"--seconds", out.seconds.has_value()},     {"--until-active", !out.untilActive.empty()},
+        {"--frames", out.frames.has_value()},       {"--memory-every", out.memoryEvery > 0}};
     for (const auto& [opt, used] : headlessOnly) {
       if (used) {
         error = std::string(opt) + ": only with --headless";

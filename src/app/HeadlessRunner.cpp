@@ -195,7 +195,7 @@ bool WriteJson(const std::string& path, const json& j) {
 
 int RunHeadless(Engine& engine, const CommandLine& cl) {
   std::vector<ScriptedAction> actions;
-  Steering steering;
+  Steering steering(cl.steerWith == "pad" ? Steering::Output::Pad : Steering::Output::Keys);
   if (!cl.inputFile.empty()) {
     std::string error;
     if (!ReadInputFile(engine, cl.inputFile, actions, steering, error)) {

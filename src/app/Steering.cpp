@@ -23,8 +23,9 @@
 #include "platform/scene/Engine.h"
 #include "player/ControlPreferences.h"
 
-// The walk only ever presses keys and moves the mouse: the controls, the motor and the
-// interaction controller do the rest, exactly as for a person at the keyboard.
+// The walk only ever presses keys and moves the mouse, or pushes a game controller's sticks
+// and buttons: the controls, the motor and the interaction controller do the rest, exactly as
+// for a person at the keyboard or with a pad.
 
 namespace hush {
 namespace {
@@ -95,6 +96,8 @@ Vec3 AimPoint(const GameObject& o) {
 // following before that rate is taken again; most axis units sent in one frame.
 constexpr float kUsualTurn = 2.0f, kMostUnits = 90.0f;
 constexpr int kUnansweredFrames = 30;
+// A stick reads as still below the game controller's dead zone (0.19): the least push sent.
+constexpr float kPadLeast = 0.25f;
 
 // Learns degrees per axis unit from the turn the last input produced; ignores frames in
 // which the view did not follow (controls off, a teleport, the cursor not yet captured).
@@ -164,7 +167,22 @@ void Steering::Hold(Engine& engine, KeyCode key, bool down) {
   } else {
     held_.erase(at);
   }
-  engine.System<InputSystem>().InjectKey(key, down);
+  // The pad's sticks follow what is held once the frame's decisions are made (SetPad).
+  if (output_ == Output::Keys) engine.System<InputSystem>().InjectKey(key, down);
+}
+
+void Steering::SetPad(Engine& engine) {
+  InputSystem& in = engine.System<InputSystem>();
+  auto both = [this](KeyCode plus, KeyCode minus) {
+    return (IsHeld(plus) ? 1.0f : 0.0f) - (IsHeld(minus) ? 1.0f : 0.0f);
+  };
+  // SDL's stick y grows downwards: forward and looking up are negative.
+  in.SetVirtualGamepadAxis(0, both(right_, left_));
+  in.SetVirtualGamepadAxis(1, -both(forward_, back_));
+  in.SetVirtualGamepadAxis(2, sentX_);
+  in.SetVirtualGamepadAxis(3, -sentY_);
+  in.SetVirtualGamepadButton(kPadSouth, padActDown_);
+  in.SetVirtualGamepadButton(kPadEast, IsHeld(run_));
 }
 
 bool Steering::Resolve(Engine& engine, const WalkOrder& w, double runTime, std::string& error) {
@@ -274,14 +292,22 @@ float Steering::Turn(Engine& engine, const GameObject& camera, const Vec3& dir, 
 
   const float yawError = DeltaAngle(yaw, Degrees(std::atan2(dir.x, dir.z)));
   const float pitchError = (pitch ? Degrees(std::atan2(dir.y, Flat(dir))) : 0.0f) - up;
-  // Half the error each frame, at most 45 degrees: quick, and it settles without overshoot.
-  auto units = [](float error, float perUnit) {
-    if (std::fabs(error) < 0.3f) return 0.0f;
-    return std::clamp(std::clamp(error * 0.5f, -45.0f, 45.0f) / perUnit, -kMostUnits, kMostUnits);
+  // Half the error each frame, at most 45 degrees: quick, and it settles without overshoot. A
+  // stick turns at most a rate and not at all inside its dead zone: an error smaller than the
+  // least push would overshoot is left.
+  const bool pad = output_ == Output::Pad;
+  auto units = [pad](float error, float perUnit) {
+    const float least = pad ? std::max(0.3f, 0.6f * kPadLeast * std::fabs(perUnit)) : 0.3f;
+    if (std::fabs(error) < least) return 0.0f;
+    const float most = pad ? 1.0f : kMostUnits;
+    const float u = std::clamp(std::clamp(error * 0.5f, -45.0f, 45.0f) / perUnit, -most, most);
+    return pad && std::fabs(u) < kPadLeast ? std::copysign(kPadLeast, u) : u;
   };
   sentX_ = units(yawError, yawPerUnit_);
   sentY_ = units(pitchError, pitchPerUnit_);
-  if (sentX_ == 0 && sentY_ == 0) return yawError;
+  turned_ = true;
+  // The stick is pushed by SetPad; it needs no captured cursor.
+  if ((sentX_ == 0 && sentY_ == 0) || pad) return yawError;
   if (!in.cursorLocked()) {
     // The mouse looks only once the window has it: a click in the middle of the view, where
     // a person clicks, captures it.
@@ -299,9 +325,13 @@ float Steering::Turn(Engine& engine, const GameObject& camera, const Vec3& dir, 
 }
 
 void Steering::Press(Engine& engine) {
-  InputSystem& in = engine.System<InputSystem>();
-  in.InjectKey(act_, true);
-  in.InjectKey(act_, false);
+  if (output_ == Output::Pad) {
+    padActDown_ = true;  // up again in the next frame's SetPad
+  } else {
+    InputSystem& in = engine.System<InputSystem>();
+    in.InjectKey(act_, true);
+    in.InjectKey(act_, false);
+  }
   sentX_ = sentY_ = 0;
   focusFrames_ = 0;
 }
@@ -317,6 +347,24 @@ void Steering::Finish(Engine& engine) {
 }
 
 bool Steering::Update(Engine& engine, double runTime, std::string& error) {
+  if (output_ == Output::Keys || orders_.empty()) return Decide(engine, runTime, error);
+  if (!padAttached_) {
+    if (!engine.System<InputSystem>().AttachVirtualGamepad(error)) {
+      error = "--steer-with pad: " + error;
+      return false;
+    }
+    padAttached_ = true;
+  }
+  // A stick stays where it was left, unlike the mouse: a frame without a turn lets go of it.
+  padActDown_ = false;
+  turned_ = false;
+  const bool ok = Decide(engine, runTime, error);
+  if (!turned_) sentX_ = sentY_ = 0;
+  SetPad(engine);
+  return ok;
+}
+
+bool Steering::Decide(Engine& engine, double runTime, std::string& error) {
   if (next_ >= orders_.size()) return true;
   const WalkOrder& w = orders_[next_];
   if (phase_ == Phase::Waiting) {

@@ -2,7 +2,8 @@
 // The headless runner's "walkTo" lines: a player steered frame by frame along the navigation
 // mesh to a point or an object, through the same keys and mouse axes a person uses, and
 // optionally acting on the object once it is in focus. Walks run one after another: each
-// starts at its time or when the one before it has ended, whichever is later.
+// starts at its time or when the one before it has ended, whichever is later. The same
+// decisions can reach the game through a virtual game controller's sticks and buttons instead.
 
 #include <algorithm>
 #include <nlohmann/json_fwd.hpp>
@@ -46,6 +47,10 @@ bool ParseWalkOrder(const nlohmann::json& line, WalkOrder& out, std::string& err
 
 class Steering {
  public:
+  /// What the walks' input goes through: the Controls record's keys and the mouse axes, or the
+  /// virtual game controller of the runner's pad lines (left stick, right stick, south, east).
+  enum class Output { Keys, Pad };
+  explicit Steering(Output output = Output::Keys) : output_(output) {}
   /// Queues a walk; walks run in the order queued.
   void Add(const WalkOrder& w) { orders_.push_back(w); }
   /// Walks not yet ended.
@@ -56,6 +61,8 @@ class Steering {
 
  private:
   enum class Phase { Waiting, Walking, Aiming, Done };
+  // Pad buttons, as the runner's pad lines number them.
+  static constexpr int kPadSouth = 0, kPadEast = 1;
   // What acting on a target changes, to tell whether a press took.
   struct TargetState {
     bool present = false, tracked = false, open = false, locked = false;
@@ -68,20 +75,24 @@ class Steering {
   static bool IsOpen(const GameObject& o);
   static TargetState Snapshot(const GameObject* o);
 
+  bool Decide(Engine& engine, double runTime, std::string& error);
+  // Pad output: the sticks and buttons for what is held and turned now.
+  void SetPad(Engine& engine);
   bool Resolve(Engine& engine, const WalkOrder& w, double runTime, std::string& error);
   void Finish(Engine& engine);
   void Hold(Engine& engine, KeyCode key, bool down);
   bool IsHeld(KeyCode key) const {
     return std::find(held_.begin(), held_.end(), key) != held_.end();
   }
-  // Turns the view towards `dir` (world) with the mouse axes; returns the yaw error, degrees.
+  // Turns the view towards `dir` (world) with the mouse axes or the right stick; returns the
+  // yaw error, degrees.
   float Turn(Engine& engine, const GameObject& camera, const Vec3& dir, bool pitch);
   bool InFocus() const;
   // Something other than the target lies on the line from `eye` to `at`.
   bool Hidden(Engine& engine, const Vec3& eye, const Vec3& at) const;
   // The same object has been in focus for a few frames without the view turning.
   bool Steady() const;
-  // Presses the action key (seen in the next frame).
+  // Presses the action key or the south button (seen in the next frame).
   void Press(Engine& engine);
   Vec3 Goal() const;
   // One frame of walking along the mesh to `goal` (keys and mouse); true once within `within`.
@@ -93,6 +104,11 @@ class Steering {
   bool Retreat(const Vec3& pos, const Vec3& ghost, Vec3& out) const;
   void Remember(const Vec3& pos);
 
+  Output output_;
+  // The pad is plugged in; the south button is down for a press and goes up next frame.
+  bool padAttached_ = false, padActDown_ = false;
+  // Turn was called this frame.
+  bool turned_ = false;
   std::vector<WalkOrder> orders_;
   size_t next_ = 0;
   Phase phase_ = Phase::Waiting;
@@ -100,8 +116,9 @@ class Steering {
   Ref<GameObject> player_, camera_, target_;
   Ref<Interactions> interactions_;
   NavMeshPath path_;
-  // Degrees the view turns per unit of "Mouse X" / "Mouse Y", learnt from what the view did:
-  // it depends on the player's sensitivity, invert-Y and the control mode.
+  // Degrees the view turns per unit of "Mouse X" / "Mouse Y" (or per frame of the right stick
+  // pushed fully), learnt from what the view did: it depends on the player's sensitivity,
+  // invert-Y and the control mode.
   float yawPerUnit_ = 2.0f, pitchPerUnit_ = 2.0f;
   float lastYaw_ = 0, lastPitch_ = 0, sentX_ = 0, sentY_ = 0;
   int unanswered_ = 0;
