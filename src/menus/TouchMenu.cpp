@@ -380,7 +380,10 @@ bool TouchMenu::Back() {
 
 void TouchMenu::Update() {
   if (Settings_ && Settings_->useVR) return;  // the VR pause menu serves those modes
-  if (!engine().System<InputSystem>().GetButtonDown("Cancel")) return;
+  const InputSystem& in = engine().System<InputSystem>();
+  if (!in.GetButtonDown("Cancel")) return;
+  // In play the pad's east button is the run button: it must not pause (start does that).
+  if (!isOpen() && in.GetKeyDown(KeyCode::JoystickButton1)) return;
   // Opened by this very key press (the touch controls' pause key comes first): it stays open.
   const bool openedNow = openedFrame_ == engine().clock().frameCount();
   if (openedNow || Back()) {

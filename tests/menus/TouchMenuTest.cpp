@@ -64,6 +64,28 @@ TEST(TouchMenu, PauseHoldsTheClockAndContinueReleasesIt) {
   EXPECT_FLOAT_EQ(w->clock().timeScale(), 1.0f);
 }
 
+TEST(TouchMenu, ThePadsEastButtonRunsInPlayAndGoesBackInTheMenu) {
+  GameWorld w;
+  OpenLevel(w);
+  InputSystem& in = w->System<InputSystem>();
+  std::string error;
+  if (!in.AttachVirtualGamepad(error)) GTEST_SKIP() << error;
+  w.Frames(2);
+  auto east = [&] {
+    in.SetVirtualGamepadButton(1, true);
+    w.Frames(2);
+    in.SetVirtualGamepadButton(1, false);
+    w.Frames(2);
+  };
+  east();
+  EXPECT_FALSE(Active(w, M + "/Canvas")) << "running must not pause the game";
+  Escape(w);
+  ASSERT_TRUE(Active(w, M + "/Canvas/PauseMenu"));
+  east();
+  EXPECT_FALSE(Active(w, M + "/Canvas")) << "on the pause panel east continues";
+  in.DetachVirtualGamepad();
+}
+
 TEST(TouchMenu, EscapeLeavesTheVrModesToTheirOwnMenu) {
   GameWorld w;
   OpenLevel(w, R"(, "useVR": true)");
