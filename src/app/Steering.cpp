@@ -500,7 +500,12 @@ bool Steering::StepTowards(Engine& engine, const Vec3& pos, const Vec3& goal, fl
   if (nav.hasMesh()) {
     NavMeshHit onMesh;
     const Vec3 end = nav.SamplePosition(goal, onMesh, 2.5f, -1) ? onMesh.position : goal;
-    if (nav.CalculatePath(pos, end, -1, path_) && !path_.corners().empty()) {
+    // From the feet: the body's middle stands as high as a desk's top, whose mesh would be
+    // taken for the one she stands on.
+    Vec3 feet = pos;
+    if (const Collider* body = player_ ? player_->GetComponent<Collider>() : nullptr)
+      feet.y = body->bounds().min().y;
+    if (nav.CalculatePath(feet, end, -1, path_) && !path_.corners().empty()) {
       const auto& corners = path_.corners();
       aim = corners.back();
       for (const Vec3& c : corners) {
