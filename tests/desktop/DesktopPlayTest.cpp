@@ -99,13 +99,22 @@ class Game {
   Game(const std::string& display, const std::vector<std::string>& args)
       : dir_(MakeTempDir("desktop-game")), log_(dir_ + "/out.txt") {
     std::vector<std::string> env;
+    std::string asan = "ASAN_OPTIONS=";
     for (char** e = environ; *e; ++e) {
       const std::string v = *e;
       if (v.starts_with("DISPLAY=") || v.starts_with("SDL_VIDEODRIVER=") ||
           v.starts_with("WAYLAND_DISPLAY="))
         continue;
+      if (v.starts_with("ASAN_OPTIONS=")) {
+        asan = v + ":";
+        continue;
+      }
       env.push_back(v);
     }
+    // Mesa's GLX driver, unloaded at exit, leaves a few allocations the leak checker cannot
+    // name (an "<unknown module>"); like the test binaries that draw (support/gl/MesaLeaks.cpp),
+    // the game drawing here runs without leak checking under the sanitizers.
+    env.push_back(asan + "detect_leaks=0");
     env.push_back("DISPLAY=" + display);
     env.push_back("SDL_VIDEODRIVER=x11");
     env.push_back("ALSOFT_DRIVERS=null");
