@@ -231,9 +231,9 @@ void Player::SetUpMovement(MovementKind kind) {
   }
 }
 
-void Player::ActivateInterfaceChild(const char* name) {
+void Player::ActivateInterfaceChild(const char* name, bool on) {
   if (!Interface_) return;
-  if (GameObject* child = Interface_->Find(name)) child->SetActive(true);
+  if (GameObject* child = Interface_->Find(name)) child->SetActive(on);
 }
 
 void Player::SetUpVrCommon() {
@@ -330,29 +330,16 @@ void Player::FollowHeadsetSession() {
     headsetFlat_ = true;
     return;
   }
-  if (InteractionsRole* i = Interactions_.get())
-    i->SetInteractionDistance(i->interactionDistance() + kVrReachBonus);
-  if (Interface_) {
-    if (GameObject* t = Interface_->Find("TouchControls")) t->SetActive(false);
-    if (GameObject* m = Interface_->Find("VRMenu")) m->SetActive(true);
-  }
-  if (InteractionsRole* i = Interactions_.get()) i->SetInputMode(5);
-  SetUpMovement(MovementKind::Oculus);
-  if (RBCC_) RBCC_->_dampXMovement = true;
-  headsetFlat_ = false;
+  ActivateInterfaceChild("TouchControls", false);
+  InitControlsOculusVR();
 }
 
 void Player::SetUpFlatAfterHeadset() {
-  if (InteractionsRole* i = Interactions_.get()) {
-    i->SetInputMode(1);
+  if (InteractionsRole* i = Interactions_.get())
     i->SetInteractionDistance(i->interactionDistance() - kVrReachBonus);
-  }
-  SetUpMovement(MovementKind::Touch);
   if (RBCC_) RBCC_->_dampXMovement = false;
-  if (Interface_) {
-    if (GameObject* m = Interface_->Find("VRMenu")) m->SetActive(false);
-  }
-  ActivateInterfaceChild("TouchControls");
+  ActivateInterfaceChild("VRMenu", false);
+  InitControlsTouchscreen();
   // The head's last pose would leave the flat view tilted: its heading goes to the body, its
   // pitch stays on the camera, the roll goes.
   GameObject* cam = camera_.get();

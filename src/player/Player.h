@@ -142,7 +142,7 @@ class Player : public Behaviour, public PlayerRole {
   void SetUpVrCommon();
   void FollowHeadsetSession();
   void SetUpFlatAfterHeadset();
-  void ActivateInterfaceChild(const char* name);
+  void ActivateInterfaceChild(const char* name, bool on = true);
   void FadeEyes(float seconds, bool close);
   void DamageEffect(int hp);
   void HealingEffect(int hp);
