@@ -15,3 +15,19 @@ install(CODE "
   configure_file(\"${PROJECT_SOURCE_DIR}/packaging/hush.desktop.in\" \"\${hush_desktop}\" @ONLY)
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${hush_desktop}\")
 ")
+
+# The manual page is written from the built game's own --help, so it lists what the binary
+# takes; a cross build cannot run its binary and has none.
+if(NOT CMAKE_CROSSCOMPILING)
+  find_program(HUSH_PYTHON3 python3 REQUIRED)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/hush.6
+    COMMAND ${HUSH_PYTHON3} ${PROJECT_SOURCE_DIR}/packaging/make-manpage $<TARGET_FILE:hush>
+      ${PROJECT_BINARY_DIR}/hush.6
+    DEPENDS hush ${PROJECT_SOURCE_DIR}/packaging/make-manpage
+    COMMENT "Writing the manual page hush.6")
+  add_custom_target(hush_manpage ALL DEPENDS ${PROJECT_BINARY_DIR}/hush.6)
+  install(FILES ${PROJECT_BINARY_DIR}/hush.6 DESTINATION share/man/man6)
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/packaging/org.hushgame.Hush.metainfo.xml.in
+  ${PROJECT_BINARY_DIR}/org.hushgame.Hush.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/org.hushgame.Hush.metainfo.xml DESTINATION share/metainfo)

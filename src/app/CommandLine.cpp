@@ -48,6 +48,7 @@ Usage:
        [--seed N] [--data-dir DIR] [--content-dir DIR] [--input FILE] [--steer-with keys|pad]
        [--until-log TEXT]
        [--until-active PATH] [--dump FILE] [--dump-at S]... [--screenshot S:FILE]... [--log-level LEVEL]
+  hush --help | --version
 
 Options:
   --headless          run without a window or sound device, at a fixed frame time
@@ -74,11 +75,16 @@ Options:
   --fullscreen        windowed: use the whole screen
   --width W, --height H  windowed: window size in pixels (default 1280x720)
   --help              this text
+  --version           the version of the game
 
 Exit status: 0 clean run; 1 the run failed (a screenshot or dump could not be written);
 2 cannot start (bad options, a bad --input line, no display, no content folder); 3 the scene
 could not be loaded.
 )";
+}
+
+std::string VersionLine() {
+  return std::string("hush ") + HUSH_VERSION;
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
@@ -122,6 +128,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     int64_t n = 0;
     if (a == "--help" || a == "-h") {
       out.help = true;
+    } else if (a == "--version") {
+      out.version = true;
     } else if (a == "--headless") {
       out.headless = true;
     } else if (a == "--scene") {
@@ -212,7 +220,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       return false;
     }
   }
-  if (out.help) return true;
+  if (out.help || out.version) return true;
   if (!out.scene.empty() && !out.sceneFile.empty()) {
     error = "--scene-file: give either --scene or --scene-file, not both";
     return false;

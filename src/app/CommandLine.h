@@ -22,6 +22,7 @@ inline constexpr double kTimeSlack = 1e-9;
 
 struct CommandLine {
   bool help = false;
+  bool version = false;  // --version
   bool headless = false;
   std::string scene;      // --scene NAME
   std::string sceneFile;  // --scene-file PATH
@@ -56,5 +57,7 @@ struct CommandLine {
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);
 /// The text of `hush --help`.
 std::string HelpText();
+/// The line `hush --version` prints: "hush" and the version.
+std::string VersionLine();
 
 }  // namespace hush

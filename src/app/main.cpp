@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
     std::fputs(HelpText().c_str(), stdout);
     return 0;
   }
+  if (cl.version) {
+    std::printf("%s\n", VersionLine().c_str());
+    return 0;
+  }
   if (!cl.headless) {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");

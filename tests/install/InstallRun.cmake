@@ -15,7 +15,8 @@ endif()
 
 set(root ${stage}/usr/local)
 foreach(f bin/hush share/hush/project.json share/hush/scenes/SandboxRoom.json
-    share/applications/hush.desktop share/icons/hicolor/scalable/apps/hush.svg)
+    share/applications/hush.desktop share/icons/hicolor/scalable/apps/hush.svg
+    share/man/man6/hush.6 share/metainfo/org.hushgame.Hush.metainfo.xml)
   if(NOT EXISTS ${root}/${f})
     message(FATAL_ERROR "not installed: ${f}")
   endif()
@@ -29,6 +30,26 @@ foreach(line "[Desktop Entry]" "Type=Application" "Name=Hush" "Exec=/usr/local/b
     message(FATAL_ERROR "hush.desktop lacks \"${line}\":\n${desktop}")
   endif()
 endforeach()
+# What a software centre and a desktop read must pass their own validators.
+foreach(check "appstreamcli;validate;--no-net;${root}/share/metainfo/org.hushgame.Hush.metainfo.xml"
+    "desktop-file-validate;${root}/share/applications/hush.desktop")
+  execute_process(COMMAND ${check} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${check} failed (${rc}):\n${out}")
+  endif()
+endforeach()
+# The manual page is the game's own --help: an option the binary takes is on it.
+file(READ ${root}/share/man/man6/hush.6 man)
+foreach(part ".TH HUSH 6" "\\-\\-headless" "\\-\\-version" ".SH EXIT STATUS")
+  string(FIND "${man}" "${part}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "hush.6 lacks \"${part}\":\n${man}")
+  endif()
+endforeach()
+execute_process(COMMAND ${root}/bin/hush --version RESULT_VARIABLE rc OUTPUT_VARIABLE version)
+if(NOT rc EQUAL 0 OR NOT version MATCHES "^hush [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+  message(FATAL_ERROR "hush --version printed \"${version}\" (${rc})")
+endif()
 file(READ ${root}/share/icons/hicolor/scalable/apps/hush.svg icon)
 if(NOT icon MATCHES "<svg[^>]*viewBox=\"0 0 256 256\"")
   message(FATAL_ERROR "hush.svg is not the game's icon")
