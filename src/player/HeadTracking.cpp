@@ -12,11 +12,11 @@ void HeadTracking::Reflect(TypeBuilder<HeadTracking>& t) {
 
 void HeadTracking::OnEnable() {
   restPosition = transform().localPosition();
-  engine().System<VrHeadset>().Track(this);
+  engine().System<VrHeadset>().Track(*this, restPosition);
 }
 
 void HeadTracking::OnDisable() {
-  engine().System<VrHeadset>().Untrack(this);
+  engine().System<VrHeadset>().Untrack(*this);
 }
 
 }  // namespace hush

@@ -4,18 +4,19 @@
 
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Engine.h"
 #include "platform/vr/VrRuntime.h"
-#include "player/HeadTracking.h"
 
 namespace hush {
 
-void VrHeadset::Track(HeadTracking* h) {
-  tracked_.emplace_back(h);
+void VrHeadset::Track(Behaviour& camera, Vec3 restPosition) {
+  tracked_.push_back({Ref<Behaviour>(&camera), restPosition});
 }
 
-void VrHeadset::Untrack(HeadTracking* h) {
-  std::erase_if(tracked_, [h](const Ref<HeadTracking>& r) { return !r || r.get() == h; });
+void VrHeadset::Untrack(const Behaviour& camera) {
+  std::erase_if(tracked_,
+                [&camera](const Tracked& t) { return !t.camera || t.camera.get() == &camera; });
 }
 
 void VrHeadset::Simulate() {
@@ -53,11 +54,11 @@ void VrHeadset::OnFrameBegin() {
   if (!stereo_) render.SetStereo(true);
   stereo_ = true;
   if (vr.backend() == VrBackend::Simulated) Simulate();
-  for (const Ref<HeadTracking>& r : tracked_) {
-    HeadTracking* h = r.get();
-    if (!h || !h->isActiveAndEnabled()) continue;
-    h->transform().SetLocalRotation(vr.headRotation());
-    h->transform().SetLocalPosition(h->restPosition + vr.headPosition());
+  for (const Tracked& t : tracked_) {
+    Behaviour* camera = t.camera.get();
+    if (!camera || !camera->isActiveAndEnabled()) continue;
+    camera->transform().SetLocalRotation(vr.headRotation());
+    camera->transform().SetLocalPosition(t.restPosition + vr.headPosition());
   }
 }
 

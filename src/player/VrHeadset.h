@@ -19,7 +19,7 @@
 
 namespace hush {
 
-class HeadTracking;
+class Behaviour;
 
 class VrHeadset : public EngineSystem {
  public:
@@ -29,8 +29,9 @@ class VrHeadset : public EngineSystem {
   int order() const override { return 60; }
   void OnFrameBegin() override;
 
-  void Track(HeadTracking* h);
-  void Untrack(HeadTracking* h);
+  /// Turns `camera` with the head from now on, at `restPosition` plus the head's offset.
+  void Track(Behaviour& camera, Vec3 restPosition);
+  void Untrack(const Behaviour& camera);
 
   /// Degrees the simulated head turns per unit of "Mouse X" / "Mouse Y".
   float degreesPerMouseUnit = 2.0f;
@@ -38,7 +39,11 @@ class VrHeadset : public EngineSystem {
  private:
   void Simulate();
 
-  std::vector<Ref<HeadTracking>> tracked_;
+  struct Tracked {
+    Ref<Behaviour> camera;
+    Vec3 restPosition;
+  };
+  std::vector<Tracked> tracked_;
   bool stereo_ = false;
   float yaw_ = 0, pitch_ = 0;
 };
