@@ -150,6 +150,9 @@ class MainMenu : public Behaviour, public GamepadMenuRole {
   GameObject* Child(const Ref<GameObject>& panel, const char* path) const;
   void OpenPage(const std::string& page);
   std::shared_ptr<SceneOperation> loading_;
+  RoutineHandle fadeOut_;
+  // The value's name beside its points ("Value" in each points panel).
+  Ref<Text> difficultyValue1_, graphicsValue1_, difficultyValue2_, graphicsValue2_, worldValue_;
   // The panel the brightness panel goes back to.
   Ref<GameObject> brightnessFrom_;
 };

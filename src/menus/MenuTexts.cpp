@@ -1,5 +1,7 @@
 #include "menus/MenuTexts.h"
 
+#include "platform/ui/Text.h"
+
 namespace hush {
 namespace {
 
@@ -49,6 +51,11 @@ MenuDetails MenuTexts::Details(int option, int value) {
     default:
       return {};
   }
+}
+
+void MenuTexts::ShowValue(Text* text, int option, int value) {
+  const MenuDetails d = Details(option, value);
+  if (text && !d.headline.empty()) text->text = d.headline;
 }
 
 const char* MenuTexts::VrDifficulty(int value) {

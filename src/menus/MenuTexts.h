@@ -6,6 +6,8 @@
 
 namespace hush {
 
+class Text;
+
 /// Headline and two lines describing one setting's value.
 struct MenuDetails {
   std::string headline, field1, field2;
@@ -19,6 +21,9 @@ class MenuTexts {
   /// The details for a difficulty (0..4), world size (0..3) or graphics level (0..4); three
   /// empty texts for any other option or value.
   static MenuDetails Details(int option, int value);
+  /// Writes the value's name (the details headline, "MEDIUM") into `text`; a null text or a
+  /// value outside the option's range leaves it unchanged.
+  static void ShowValue(Text* text, int option, int value);
   /// "ghost" .. "terror" for 0..4; null outside.
   static const char* VrDifficulty(int value);
   /// "lowest" .. "ultra" for 0..4 ("mid" for 2 when `pauseMenu`); null outside.

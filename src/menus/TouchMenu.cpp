@@ -110,6 +110,11 @@ void TouchMenu::Start() {
     hud->SetActive(false);
 }
 
+void TouchMenu::OnDestroy() {
+  // A level left while a panel is open must not leave the next scene frozen.
+  engine().clock().ReleaseTimeScale(this);
+}
+
 void TouchMenu::Click() {
   if (AudioSource* s = AudioSource_.get()) s->PlayOneShot(ClickSound_);
 }
@@ -120,7 +125,7 @@ bool TouchMenu::isOpen() const {
 
 void TouchMenu::Open(const Ref<GameObject>& panel) {
   openedFrame_ = engine().clock().frameCount();
-  engine().clock().SetTimeScale(kPausedTimeScale);
+  engine().clock().HoldTimeScale(this, kPausedTimeScale);
   ShowPanel(Canvas_, true);
   ShowPanel(panel, true);
   ActiveMenu_ = panel;
@@ -160,6 +165,8 @@ void TouchMenu::LoadSettingsMenu(GameObject* SettingsMenuObject_) {
   };
   GraphicsPoints_ = image("GraphicsPanel/GraphicsPoints");
   DifficultyPoints_ = image("DifficultyPanel/DifficultyPoints");
+  graphicsValue_ = text("GraphicsPanel/Value");
+  difficultyValue_ = text("DifficultyPanel/Value");
   GameObject* slider = find("Sensitivity/Slider");
   ActualSensitivitySlider_ = slider ? slider->GetComponent<Slider>() : nullptr;
   DetailsHeadlineText_ = text("Details/DetailsHeadline");
@@ -202,6 +209,8 @@ void TouchMenu::UpdatePoints() {
   if (const Settings* s = Settings_.get()) {
     SetPoints(GraphicsPoints_.get(), s->graphics);
     SetPoints(DifficultyPoints_.get(), s->difficulty);
+    MenuTexts::ShowValue(graphicsValue_.get(), MenuTexts::kGraphics, s->graphics);
+    MenuTexts::ShowValue(difficultyValue_.get(), MenuTexts::kDifficulty, s->difficulty);
   }
 }
 
@@ -297,7 +306,7 @@ void TouchMenu::ContinueGame() {
   ShowPanel(Canvas_, false);
   ShowPanel(TouchControls_, true);
   Click();
-  engine().clock().SetTimeScale(1.0f);
+  engine().clock().ReleaseTimeScale(this);
 }
 
 void TouchMenu::Leave(const std::string& scene) {
@@ -306,7 +315,7 @@ void TouchMenu::Leave(const std::string& scene) {
 }
 
 void TouchMenu::ExitGame() {
-  engine().clock().SetTimeScale(1.0f);
+  engine().clock().ReleaseTimeScale(this);
   Click();
   if (Player* p = playr_.get()) p->CloseEyes();
   ShowPanel(ActiveMenu_, false);
@@ -320,14 +329,14 @@ void TouchMenu::RestartGame() {
     s->actStage = 0;
   }
   Click();
-  engine().clock().SetTimeScale(1.0f);
+  engine().clock().ReleaseTimeScale(this);
   Leave(newGameScene);
 }
 
 void TouchMenu::RetryGame() {
   ShowPanel(DeathMenu_, false);
   Click();
-  engine().clock().SetTimeScale(1.0f);
+  engine().clock().ReleaseTimeScale(this);
   std::string scene = newGameScene;
   if (Settings* s = Settings_.get()) {
     // The same save that the level's manager will continue.
@@ -344,6 +353,8 @@ void TouchMenu::RetryGame() {
 void TouchMenu::LoadSubMenu(GameObject* panel) {
   if (!panel) return;
   SubMenu_ = panel;
+  // Opened from the settings panel it goes back there, so that panel's closing applies them.
+  subMenuFrom_ = PanelShown(ActualSettingsMenu_) ? ActualSettingsMenu_ : ActiveMenu_;
   ShowPanel(ActiveMenu_, false);
   ShowPanel(ActualSettingsMenu_, false);
   panel->SetActive(true);
@@ -353,7 +364,8 @@ void TouchMenu::LoadSubMenu(GameObject* panel) {
 void TouchMenu::ExitSubMenu() {
   ShowPanel(SubMenu_, false);
   SubMenu_ = nullptr;
-  ShowPanel(ActiveMenu_, true);
+  ShowPanel(subMenuFrom_ ? subMenuFrom_ : ActiveMenu_, true);
+  subMenuFrom_ = nullptr;
   Click();
 }
 

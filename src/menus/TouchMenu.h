@@ -86,7 +86,7 @@ class TouchMenu : public Behaviour, public TouchMenuRole {
   void RetryGame();
   /// Opens a panel over the active one (the controls panel, the brightness panel).
   void LoadSubMenu(GameObject* panel);
-  /// Closes it: the active panel again.
+  /// Closes it: back to the panel it was opened from.
   void ExitSubMenu();
   void UpdateDetailsText();
 
@@ -97,6 +97,7 @@ class TouchMenu : public Behaviour, public TouchMenuRole {
 
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   void Open(const Ref<GameObject>& panel);
@@ -105,6 +106,10 @@ class TouchMenu : public Behaviour, public TouchMenuRole {
   void SetPoints(UiImage* image, int value);
   Routine ApplySettings();
   void Leave(const std::string& scene);
+  // The value's name beside its points ("Value" in each points panel of the settings panel).
+  Ref<Text> graphicsValue_, difficultyValue_;
+  // The panel a sub-menu returns to.
+  Ref<GameObject> subMenuFrom_;
   bool applying_ = false;
   int64_t openedFrame_ = -1;
 };

@@ -71,6 +71,7 @@ class VRPauseMenu : public Behaviour {
 
   void Start() override;
   void LateUpdate() override;
+  void OnDestroy() override;
 
  private:
   void Click();
