@@ -22,11 +22,6 @@ Settings* SettingsOf(GameWorld& w) {
   return Settings::Instance(w.engine());
 }
 
-std::string TextAt(GameWorld& w, const std::string& path) {
-  Text* t = w.Get<Text>(path);
-  return t ? t->text : "<missing " + path + ">";
-}
-
 // Loads the menu and answers the consent question and the brightness, as a first run does.
 void OpenMenu(GameWorld& w, const nlohmann::json& fields = nlohmann::json::object()) {
   ASSERT_TRUE(w.Load(MainMenuScene(fields)));

@@ -221,13 +221,13 @@ TEST(TouchMenu, TheSettingsPanelNamesEachValueBesideItsPoints) {
   Escape(w);
   Press(w, M + "/Canvas/PauseMenu/Buttons/Settings");
   const std::string s = M + "/Canvas/SettingsMenu/Buttons/";
-  EXPECT_EQ(w.Get<Text>(s + "GraphicsPanel/Value")->text, "LOW");
-  EXPECT_EQ(w.Get<Text>(s + "DifficultyPanel/Value")->text, "MEDIUM");
+  EXPECT_EQ(TextAt(w, s + "GraphicsPanel/Value"), "LOW");
+  EXPECT_EQ(TextAt(w, s + "DifficultyPanel/Value"), "MEDIUM");
   Press(w, s + "GraphicsPanel/Left");
   Press(w, s + "GraphicsPanel/Left");  // stays at the lowest
   Press(w, s + "DifficultyPanel/Right");
-  EXPECT_EQ(w.Get<Text>(s + "GraphicsPanel/Value")->text, "VERY LOW");
-  EXPECT_EQ(w.Get<Text>(s + "DifficultyPanel/Value")->text, "HARD");
+  EXPECT_EQ(TextAt(w, s + "GraphicsPanel/Value"), "VERY LOW");
+  EXPECT_EQ(TextAt(w, s + "DifficultyPanel/Value"), "HARD");
 }
 
 TEST(TouchMenu, RestartStartsANewGameEvenWithASave) {
