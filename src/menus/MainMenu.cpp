@@ -319,46 +319,45 @@ void MainMenu::EnterOptions() {
   CrossFadeCamera("OptionsIdle", 0.08f);
 }
 
-void MainMenu::SettingsMenu_GraphicsLeft() {
-  if (Settings* s = Settings_.get(); s && s->graphics > 0) --s->graphics;
-  UpdateGraphicsPoints();
-  ShowDescription(MenuTexts::kGraphics);
+void MainMenu::StepLevel(SettingLevel level, int by) {
+  if (Settings* s = Settings_.get()) s->Step(level, by);
+  switch (level) {
+    case SettingLevel::Difficulty:
+      UpdateDifficultyPoints();
+      break;
+    case SettingLevel::Graphics:
+      UpdateGraphicsPoints();
+      break;
+    case SettingLevel::WorldSize:
+      UpdateWorldPoints();
+      break;
+  }
+  ShowDescription(MenuTexts::For(level));
   Click();
+}
+
+void MainMenu::SettingsMenu_GraphicsLeft() {
+  StepLevel(SettingLevel::Graphics, -1);
 }
 
 void MainMenu::SettingsMenu_GraphicsRight() {
-  if (Settings* s = Settings_.get(); s && s->graphics < 4) ++s->graphics;
-  UpdateGraphicsPoints();
-  ShowDescription(MenuTexts::kGraphics);
-  Click();
+  StepLevel(SettingLevel::Graphics, +1);
 }
 
 void MainMenu::SettingsMenu_DifficultyLeft() {
-  if (Settings* s = Settings_.get(); s && s->difficulty > 0) --s->difficulty;
-  UpdateDifficultyPoints();
-  ShowDescription(MenuTexts::kDifficulty);
-  Click();
+  StepLevel(SettingLevel::Difficulty, -1);
 }
 
 void MainMenu::SettingsMenu_DifficultyRight() {
-  if (Settings* s = Settings_.get(); s && s->difficulty < 4) ++s->difficulty;
-  UpdateDifficultyPoints();
-  ShowDescription(MenuTexts::kDifficulty);
-  Click();
+  StepLevel(SettingLevel::Difficulty, +1);
 }
 
 void MainMenu::SettingsMenu_WorldLeft() {
-  if (Settings* s = Settings_.get(); s && s->worldsize > 0) --s->worldsize;
-  UpdateWorldPoints();
-  ShowDescription(MenuTexts::kWorldSize);
-  Click();
+  StepLevel(SettingLevel::WorldSize, -1);
 }
 
 void MainMenu::SettingsMenu_WorldRight() {
-  if (Settings* s = Settings_.get(); s && s->worldsize < 3) ++s->worldsize;
-  UpdateWorldPoints();
-  ShowDescription(MenuTexts::kWorldSize);
-  Click();
+  StepLevel(SettingLevel::WorldSize, +1);
 }
 
 void MainMenu::SettingsMenu_ClickDifficulty() {
@@ -383,7 +382,7 @@ void MainMenu::ShowDescription(int option) {
 
 void MainMenu::SetPoints(UiImage* image, int value, int count) {
   const std::string* sprites[] = {&Points1_, &Points2_, &Points3_, &Points4_, &Points5_};
-  if (!image || value < 0 || value >= count) return;
+  if (!image || value < 0 || value >= count || count > 5) return;
   image->sprite = *sprites[value];
   // The pictures hold five dots: a setting with fewer values shows only as many.
   image->fillAmount = static_cast<float>(count) / 5.0f;
@@ -391,23 +390,25 @@ void MainMenu::SetPoints(UiImage* image, int value, int count) {
 
 void MainMenu::UpdateGraphicsPoints() {
   const int v = Settings_ ? Settings_->graphics : -1;
-  SetPoints(GraphicsPoints1_.get(), v, 5);
-  SetPoints(GraphicsPoints2_.get(), v, 5);
+  const int count = Settings::Bounds(SettingLevel::Graphics).count();
+  SetPoints(GraphicsPoints1_.get(), v, count);
+  SetPoints(GraphicsPoints2_.get(), v, count);
   MenuTexts::ShowValue(graphicsValue1_.get(), MenuTexts::kGraphics, v);
   MenuTexts::ShowValue(graphicsValue2_.get(), MenuTexts::kGraphics, v);
 }
 
 void MainMenu::UpdateDifficultyPoints() {
   const int v = Settings_ ? Settings_->difficulty : -1;
-  SetPoints(DifficultyPoints1_.get(), v, 5);
-  SetPoints(DifficultyPoints2_.get(), v, 5);
+  const int count = Settings::Bounds(SettingLevel::Difficulty).count();
+  SetPoints(DifficultyPoints1_.get(), v, count);
+  SetPoints(DifficultyPoints2_.get(), v, count);
   MenuTexts::ShowValue(difficultyValue1_.get(), MenuTexts::kDifficulty, v);
   MenuTexts::ShowValue(difficultyValue2_.get(), MenuTexts::kDifficulty, v);
 }
 
 void MainMenu::UpdateWorldPoints() {
   const int v = Settings_ ? Settings_->worldsize : -1;
-  SetPoints(WorldPoints_.get(), v, 4);
+  SetPoints(WorldPoints_.get(), v, Settings::Bounds(SettingLevel::WorldSize).count());
   MenuTexts::ShowValue(worldValue_.get(), MenuTexts::kWorldSize, v);
 }
 

@@ -17,6 +17,8 @@
 
 namespace hush {
 
+enum class SettingLevel : int;
+
 class AdService;
 class Animator;
 class AudioSource;
@@ -142,6 +144,8 @@ class MainMenu : public Behaviour, public GamepadMenuRole {
   void Update() override;
 
  private:
+  // One step of `level` (-1 or +1), then its points and details, and the click.
+  void StepLevel(SettingLevel level, int by);
   void Click();
   void EnterOptions();
   void CrossFadeCamera(const char* state, float normalized);

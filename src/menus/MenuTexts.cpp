@@ -1,5 +1,6 @@
 #include "menus/MenuTexts.h"
 
+#include "core/Settings.h"
 #include "platform/ui/Text.h"
 
 namespace hush {
@@ -51,6 +52,18 @@ MenuDetails MenuTexts::Details(int option, int value) {
     default:
       return {};
   }
+}
+
+MenuTexts::Option MenuTexts::For(SettingLevel level) {
+  switch (level) {
+    case SettingLevel::Difficulty:
+      return kDifficulty;
+    case SettingLevel::Graphics:
+      return kGraphics;
+    case SettingLevel::WorldSize:
+      break;
+  }
+  return kWorldSize;
 }
 
 void MenuTexts::ShowValue(Text* text, int option, int value) {

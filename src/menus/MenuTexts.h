@@ -6,6 +6,8 @@
 
 namespace hush {
 
+enum class SettingLevel : int;
+
 class Text;
 
 /// Headline and two lines describing one setting's value.
@@ -18,6 +20,8 @@ class MenuTexts {
   /// Which setting the details describe (the phone main menu's numbering).
   enum Option : int { kNone = 0, kDifficulty = 1, kWorldSize = 2, kGraphics = 3 };
 
+  /// The details option that describes `level`.
+  static Option For(SettingLevel level);
   /// The details for a difficulty (0..4), world size (0..3) or graphics level (0..4); three
   /// empty texts for any other option or value.
   static MenuDetails Details(int option, int value);

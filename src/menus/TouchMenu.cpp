@@ -200,46 +200,43 @@ Routine TouchMenu::ApplySettings() {
   applying_ = false;
 }
 
-void TouchMenu::SetPoints(UiImage* image, int value) {
+void TouchMenu::SetPoints(UiImage* image, SettingLevel level) {
   const std::string* sprites[] = {&Points1_, &Points2_, &Points3_, &Points4_, &Points5_};
-  if (image && value >= 0 && value < 5) image->sprite = *sprites[value];
+  const int value = Settings_ ? Settings_->Level(level) : -1;
+  const int count = Settings::Bounds(level).count();
+  if (image && value >= 0 && value < count && count <= 5) image->sprite = *sprites[value];
 }
 
 void TouchMenu::UpdatePoints() {
   if (const Settings* s = Settings_.get()) {
-    SetPoints(GraphicsPoints_.get(), s->graphics);
-    SetPoints(DifficultyPoints_.get(), s->difficulty);
+    SetPoints(GraphicsPoints_.get(), SettingLevel::Graphics);
+    SetPoints(DifficultyPoints_.get(), SettingLevel::Difficulty);
     MenuTexts::ShowValue(graphicsValue_.get(), MenuTexts::kGraphics, s->graphics);
     MenuTexts::ShowValue(difficultyValue_.get(), MenuTexts::kDifficulty, s->difficulty);
   }
 }
 
-void TouchMenu::SettingsMenu_GraphicsLeft() {
-  if (Settings* s = Settings_.get(); s && s->graphics > 0) --s->graphics;
+void TouchMenu::StepLevel(SettingLevel level, int by) {
+  if (Settings* s = Settings_.get()) s->Step(level, by);
   UpdatePoints();
-  ShowDescription(MenuTexts::kGraphics);
+  ShowDescription(MenuTexts::For(level));
   Click();
+}
+
+void TouchMenu::SettingsMenu_GraphicsLeft() {
+  StepLevel(SettingLevel::Graphics, -1);
 }
 
 void TouchMenu::SettingsMenu_GraphicsRight() {
-  if (Settings* s = Settings_.get(); s && s->graphics < 4) ++s->graphics;
-  UpdatePoints();
-  ShowDescription(MenuTexts::kGraphics);
-  Click();
+  StepLevel(SettingLevel::Graphics, +1);
 }
 
 void TouchMenu::SettingsMenu_DifficultyLeft() {
-  if (Settings* s = Settings_.get(); s && s->difficulty > 0) --s->difficulty;
-  UpdatePoints();
-  ShowDescription(MenuTexts::kDifficulty);
-  Click();
+  StepLevel(SettingLevel::Difficulty, -1);
 }
 
 void TouchMenu::SettingsMenu_DifficultyRight() {
-  if (Settings* s = Settings_.get(); s && s->difficulty < 4) ++s->difficulty;
-  UpdatePoints();
-  ShowDescription(MenuTexts::kDifficulty);
-  Click();
+  StepLevel(SettingLevel::Difficulty, +1);
 }
 
 void TouchMenu::UpdateSensitivity() {

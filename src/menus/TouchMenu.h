@@ -17,6 +17,8 @@
 
 namespace hush {
 
+enum class SettingLevel : int;
+
 class AdService;
 class AudioSource;
 class Player;
@@ -100,10 +102,12 @@ class TouchMenu : public Behaviour, public TouchMenuRole {
   void OnDestroy() override;
 
  private:
+  // One step of `level` (-1 or +1), then the points and details, and the click.
+  void StepLevel(SettingLevel level, int by);
   void Open(const Ref<GameObject>& panel);
   void Click();
   void UpdatePoints();
-  void SetPoints(UiImage* image, int value);
+  void SetPoints(UiImage* image, SettingLevel level);
   Routine ApplySettings();
   void Leave(const std::string& scene);
   // The value's name beside its points ("Value" in each points panel of the settings panel).

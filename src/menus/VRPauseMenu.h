@@ -15,6 +15,8 @@
 
 namespace hush {
 
+enum class SettingLevel : int;
+
 class AudioSource;
 class Interactions;
 class Player;
@@ -74,6 +76,8 @@ class VRPauseMenu : public Behaviour {
   void OnDestroy() override;
 
  private:
+  // One step of `level` (-1 or +1), then the texts and the click.
+  void StepLevel(SettingLevel level, int by);
   void Click();
   void UpdateTexts();
   void FaceYaw(float yaw);
