@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/SaveTypeSettings.h"
@@ -132,18 +133,62 @@ void Settings::OnDestroy() {
   if (inst && inst->live.get() == this) inst->live.Reset();
 }
 
+const SettingBounds& Settings::Bounds(SettingLevel level) {
+  static constexpr SettingBounds kBounds[] = {
+      {"difficulty", 0, 4, 2},
+      {"graphics", 0, 4, 1},
+      {"world size", 0, 3, 1},
+  };
+  return kBounds[static_cast<int>(level)];
+}
+
+int Settings::Clamp(SettingLevel level, int value) {
+  const SettingBounds& b = Bounds(level);
+  if (value >= b.lowest && value <= b.highest) return value;
+  log::Warning("Settings record: {} {} is out of range {}..{}; using {}", b.name, value, b.lowest,
+               b.highest, b.fallback);
+  return b.fallback;
+}
+
+int& Settings::LevelField(SettingLevel level) {
+  switch (level) {
+    case SettingLevel::Difficulty:
+      return difficulty;
+    case SettingLevel::Graphics:
+      return graphics;
+    case SettingLevel::WorldSize:
+      break;
+  }
+  return worldsize;
+}
+
+int Settings::Level(SettingLevel level) const {
+  switch (level) {
+    case SettingLevel::Difficulty:
+      return difficulty;
+    case SettingLevel::Graphics:
+      return graphics;
+    case SettingLevel::WorldSize:
+      break;
+  }
+  return worldsize;
+}
+
+int Settings::Step(SettingLevel level, int by) {
+  const SettingBounds& b = Bounds(level);
+  int& v = LevelField(level);
+  const int step = by < 0 ? -1 : (by > 0 ? 1 : 0);
+  v = std::clamp(v + step, b.lowest, b.highest);
+  return v;
+}
+
 void Settings::LoadSettings() {
   SaveTypeSettings record;
   if (engine().System<SaveSerializer>().Load(kSettingsRecord, record)) {
     // A record from a damaged or older build may hold levels out of range.
-    auto clamp = [](int v, int hi, int fallback, const char* what) {
-      if (v >= 0 && v <= hi) return v;
-      log::Warning("Settings record: {} {} is out of range 0..{}; using {}", what, v, hi, fallback);
-      return fallback;
-    };
-    graphics = clamp(record.Graphics_, 4, 1, "graphics");
-    difficulty = clamp(record.Difficulty_, 4, 2, "difficulty");
-    worldsize = clamp(record.World_, 3, 1, "world size");
+    graphics = Clamp(SettingLevel::Graphics, record.Graphics_);
+    difficulty = Clamp(SettingLevel::Difficulty, record.Difficulty_);
+    worldsize = Clamp(SettingLevel::WorldSize, record.World_);
   }
   UpdateGraphics();
 }

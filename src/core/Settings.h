@@ -14,6 +14,31 @@
 
 namespace hush {
 
+/// A level the menus step through one value at a time.
+enum class SettingLevel : int { Difficulty, Graphics, WorldSize };
+
+/// The bounds of a stepped level: the one table the menus' stepper, the record's load-time
+/// clamp and the menus' point displays read.
+struct SettingBounds {
+  /// The level's name in log lines ("world size").
+  const char* name;
+  /// The lowest and the highest value, both allowed.
+  int lowest, highest;
+  /// What a stored value outside the bounds reads as.
+  int fallback;
+  /// How many values there are.
+  constexpr int count() const { return highest - lowest + 1; }
+};
+
+/// The bounds of a float setting edited with a slider: both ends allowed, `fallback` for a
+/// stored value outside them (or not a number).
+struct SettingRange {
+  float lowest, highest, fallback;
+};
+
+/// The desktop look's mouse sensitivity factor (the controls record's `MouseSensitivity_`).
+inline constexpr SettingRange kMouseSensitivityRange{0.05f, 10.0f, 1.0f};
+
 /// A screen mode: pixels and refresh rate in Hz.
 struct ScreenResolution {
   int width = 0;
@@ -61,6 +86,16 @@ class Settings : public Behaviour {
   /// The initial resolution is the one in force (off while graphics 0 reduces it).
   bool InitialResolutionActive = false;
 
+  /// The bounds of `level`.
+  static const SettingBounds& Bounds(SettingLevel level);
+  /// `value` when it lies within `level`'s bounds; else the fallback, with one warning.
+  static int Clamp(SettingLevel level, int value);
+  /// The current value of `level`.
+  int Level(SettingLevel level) const;
+  /// Moves `level` one value down (`by` < 0) or up (`by` > 0), stopping at its ends; a value
+  /// found outside the bounds comes back to the nearer end. Returns the new value.
+  int Step(SettingLevel level, int by);
+
   /// The single live instance in this engine, or null.
   static Settings* Instance(Engine& engine);
   /// How every component finds the settings object: the live instance, never a scene's own
@@ -94,6 +129,7 @@ class Settings : public Behaviour {
 
  private:
   void Create();
+  int& LevelField(SettingLevel level);
   bool created_ = false;
   bool doomed_ = false;
   int64_t backKeyTakenFrame_ = -1;

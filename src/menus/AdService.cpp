@@ -49,6 +49,10 @@ void AdService::Start() {
   StartRoutine(CountSeconds());
 }
 
+void AdService::OnDestroy() {
+  engine().clock().ReleaseTimeScale(this);
+}
+
 Routine AdService::CountSeconds() {
   for (;;) {
     co_await Wait(1.0f);
@@ -74,6 +78,11 @@ void AdService::ForceInterstitial() {
 void AdService::Request(bool ordinary) {
   if (!AllowAds) return;
   log::Info("AllowAds");
+  // The consent question promises a choice: without a yes no card is shown, forced or not.
+  if (!engine().System<AdNetwork>().consent()) {
+    log::Info("No advertising consent: no advert shown.");
+    return;
+  }
   if (ordinary) {
     const bool vr = settings_ && settings_->useVR;
     if (testMode || vr || XrActive()) {
@@ -99,7 +108,10 @@ Routine AdService::WaitAndShow(bool ordinary) {
   AdNetwork& network = engine().System<AdNetwork>();
   for (int i = 0; i < 30 && !network.IsInterstitialReady(); ++i) co_await Wait(1.0f);
   const bool vrNow = ordinary && ((settings_ && settings_->useVR) || XrActive());
-  if (network.IsInterstitialReady() && !vrNow) {
+  if (!network.consent()) {
+    // Withdrawn in the settings while this request waited.
+    log::Info("No advertising consent: no advert shown.");
+  } else if (network.IsInterstitialReady() && !vrNow) {
     adIsActive = true;
     log::Info("Interstitial Available");
     ShowCard();
@@ -118,9 +130,7 @@ void AdService::ShowCard() {
     return;
   }
   card->SetActive(true);
-  Clock& clock = engine().clock();
-  pausedFrom_ = clock.timeScale();
-  clock.SetTimeScale(kCardTimeScale);
+  engine().clock().HoldTimeScale(this, kCardTimeScale);
   StopRoutine(autoClose_);
   autoClose_ = StartRoutine(AutoClose());
 }
@@ -134,9 +144,8 @@ void AdService::CloseInterstitial() {
   if (!adIsActive) return;
   StopRoutine(autoClose_);
   if (GameObject* card = Interstitial_.get()) card->SetActive(false);
-  Clock& clock = engine().clock();
-  // Whatever changed the time scale meanwhile (a menu that closed) keeps its value.
-  if (clock.timeScale() == kCardTimeScale) clock.SetTimeScale(pausedFrom_);
+  // Only the card's own hold ends: a menu opened or closed meanwhile keeps its say.
+  engine().clock().ReleaseTimeScale(this);
   InterstitialClosed(std::string(AdNetwork::kNetwork));
 }
 

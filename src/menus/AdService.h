@@ -55,6 +55,7 @@ class AdService : public Behaviour, public AdvertisingRole {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
  private:
   void Request(bool ordinary);
@@ -65,7 +66,6 @@ class AdService : public Behaviour, public AdvertisingRole {
   void ShowCard();
   RoutineHandle showIntRoutine_;
   RoutineHandle autoClose_;
-  float pausedFrom_ = 1.0f;
 };
 
 }  // namespace hush

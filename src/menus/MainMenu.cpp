@@ -181,6 +181,11 @@ void MainMenu::Start() {
   DifficultyPoints2_ = image(options, "Buttons/DifficultyPanel/DifficultyPoints");
   GraphicsPoints2_ = image(options, "Buttons/GraphicsPanel/GraphicsPoints");
   WorldPoints_ = image(options, "Buttons/WorldPanel/WorldPoints");
+  difficultyValue1_ = text(settings, "Buttons/DifficultyPanel/Value");
+  graphicsValue1_ = text(settings, "Buttons/GraphicsPanel/Value");
+  difficultyValue2_ = text(options, "Buttons/DifficultyPanel/Value");
+  graphicsValue2_ = text(options, "Buttons/GraphicsPanel/Value");
+  worldValue_ = text(options, "Buttons/WorldPanel/Value");
   ProgressBar_ = image(LoadingScreen2_.get(), "Progress/Fill");
   ProgressText_ = text(LoadingScreen2_.get(), "ProgressText");
 
@@ -314,46 +319,45 @@ void MainMenu::EnterOptions() {
   CrossFadeCamera("OptionsIdle", 0.08f);
 }
 
-void MainMenu::SettingsMenu_GraphicsLeft() {
-  if (Settings* s = Settings_.get(); s && s->graphics > 0) --s->graphics;
-  UpdateGraphicsPoints();
-  ShowDescription(MenuTexts::kGraphics);
+void MainMenu::StepLevel(SettingLevel level, int by) {
+  if (Settings* s = Settings_.get()) s->Step(level, by);
+  switch (level) {
+    case SettingLevel::Difficulty:
+      UpdateDifficultyPoints();
+      break;
+    case SettingLevel::Graphics:
+      UpdateGraphicsPoints();
+      break;
+    case SettingLevel::WorldSize:
+      UpdateWorldPoints();
+      break;
+  }
+  ShowDescription(MenuTexts::For(level));
   Click();
+}
+
+void MainMenu::SettingsMenu_GraphicsLeft() {
+  StepLevel(SettingLevel::Graphics, -1);
 }
 
 void MainMenu::SettingsMenu_GraphicsRight() {
-  if (Settings* s = Settings_.get(); s && s->graphics < 4) ++s->graphics;
-  UpdateGraphicsPoints();
-  ShowDescription(MenuTexts::kGraphics);
-  Click();
+  StepLevel(SettingLevel::Graphics, +1);
 }
 
 void MainMenu::SettingsMenu_DifficultyLeft() {
-  if (Settings* s = Settings_.get(); s && s->difficulty > 0) --s->difficulty;
-  UpdateDifficultyPoints();
-  ShowDescription(MenuTexts::kDifficulty);
-  Click();
+  StepLevel(SettingLevel::Difficulty, -1);
 }
 
 void MainMenu::SettingsMenu_DifficultyRight() {
-  if (Settings* s = Settings_.get(); s && s->difficulty < 4) ++s->difficulty;
-  UpdateDifficultyPoints();
-  ShowDescription(MenuTexts::kDifficulty);
-  Click();
+  StepLevel(SettingLevel::Difficulty, +1);
 }
 
 void MainMenu::SettingsMenu_WorldLeft() {
-  if (Settings* s = Settings_.get(); s && s->worldsize > 0) --s->worldsize;
-  UpdateWorldPoints();
-  ShowDescription(MenuTexts::kWorldSize);
-  Click();
+  StepLevel(SettingLevel::WorldSize, -1);
 }
 
 void MainMenu::SettingsMenu_WorldRight() {
-  if (Settings* s = Settings_.get(); s && s->worldsize < 3) ++s->worldsize;
-  UpdateWorldPoints();
-  ShowDescription(MenuTexts::kWorldSize);
-  Click();
+  StepLevel(SettingLevel::WorldSize, +1);
 }
 
 void MainMenu::SettingsMenu_ClickDifficulty() {
@@ -378,23 +382,34 @@ void MainMenu::ShowDescription(int option) {
 
 void MainMenu::SetPoints(UiImage* image, int value, int count) {
   const std::string* sprites[] = {&Points1_, &Points2_, &Points3_, &Points4_, &Points5_};
-  if (image && value >= 0 && value < count) image->sprite = *sprites[value];
+  if (!image || value < 0 || value >= count || count > 5) return;
+  image->sprite = *sprites[value];
+  // The pictures hold five dots: a setting with fewer values shows only as many.
+  image->fillAmount = static_cast<float>(count) / 5.0f;
 }
 
 void MainMenu::UpdateGraphicsPoints() {
   const int v = Settings_ ? Settings_->graphics : -1;
-  SetPoints(GraphicsPoints1_.get(), v, 5);
-  SetPoints(GraphicsPoints2_.get(), v, 5);
+  const int count = Settings::Bounds(SettingLevel::Graphics).count();
+  SetPoints(GraphicsPoints1_.get(), v, count);
+  SetPoints(GraphicsPoints2_.get(), v, count);
+  MenuTexts::ShowValue(graphicsValue1_.get(), MenuTexts::kGraphics, v);
+  MenuTexts::ShowValue(graphicsValue2_.get(), MenuTexts::kGraphics, v);
 }
 
 void MainMenu::UpdateDifficultyPoints() {
   const int v = Settings_ ? Settings_->difficulty : -1;
-  SetPoints(DifficultyPoints1_.get(), v, 5);
-  SetPoints(DifficultyPoints2_.get(), v, 5);
+  const int count = Settings::Bounds(SettingLevel::Difficulty).count();
+  SetPoints(DifficultyPoints1_.get(), v, count);
+  SetPoints(DifficultyPoints2_.get(), v, count);
+  MenuTexts::ShowValue(difficultyValue1_.get(), MenuTexts::kDifficulty, v);
+  MenuTexts::ShowValue(difficultyValue2_.get(), MenuTexts::kDifficulty, v);
 }
 
 void MainMenu::UpdateWorldPoints() {
-  SetPoints(WorldPoints_.get(), Settings_ ? Settings_->worldsize : -1, 4);
+  const int v = Settings_ ? Settings_->worldsize : -1;
+  SetPoints(WorldPoints_.get(), v, Settings::Bounds(SettingLevel::WorldSize).count());
+  MenuTexts::ShowValue(worldValue_.get(), MenuTexts::kWorldSize, v);
 }
 
 void MainMenu::UpdateDetailsText() {
@@ -667,7 +682,7 @@ Routine MainMenu::LoadYourAsyncScene(std::string sceneName) {
       return !cam || cam->GetCurrentAnimatorStateInfo(0).IsName("MenuMapIdle");
     });
   }
-  StartRoutine(FadeAudioListener(false, 1.0f));
+  fadeOut_ = StartRoutine(FadeAudioListener(false, 1.0f));
   if (GameObject* map = engine().Find("MapStart")) {
     if (FadeTo* f = map->GetComponent<FadeTo>()) f->setMaxAlpha();
   }
@@ -686,6 +701,8 @@ Routine MainMenu::LoadYourAsyncScene(std::string sceneName) {
     ShowPanel(MainMenu_, true);
     if (FadeToImage* panel = Panel_.get()) panel->setMaxAlpha();
     CrossFadeCamera("MenuIdle", 0.08f);
+    // The fade-out begun for the load would take the sound away again.
+    StopRoutine(fadeOut_);
     engine().System<AudioSystem>().SetListenerVolume(1.0f);
   }
 }

@@ -17,6 +17,8 @@
 
 namespace hush {
 
+enum class SettingLevel : int;
+
 class AdService;
 class Animator;
 class AudioSource;
@@ -142,6 +144,8 @@ class MainMenu : public Behaviour, public GamepadMenuRole {
   void Update() override;
 
  private:
+  // One step of `level` (-1 or +1), then its points and details, and the click.
+  void StepLevel(SettingLevel level, int by);
   void Click();
   void EnterOptions();
   void CrossFadeCamera(const char* state, float normalized);
@@ -150,6 +154,9 @@ class MainMenu : public Behaviour, public GamepadMenuRole {
   GameObject* Child(const Ref<GameObject>& panel, const char* path) const;
   void OpenPage(const std::string& page);
   std::shared_ptr<SceneOperation> loading_;
+  RoutineHandle fadeOut_;
+  // The value's name beside its points ("Value" in each points panel).
+  Ref<Text> difficultyValue1_, graphicsValue1_, difficultyValue2_, graphicsValue2_, worldValue_;
   // The panel the brightness panel goes back to.
   Ref<GameObject> brightnessFrom_;
 };

@@ -1,5 +1,8 @@
 #include "menus/MenuTexts.h"
 
+#include "core/Settings.h"
+#include "platform/ui/Text.h"
+
 namespace hush {
 namespace {
 
@@ -49,6 +52,23 @@ MenuDetails MenuTexts::Details(int option, int value) {
     default:
       return {};
   }
+}
+
+MenuTexts::Option MenuTexts::For(SettingLevel level) {
+  switch (level) {
+    case SettingLevel::Difficulty:
+      return kDifficulty;
+    case SettingLevel::Graphics:
+      return kGraphics;
+    case SettingLevel::WorldSize:
+      break;
+  }
+  return kWorldSize;
+}
+
+void MenuTexts::ShowValue(Text* text, int option, int value) {
+  const MenuDetails d = Details(option, value);
+  if (text && !d.headline.empty()) text->text = d.headline;
 }
 
 const char* MenuTexts::VrDifficulty(int value) {

@@ -116,28 +116,26 @@ void OculusMainMenu::SettingsMenu_Back() {
   Click();
 }
 
-void OculusMainMenu::SettingsMenu_GraphicsLeft() {
-  if (Settings* s = Settings_.get(); s && s->graphics > 0) --s->graphics;
+void OculusMainMenu::StepLevel(SettingLevel level, int by) {
+  if (Settings* s = Settings_.get()) s->Step(level, by);
   UpdateTexts();
   Click();
+}
+
+void OculusMainMenu::SettingsMenu_GraphicsLeft() {
+  StepLevel(SettingLevel::Graphics, -1);
 }
 
 void OculusMainMenu::SettingsMenu_GraphicsRight() {
-  if (Settings* s = Settings_.get(); s && s->graphics < 4) ++s->graphics;
-  UpdateTexts();
-  Click();
+  StepLevel(SettingLevel::Graphics, +1);
 }
 
 void OculusMainMenu::SettingsMenu_DifficultyLeft() {
-  if (Settings* s = Settings_.get(); s && s->difficulty > 0) --s->difficulty;
-  UpdateTexts();
-  Click();
+  StepLevel(SettingLevel::Difficulty, -1);
 }
 
 void OculusMainMenu::SettingsMenu_DifficultyRight() {
-  if (Settings* s = Settings_.get(); s && s->difficulty < 4) ++s->difficulty;
-  UpdateTexts();
-  Click();
+  StepLevel(SettingLevel::Difficulty, +1);
 }
 
 void OculusMainMenu::SavegameMenu_Back() {

@@ -13,6 +13,8 @@
 
 namespace hush {
 
+enum class SettingLevel : int;
+
 class AudioSource;
 class Player;
 class SceneOperation;
@@ -64,6 +66,8 @@ class OculusMainMenu : public Behaviour {
   void Start() override;
 
  private:
+  // One step of `level` (-1 or +1), then the texts and the click.
+  void StepLevel(SettingLevel level, int by);
   void Click();
   void UpdateTexts();
   Routine LoadScene(std::string name);

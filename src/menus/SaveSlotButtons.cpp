@@ -33,6 +33,8 @@ void SaveSlotButtons::Fill(GameObject& panel, const SaveStore& store, const Used
     const bool u = used[slot - 1];
     if (fresh) fresh->SetActive(!u);
     if (load) load->SetActive(u);
+    // An empty slot has nothing to delete.
+    if (GameObject* del = panel.Find(fmt::format("Delete_{}", slot))) del->SetActive(u);
     if (!u || !load) continue;
     // The save that continuing will load, so the date shown is the one that continues.
     SaveTypeGame header;

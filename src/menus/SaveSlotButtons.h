@@ -25,7 +25,8 @@ class SaveSlotButtons {
   /// Reads which slots hold a save.
   static Used Check(const SaveStore& store);
   /// Under `panel`: "GameBlock_N_New" shown for a free slot, "GameBlock_N_Load" for a used one,
-  /// its "GameDateTxt" and "GameTimeTxt" set from the save ("damaged save" when unreadable).
+  /// its "GameDateTxt" and "GameTimeTxt" set from the save ("damaged save" when unreadable);
+  /// "Delete_N" shown only for a used slot.
   static void Fill(GameObject& panel, const SaveStore& store, const Used& used);
   /// Makes `slot` (1..kSlots) the game's slot; the game continues it when it holds a save.
   static void Choose(Settings& settings, int slot, const Used& used);

@@ -110,6 +110,11 @@ void TouchMenu::Start() {
     hud->SetActive(false);
 }
 
+void TouchMenu::OnDestroy() {
+  // A level left while a panel is open must not leave the next scene frozen.
+  engine().clock().ReleaseTimeScale(this);
+}
+
 void TouchMenu::Click() {
   if (AudioSource* s = AudioSource_.get()) s->PlayOneShot(ClickSound_);
 }
@@ -120,7 +125,7 @@ bool TouchMenu::isOpen() const {
 
 void TouchMenu::Open(const Ref<GameObject>& panel) {
   openedFrame_ = engine().clock().frameCount();
-  engine().clock().SetTimeScale(kPausedTimeScale);
+  engine().clock().HoldTimeScale(this, kPausedTimeScale);
   ShowPanel(Canvas_, true);
   ShowPanel(panel, true);
   ActiveMenu_ = panel;
@@ -160,6 +165,8 @@ void TouchMenu::LoadSettingsMenu(GameObject* SettingsMenuObject_) {
   };
   GraphicsPoints_ = image("GraphicsPanel/GraphicsPoints");
   DifficultyPoints_ = image("DifficultyPanel/DifficultyPoints");
+  graphicsValue_ = text("GraphicsPanel/Value");
+  difficultyValue_ = text("DifficultyPanel/Value");
   GameObject* slider = find("Sensitivity/Slider");
   ActualSensitivitySlider_ = slider ? slider->GetComponent<Slider>() : nullptr;
   DetailsHeadlineText_ = text("Details/DetailsHeadline");
@@ -193,44 +200,43 @@ Routine TouchMenu::ApplySettings() {
   applying_ = false;
 }
 
-void TouchMenu::SetPoints(UiImage* image, int value) {
+void TouchMenu::SetPoints(UiImage* image, SettingLevel level) {
   const std::string* sprites[] = {&Points1_, &Points2_, &Points3_, &Points4_, &Points5_};
-  if (image && value >= 0 && value < 5) image->sprite = *sprites[value];
+  const int value = Settings_ ? Settings_->Level(level) : -1;
+  const int count = Settings::Bounds(level).count();
+  if (image && value >= 0 && value < count && count <= 5) image->sprite = *sprites[value];
 }
 
 void TouchMenu::UpdatePoints() {
   if (const Settings* s = Settings_.get()) {
-    SetPoints(GraphicsPoints_.get(), s->graphics);
-    SetPoints(DifficultyPoints_.get(), s->difficulty);
+    SetPoints(GraphicsPoints_.get(), SettingLevel::Graphics);
+    SetPoints(DifficultyPoints_.get(), SettingLevel::Difficulty);
+    MenuTexts::ShowValue(graphicsValue_.get(), MenuTexts::kGraphics, s->graphics);
+    MenuTexts::ShowValue(difficultyValue_.get(), MenuTexts::kDifficulty, s->difficulty);
   }
 }
 
-void TouchMenu::SettingsMenu_GraphicsLeft() {
-  if (Settings* s = Settings_.get(); s && s->graphics > 0) --s->graphics;
+void TouchMenu::StepLevel(SettingLevel level, int by) {
+  if (Settings* s = Settings_.get()) s->Step(level, by);
   UpdatePoints();
-  ShowDescription(MenuTexts::kGraphics);
+  ShowDescription(MenuTexts::For(level));
   Click();
+}
+
+void TouchMenu::SettingsMenu_GraphicsLeft() {
+  StepLevel(SettingLevel::Graphics, -1);
 }
 
 void TouchMenu::SettingsMenu_GraphicsRight() {
-  if (Settings* s = Settings_.get(); s && s->graphics < 4) ++s->graphics;
-  UpdatePoints();
-  ShowDescription(MenuTexts::kGraphics);
-  Click();
+  StepLevel(SettingLevel::Graphics, +1);
 }
 
 void TouchMenu::SettingsMenu_DifficultyLeft() {
-  if (Settings* s = Settings_.get(); s && s->difficulty > 0) --s->difficulty;
-  UpdatePoints();
-  ShowDescription(MenuTexts::kDifficulty);
-  Click();
+  StepLevel(SettingLevel::Difficulty, -1);
 }
 
 void TouchMenu::SettingsMenu_DifficultyRight() {
-  if (Settings* s = Settings_.get(); s && s->difficulty < 4) ++s->difficulty;
-  UpdatePoints();
-  ShowDescription(MenuTexts::kDifficulty);
-  Click();
+  StepLevel(SettingLevel::Difficulty, +1);
 }
 
 void TouchMenu::UpdateSensitivity() {
@@ -297,7 +303,7 @@ void TouchMenu::ContinueGame() {
   ShowPanel(Canvas_, false);
   ShowPanel(TouchControls_, true);
   Click();
-  engine().clock().SetTimeScale(1.0f);
+  engine().clock().ReleaseTimeScale(this);
 }
 
 void TouchMenu::Leave(const std::string& scene) {
@@ -306,7 +312,7 @@ void TouchMenu::Leave(const std::string& scene) {
 }
 
 void TouchMenu::ExitGame() {
-  engine().clock().SetTimeScale(1.0f);
+  engine().clock().ReleaseTimeScale(this);
   Click();
   if (Player* p = playr_.get()) p->CloseEyes();
   ShowPanel(ActiveMenu_, false);
@@ -320,14 +326,14 @@ void TouchMenu::RestartGame() {
     s->actStage = 0;
   }
   Click();
-  engine().clock().SetTimeScale(1.0f);
+  engine().clock().ReleaseTimeScale(this);
   Leave(newGameScene);
 }
 
 void TouchMenu::RetryGame() {
   ShowPanel(DeathMenu_, false);
   Click();
-  engine().clock().SetTimeScale(1.0f);
+  engine().clock().ReleaseTimeScale(this);
   std::string scene = newGameScene;
   if (Settings* s = Settings_.get()) {
     // The same save that the level's manager will continue.
@@ -344,6 +350,8 @@ void TouchMenu::RetryGame() {
 void TouchMenu::LoadSubMenu(GameObject* panel) {
   if (!panel) return;
   SubMenu_ = panel;
+  // Opened from the settings panel it goes back there, so that panel's closing applies them.
+  subMenuFrom_ = PanelShown(ActualSettingsMenu_) ? ActualSettingsMenu_ : ActiveMenu_;
   ShowPanel(ActiveMenu_, false);
   ShowPanel(ActualSettingsMenu_, false);
   panel->SetActive(true);
@@ -353,7 +361,8 @@ void TouchMenu::LoadSubMenu(GameObject* panel) {
 void TouchMenu::ExitSubMenu() {
   ShowPanel(SubMenu_, false);
   SubMenu_ = nullptr;
-  ShowPanel(ActiveMenu_, true);
+  ShowPanel(subMenuFrom_ ? subMenuFrom_ : ActiveMenu_, true);
+  subMenuFrom_ = nullptr;
   Click();
 }
 

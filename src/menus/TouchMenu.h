@@ -17,6 +17,8 @@
 
 namespace hush {
 
+enum class SettingLevel : int;
+
 class AdService;
 class AudioSource;
 class Player;
@@ -86,7 +88,7 @@ class TouchMenu : public Behaviour, public TouchMenuRole {
   void RetryGame();
   /// Opens a panel over the active one (the controls panel, the brightness panel).
   void LoadSubMenu(GameObject* panel);
-  /// Closes it: the active panel again.
+  /// Closes it: back to the panel it was opened from.
   void ExitSubMenu();
   void UpdateDetailsText();
 
@@ -97,14 +99,21 @@ class TouchMenu : public Behaviour, public TouchMenuRole {
 
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
+  // One step of `level` (-1 or +1), then the points and details, and the click.
+  void StepLevel(SettingLevel level, int by);
   void Open(const Ref<GameObject>& panel);
   void Click();
   void UpdatePoints();
-  void SetPoints(UiImage* image, int value);
+  void SetPoints(UiImage* image, SettingLevel level);
   Routine ApplySettings();
   void Leave(const std::string& scene);
+  // The value's name beside its points ("Value" in each points panel of the settings panel).
+  Ref<Text> graphicsValue_, difficultyValue_;
+  // The panel a sub-menu returns to.
+  Ref<GameObject> subMenuFrom_;
   bool applying_ = false;
   int64_t openedFrame_ = -1;
 };

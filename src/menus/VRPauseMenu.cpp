@@ -114,7 +114,7 @@ void VRPauseMenu::LoadPauseMenu() {
   if (OculusMode_) {
     if (GameObject* cam = camera_.get()) FaceYaw(cam->transform().eulerAngles().y);
   }
-  engine().clock().SetTimeScale(kPausedTimeScale);
+  engine().clock().HoldTimeScale(this, kPausedTimeScale);
   if (Interactions* i = Interactions_.get()) i->ModForPauseEnter();
   if (GameObject* m = VRPauseMenu_.get()) m->SetActive(true);
   if (GameObject* p = PauseMenu_.get()) p->SetActive(true);
@@ -126,7 +126,7 @@ void VRPauseMenu::PauseMenu_Continue() {
   Active_ = false;
   if (GameObject* m = VRPauseMenu_.get()) m->SetActive(false);
   if (Interactions* i = Interactions_.get()) i->ModForPauseExit();
-  engine().clock().SetTimeScale(1.0f);
+  engine().clock().ReleaseTimeScale(this);
   Click();
 }
 
@@ -157,33 +157,31 @@ void VRPauseMenu::SettingsMenu_Back() {
   Click();
 }
 
-void VRPauseMenu::SettingsMenu_GraphicsLeft() {
-  if (Settings* s = Settings_.get(); s && s->graphics > 0) --s->graphics;
+void VRPauseMenu::StepLevel(SettingLevel level, int by) {
+  if (Settings* s = Settings_.get()) s->Step(level, by);
   UpdateTexts();
   Click();
+}
+
+void VRPauseMenu::SettingsMenu_GraphicsLeft() {
+  StepLevel(SettingLevel::Graphics, -1);
 }
 
 void VRPauseMenu::SettingsMenu_GraphicsRight() {
-  if (Settings* s = Settings_.get(); s && s->graphics < 4) ++s->graphics;
-  UpdateTexts();
-  Click();
+  StepLevel(SettingLevel::Graphics, +1);
 }
 
 void VRPauseMenu::SettingsMenu_DifficultyLeft() {
-  if (Settings* s = Settings_.get(); s && s->difficulty > 0) --s->difficulty;
-  UpdateTexts();
-  Click();
+  StepLevel(SettingLevel::Difficulty, -1);
 }
 
 void VRPauseMenu::SettingsMenu_DifficultyRight() {
-  if (Settings* s = Settings_.get(); s && s->difficulty < 4) ++s->difficulty;
-  UpdateTexts();
-  Click();
+  StepLevel(SettingLevel::Difficulty, +1);
 }
 
 void VRPauseMenu::PauseMenu_ExitGame() {
   Click();
-  engine().clock().SetTimeScale(1.0f);
+  engine().clock().ReleaseTimeScale(this);
   if (Interactions* i = Interactions_.get()) i->ModForPauseExit();
   if (Settings_ && Settings_->OculusVR)
     StartRoutine(ReturnToHeadsetMenu());
@@ -198,6 +196,11 @@ Routine VRPauseMenu::ReturnToHeadsetMenu() {
   co_await Wait(0.1f);
   loading_ = engine().scenes().LoadSceneAsync(headsetMenuScene);
   while (!loading_->isDone()) co_await NextFrame();
+}
+
+void VRPauseMenu::OnDestroy() {
+  // A level left while the menu is open must not leave the next scene frozen.
+  engine().clock().ReleaseTimeScale(this);
 }
 
 void VRPauseMenu::LateUpdate() {

@@ -15,6 +15,8 @@
 
 namespace hush {
 
+enum class SettingLevel : int;
+
 class AudioSource;
 class Interactions;
 class Player;
@@ -71,8 +73,11 @@ class VRPauseMenu : public Behaviour {
 
   void Start() override;
   void LateUpdate() override;
+  void OnDestroy() override;
 
  private:
+  // One step of `level` (-1 or +1), then the texts and the click.
+  void StepLevel(SettingLevel level, int by);
   void Click();
   void UpdateTexts();
   void FaceYaw(float yaw);

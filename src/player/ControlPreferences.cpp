@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Settings.h"
 #include "platform/base/Log.h"
 #include "platform/save/SaveSerializer.h"
 #include "platform/scene/Engine.h"
@@ -34,9 +35,9 @@ int Sanitize(SaveTypeControls& c) {
   key(c.ActAlt_, defaults.ActAlt_);
   key(c.Pause_, defaults.Pause_);
   key(c.PauseAlt_, defaults.PauseAlt_);
-  if (!std::isfinite(c.MouseSensitivity_) || c.MouseSensitivity_ < 0.05f ||
-      c.MouseSensitivity_ > 10.0f) {
-    c.MouseSensitivity_ = defaults.MouseSensitivity_;
+  if (!std::isfinite(c.MouseSensitivity_) || c.MouseSensitivity_ < kMouseSensitivityRange.lowest ||
+      c.MouseSensitivity_ > kMouseSensitivityRange.highest) {
+    c.MouseSensitivity_ = kMouseSensitivityRange.fallback;
     ++replaced;
   }
   if (!std::isfinite(c.Brightness_) || c.Brightness_ < 0.5f || c.Brightness_ > 3.0f) {

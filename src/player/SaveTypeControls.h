@@ -28,7 +28,7 @@ struct SaveTypeControls {
   int32_t Pause_ = static_cast<int32_t>(KeyCode::Escape);
   int32_t PauseAlt_ = static_cast<int32_t>(KeyCode::P);
   /// Factor on mouse looking; limit: 0.05..10.
-  float MouseSensitivity_ = 1.0f;
+  float MouseSensitivity_ = 1.0f;  // kMouseSensitivityRange.fallback
   /// Moving the mouse forward looks down.
   bool InvertY_ = false;
   /// The picture's brightness (gamma of the final pass); limit: 0.5..3.

@@ -65,6 +65,28 @@ TEST(Windowed, TheMouseTurnsTheViewOnlyOnceCapturedAndEscapeFirstReleasesIt) {
   EXPECT_FALSE(w.Frames(1)) << "Escape with a free mouse leaves";
 }
 
+// The default look turns 0.05 degrees a mouse count, 7,200 counts a turn: unhurried, for a
+// game of creeping and listening.
+TEST(Windowed, TheDefaultMouseLookTurnsAQuarterOfADegreeInFiveCounts) {
+  WindowedWorld w;
+  ASSERT_TRUE(w.Start(Offscreen(), "SandboxRoom"));
+  ASSERT_TRUE(w.Frames(2));
+  WindowedWorld::LeftButton(true);
+  ASSERT_TRUE(w.Frames(1));
+  WindowedWorld::LeftButton(false);
+  ASSERT_TRUE(w.Frames(1));
+  ASSERT_TRUE(w->System<InputSystem>().cursorLocked());
+  Transform& view = w->FindPath("/Player")->transform();
+  const float yaw = view.eulerAngles().y;
+  for (int i = 0; i < 3; ++i) {
+    WindowedWorld::MouseMotion(300);
+    ASSERT_TRUE(w.Frames(1));
+  }
+  float turned = view.eulerAngles().y - yaw;
+  if (turned < 0) turned += 360.0f;
+  EXPECT_NEAR(turned, 45.0f, 0.5f) << "900 counts";
+}
+
 TEST(Windowed, TheEndScenesShowTheirLineWholeAndCentred) {
   for (const char* scene : {"Level_End_Death", "Level_End_FullGame"}) {
     WindowedWorld w;

@@ -67,6 +67,61 @@ TEST(Settings, DamagedOrOutOfRangeRecordFallsBackToDefaults) {
   EXPECT_TRUE(log.Contains("difficulty 9 is out of range"));
 }
 
+// Both ends of every stepped level, from both sides, in the menus' stepper and in the stored
+// record's clamp: the one table of bounds serves both.
+TEST(Settings, EveryLevelStopsAtBothEndsInTheStepperAndTheRecord) {
+  const struct {
+    const char* name;
+    SettingLevel level;
+    int Settings::*field;
+    int SaveTypeSettings::*stored;
+    int lowest, highest, fallback;
+  } rows[] = {
+      {"difficulty", SettingLevel::Difficulty, &Settings::difficulty,
+       &SaveTypeSettings::Difficulty_, 0, 4, 2},
+      {"graphics", SettingLevel::Graphics, &Settings::graphics, &SaveTypeSettings::Graphics_, 0, 4,
+       1},
+      {"world size", SettingLevel::WorldSize, &Settings::worldsize, &SaveTypeSettings::World_, 0, 3,
+       1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    {
+      GameWorld w;
+      ASSERT_TRUE(w.Load(SceneJson("MainMenu", {SettingsJson()})));
+      Settings& s = *LiveSettings(w);
+      s.*row.field = row.lowest;
+      EXPECT_EQ(s.Step(row.level, -1), row.lowest) << "down from the lowest";
+      EXPECT_EQ(s.Step(row.level, +1), row.lowest + 1) << "up from the lowest";
+      s.*row.field = row.highest;
+      EXPECT_EQ(s.Step(row.level, +1), row.highest) << "up from the highest";
+      EXPECT_EQ(s.Step(row.level, -1), row.highest - 1) << "down from the highest";
+      EXPECT_EQ(s.Level(row.level), row.highest - 1);
+      s.*row.field = row.highest + 3;
+      EXPECT_EQ(s.Step(row.level, -1), row.highest) << "from above its end, back inside";
+      s.*row.field = row.lowest - 3;
+      EXPECT_EQ(s.Step(row.level, +1), row.lowest) << "from below its end, back inside";
+      EXPECT_EQ(Settings::Bounds(row.level).count(), row.highest - row.lowest + 1);
+    }
+    const struct {
+      int stored, loaded;
+    } records[] = {{row.lowest, row.lowest},
+                   {row.lowest - 1, row.fallback},
+                   {row.highest, row.highest},
+                   {row.highest + 1, row.fallback}};
+    for (const auto& r : records) {
+      GameWorld w;
+      SaveTypeSettings record;
+      record.*row.stored = r.stored;
+      ASSERT_TRUE(w->System<SaveSerializer>().Store("Settings", record));
+      LogCapture log;
+      ASSERT_TRUE(w.Load(SceneJson("MainMenu", {SettingsJson()})));
+      EXPECT_EQ(LiveSettings(w)->*row.field, r.loaded) << "stored " << r.stored;
+      EXPECT_EQ(log.Contains("out of range"), r.loaded != r.stored) << "stored " << r.stored;
+    }
+  }
+}
+
 struct ResolutionStep {
   int graphics;
   int width, height;

@@ -38,8 +38,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kWindowW = 800, kWindowH = 450;
-// The captured mouse at the standard sensitivity: 0.1 axis units a pixel, 2 degrees a unit.
-constexpr int kHalfTurnPixels = 900;
+// The captured mouse at the standard sensitivity: 0.05 degrees a pixel (count).
+constexpr int kHalfTurnPixels = 3600;
 
 void Sleep(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -250,7 +250,7 @@ TEST(DesktopPlay, FromTheMenuThroughTheFirstDoorWithRealKeyboardAndMouse) {
   Sleep(300);
   Image before, after;
   ASSERT_TRUE(x.Screenshot(game.dir() + "/awake.png", &before));
-  x.MoveBy(kHalfTurnPixels, 0);
+  x.MoveBy(kHalfTurnPixels, 0, 20);
   Sleep(400);
   ASSERT_TRUE(x.Screenshot(game.dir() + "/turned.png", &after));
   EXPECT_GT(MeanDifference(before, after), 4.0) << "the mouse did not turn the view";

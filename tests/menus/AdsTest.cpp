@@ -21,9 +21,15 @@ std::string AdSettings(const std::string& fields = "") {
            {"name": "Interstitial", "active": false}]})";
 }
 
+// The player said yes to adverts, as these tests of when they show assume.
+void Agree(GameWorld& w) {
+  w->System<AdNetwork>().SetConsent(true);
+  w->System<AdNetwork>().Initialize();
+}
+
 TEST(AdService, TheFirstTwoAreServedThenOneEvery180Seconds) {
   GameWorld w;
-  w->System<AdNetwork>().Initialize();
+  Agree(w);
   ASSERT_TRUE(w.Load(SceneJson("Level_2", {AdSettings()})));
   w.Frames(1);
   auto* ads = w.Get<AdService>("/Settings");
@@ -58,7 +64,7 @@ TEST(AdService, TheFirstTwoAreServedThenOneEvery180Seconds) {
 
 TEST(AdService, NoneInVrUnlessForced) {
   GameWorld w;
-  w->System<AdNetwork>().Initialize();
+  Agree(w);
   ASSERT_TRUE(w.Load(SceneJson("Level_2", {AdSettings(R"(, "useVR": true)")})));
   w.Frames(1);
   auto* ads = w.Get<AdService>("/Settings");
@@ -75,6 +81,7 @@ TEST(AdService, NoneInVrUnlessForced) {
 
 TEST(AdService, NoAdvertInTimeIsLoggedAndNothingShows) {
   GameWorld w;
+  w->System<AdNetwork>().SetConsent(true);
   w->System<AdNetwork>().SetUnavailable(true);
   ASSERT_TRUE(w.Load(SceneJson("Level_2", {AdSettings()})));
   w.Frames(1);
@@ -85,6 +92,63 @@ TEST(AdService, NoAdvertInTimeIsLoggedAndNothingShows) {
   w.Seconds(2);
   EXPECT_TRUE(log.Has("Cant reach ad server in desired time."));
   EXPECT_FALSE(Active(w, "/Settings/Interstitial"));
+}
+
+// The answer to the consent question decides whether any card shows, the forced one before a
+// phone-VR load included; the answer can be changed later.
+TEST(AdService, ShowsCardsOnlyWithTheConsentOfThePlayer) {
+  const struct {
+    const char* name;
+    int answer;  // -1 never answered, 0 no, 1 yes
+    bool cards;
+  } rows[] = {{"declined", 0, false}, {"never answered", -1, false}, {"agreed", 1, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    GameWorld w;
+    AdNetwork& network = w->System<AdNetwork>();
+    if (row.answer >= 0) network.SetConsent(row.answer == 1);
+    network.Initialize();
+    ASSERT_TRUE(w.Load(SceneJson("Level_2", {AdSettings()})));
+    w.Frames(1);
+    auto* ads = w.Get<AdService>("/Settings");
+    LogCapture log;
+    for (bool forced : {false, true}) {
+      forced ? ads->ForceInterstitial() : ads->showInterstitial();
+      w.Frames(2);
+      EXPECT_EQ(Active(w, "/Settings/Interstitial"), row.cards) << (forced ? "forced" : "ordinary");
+      EXPECT_EQ(ads->adIsActive, row.cards);
+      EXPECT_FLOAT_EQ(w->clock().timeScale(), row.cards ? 1e-5f : 1.0f);
+      ads->CloseInterstitial();
+      w.Frames(1);
+    }
+    EXPECT_EQ(log.Count("Interstitial Available"), row.cards ? 2 : 0);
+    EXPECT_EQ(log.Has("No advertising consent: no advert shown."), !row.cards);
+  }
+}
+
+TEST(AdService, ConsentGivenLaterInTheSettingsBringsTheCards) {
+  GameWorld w;
+  ASSERT_TRUE(w.Load(SceneJson(
+      "MainMenu", {R"({"name": "Settings", "tag": "Settings", "components": [{"type": "Settings"},
+        {"type": "AdService", "interstitialSeconds": 0.5}, {"type": "GDPRDialogue"}],
+        "children": [{"name": "Canvas", "active": false}, {"name": "Interstitial", "active": false}]})"})));
+  w.Frames(2);
+  auto* dialogue = w.Get<GDPRDialogue>("/Settings");
+  auto* ads = w.Get<AdService>("/Settings");
+  dialogue->BtnDecline();
+  ads->showInterstitial();
+  w.Frames(2);
+  EXPECT_FALSE(Active(w, "/Settings/Interstitial"));
+  dialogue->BtnAgree();  // the settings panel's DATA PRIVACY opens the same dialogue
+  ads->showInterstitial();
+  w.Frames(2);
+  EXPECT_TRUE(Active(w, "/Settings/Interstitial"));
+  ads->CloseInterstitial();
+  dialogue->BtnDecline();
+  w.Seconds(181);  // past the spacing, so only the answer can refuse it
+  ads->showInterstitial();
+  w.Frames(2);
+  EXPECT_FALSE(Active(w, "/Settings/Interstitial")) << "no again means no again";
 }
 
 TEST(GDPRDialogue, IsAskedOnceAndTheAnswerIsKept) {

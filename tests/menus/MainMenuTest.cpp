@@ -13,17 +13,13 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 
 namespace hush::test {
 namespace {
 
 Settings* SettingsOf(GameWorld& w) {
   return Settings::Instance(w.engine());
-}
-
-std::string TextAt(GameWorld& w, const std::string& path) {
-  Text* t = w.Get<Text>(path);
-  return t ? t->text : "<missing " + path + ">";
 }
 
 // Loads the menu and answers the consent question and the brightness, as a first run does.
@@ -244,6 +240,7 @@ TEST(MainMenu, TheSettingsPanelPersistsAcrossARestart) {
 
 TEST(MainMenu, EscapeGoesBackAndQuitsOnlyFromTheStartPanel) {
   GameWorld w;
+  WriteSlot(w, 1, "Level_1", 2);  // a slot with something to delete
   OpenMenu(w);
   InputSystem& in = w->System<InputSystem>();
   auto escape = [&] {
@@ -266,6 +263,7 @@ TEST(MainMenu, EscapeGoesBackAndQuitsOnlyFromTheStartPanel) {
 
 TEST(MainMenu, TheKeyboardMovesTheFocusAndEnterPresses) {
   GameWorld w;
+  WriteSlot(w, 2, "Level_1", 2);  // a slot with something to delete
   OpenMenu(w);
   InputSystem& in = w->System<InputSystem>();
   auto key = [&](KeyCode k) {
@@ -307,6 +305,70 @@ TEST(MainMenu, ALevelThatCannotLoadGivesTheMenuBack) {
   EXPECT_TRUE(Active(w, kCanvas + "StartMenu"));
   EXPECT_FALSE(Active(w, kCanvas + "Loading2"));
   EXPECT_TRUE(log.Has("MainMenu: \"NoSuchLevel\" could not be loaded"));
+  EXPECT_EQ(w->System<AudioSystem>().listenerVolume(), 1.0f) << "and the sound with it";
+}
+
+TEST(MainMenu, EachSettingNamesItsValueBesideItsPointsAndShowsOnlyItsOwnDots) {
+  GameWorld w;
+  OpenMenu(w);
+  Press(w, kCanvas + "StartMenu/Buttons/Start");
+  Press(w, kCanvas + "SavegameMenu/Buttons/GameBlock_1_New");
+  Press(w, kCanvas + "SelectMenu/Buttons/Standard");
+  const std::string o = kCanvas + "OptionsMenu/Buttons/";
+  EXPECT_EQ(TextAt(w, o + "DifficultyPanel/Value"), "MEDIUM");
+  EXPECT_EQ(TextAt(w, o + "GraphicsPanel/Value"), "LOW");
+  EXPECT_EQ(TextAt(w, o + "WorldPanel/Value"), "MEDIUM");
+  for (int i = 0; i < 3; ++i) Press(w, o + "WorldPanel/Right");
+  EXPECT_EQ(TextAt(w, o + "WorldPanel/Value"), "MAZE");
+  Press(w, o + "DifficultyPanel/Left");
+  EXPECT_EQ(TextAt(w, o + "DifficultyPanel/Value"), "EASY");
+  // Four world sizes show four dots, all filled at the largest; the others have five.
+  const UiImage* world = w.Get<UiImage>(o + "WorldPanel/WorldPoints");
+  EXPECT_EQ(world->sprite, "ui/points4.png");
+  EXPECT_FLOAT_EQ(world->fillAmount * 5.0f, 4.0f);
+  EXPECT_FLOAT_EQ(w.Get<UiImage>(o + "DifficultyPanel/DifficultyPoints")->fillAmount, 1.0f);
+  Press(w, o + "Back");
+  Press(w, kCanvas + "StartMenu/Buttons/Settings");
+  const std::string s = kCanvas + "SettingsMenu/Buttons/";
+  EXPECT_EQ(TextAt(w, s + "DifficultyPanel/Value"), "EASY");
+  Press(w, s + "GraphicsPanel/Right");
+  EXPECT_EQ(TextAt(w, s + "GraphicsPanel/Value"), "MEDIUM");
+}
+
+TEST(MainMenu, DeleteIsOfferedOnlyForASlotHoldingAGame) {
+  GameWorld w;
+  WriteSlot(w, 2, "Level_1", 2);
+  OpenMenu(w);
+  Press(w, kCanvas + "StartMenu/Buttons/Start");
+  const std::string b = kCanvas + "SavegameMenu/Buttons/";
+  EXPECT_FALSE(Active(w, b + "Delete_1"));
+  EXPECT_TRUE(Active(w, b + "Delete_2"));
+  EXPECT_FALSE(Active(w, b + "Delete_3"));
+  Press(w, b + "Delete_2");
+  Press(w, kCanvas + "SavegameMenu/ConfirmDelete/Yes");
+  EXPECT_FALSE(Active(w, b + "Delete_2")) << "deleted: nothing left to delete";
+}
+
+// The "no gyroscope" message stands on its own box: what lies over the panel's buttons is
+// near opaque, so they do not show through.
+TEST(MainMenu, TheNoGyroscopeMessageHidesThePanelBelow) {
+  GameWorld w;
+  OpenMenu(w);
+  Press(w, kCanvas + "StartMenu/Buttons/Start");
+  Press(w, kCanvas + "SavegameMenu/Buttons/GameBlock_1_New");
+  Press(w, kCanvas + "SelectMenu/Buttons/VR");
+  ASSERT_TRUE(Active(w, kCanvas + "SelectMenu/Error")) << "no gyroscope here";
+  UiSystem& ui = w->System<UiSystem>();
+  for (const char* button : {"Standard", "VR"}) {
+    Vec2 at;
+    ASSERT_TRUE(ui.ScreenPointOf(*w.Find(kCanvas + "SelectMenu/Buttons/" + button), at));
+    GameObject* top = ui.RaycastScreen(at);
+    ASSERT_NE(top, nullptr) << button;
+    EXPECT_TRUE(top->IsChildOf(*w.Find(kCanvas + "SelectMenu/Error"))) << top->name();
+    const UiImage* cover = top->GetComponent<UiImage>();
+    ASSERT_NE(cover, nullptr) << top->name();
+    EXPECT_GE(cover->color.w, 0.95f) << button << " shows through " << top->name();
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/SaveTypePlayer.h"
 #include "platform/save/SaveSerializer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace hush::test {
 
@@ -50,6 +51,12 @@ inline void Press(GameWorld& w, const std::string& path) {
   EXPECT_TRUE(b->isActiveAndEnabled()) << path << " is not on screen";
   b->Click();
   w.Frames(1);
+}
+
+/// The text at `path`, or a note that it is missing.
+inline std::string TextAt(GameWorld& w, const std::string& path) {
+  Text* t = w.Get<Text>(path);
+  return t ? t->text : "<missing " + path + ">";
 }
 
 inline bool Active(GameWorld& w, const std::string& path) {

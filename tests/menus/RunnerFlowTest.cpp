@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "MenuWorld.h"
 #include "RunnerDump.h"
@@ -59,6 +60,109 @@ TEST(RunnerFlow, ClicksThroughTheMainMenuIntoANewGame) {
   EXPECT_EQ(s["loadNextStage"], false);
   EXPECT_EQ(s["actStage"], 0);
   std::filesystem::remove_all(dir);
+}
+
+// NO on the first run's consent question: neither the ordinary card (the first save, the death
+// panel) nor the one forced before a phone-VR load shows.
+TEST(RunnerFlow, DecliningTheConsentShowsNoCard) {
+  const std::string dir = MakeTempDir("consent");
+  std::ofstream input(dir + "/input.jsonl");
+  input << nlohmann::json{{"t", 0.2}, {"click", "/Settings/Canvas/Box/Decline"}}.dump() << "\n";
+  for (const char* request : {"AdService.showInterstitial", "AdService.ForceInterstitial"})
+    input << nlohmann::json{{"t", 0.5}, {"call", "/Settings"}, {"method", request}}.dump() << "\n";
+  input.close();
+  const RunnerResult r =
+      RunHush("--headless --scene MainMenu --seconds 1.5 --dump-at 1.0 --input " +
+                  ShellQuote(dir + "/input.jsonl"),
+              dir);
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(r.dumps.size(), 1u) << r.out;
+  EXPECT_NE(r.out.find("consent: no"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Interstitial Available"), std::string::npos) << r.out;
+  const nlohmann::json* card = DumpObject(r.dumps[0], "/Settings/Interstitial");
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ((*card)["activeInHierarchy"], false);
+  const nlohmann::json* ads = DumpFields(r.dumps[0], "/Settings", "AdService");
+  ASSERT_NE(ads, nullptr);
+  EXPECT_EQ((*ads)["adIsActive"], false);
+  std::filesystem::remove_all(dir);
+}
+
+// The menus' room with the advert card on its settings object, and the player's yes to adverts.
+std::string RoomWithCard(const std::string& dir) {
+  nlohmann::json scene = nlohmann::json::parse(ReadContent("scenes/MenusRoom.json"));
+  for (auto& o : scene["objects"]) {
+    if (o["name"] != "Settings") continue;
+    o["components"].push_back({{"type", "AdService"}, {"interstitialSeconds", 100}});
+    o["components"].push_back({{"type", "GDPRDialogue"}});
+    o["children"] = nlohmann::json::array(
+        {{{"name", "Canvas"}, {"active", false}}, {{"name", "Interstitial"}, {"active", false}}});
+  }
+  const std::string path = dir + "/room.json";
+  std::ofstream(path) << scene.dump();
+  return path;
+}
+
+// The pause panel and the advert card each hold the clock for as long as they are up, whichever
+// opened first and whichever closes first.
+TEST(RunnerFlow, ThePausePanelAndTheCardEachHoldTheClockWhileTheyAreUp) {
+  const std::string pause = "/Player/TouchMenu";
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> calls;  // (object, method) in turn
+    bool paused, card, held;
+  } rows[] = {
+      {"pause opened over the card, card closed",
+       {{"/Settings", "AdService.showInterstitial"},
+        {pause, "TouchMenu.LoadPauseMenu"},
+        {"/Settings", "AdService.CloseInterstitial"}},
+       true,
+       false,
+       true},
+      {"continue pressed while the card is up",
+       {{pause, "TouchMenu.LoadPauseMenu"},
+        {"/Settings", "AdService.showInterstitial"},
+        {pause, "TouchMenu.ContinueGame"}},
+       false,
+       true,
+       true},
+      {"both closed",
+       {{pause, "TouchMenu.LoadPauseMenu"},
+        {"/Settings", "AdService.showInterstitial"},
+        {pause, "TouchMenu.ContinueGame"},
+        {"/Settings", "AdService.CloseInterstitial"}},
+       false,
+       false,
+       false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string dir = MakeTempDir("holds");
+    std::ofstream input(dir + "/input.jsonl");
+    input << nlohmann::json{{"t", 0.1}, {"call", "/Settings"}, {"method", "GDPRDialogue.BtnAgree"}}
+                 .dump()
+          << "\n";
+    double t = 0.2;
+    for (const auto& [object, method] : row.calls) {
+      input << nlohmann::json{{"t", t}, {"call", object}, {"method", method}}.dump() << "\n";
+      t += 0.2;
+    }
+    input.close();
+    const RunnerResult r = RunHush("--headless --scene-file " + ShellQuote(RoomWithCard(dir)) +
+                                       " --seconds 1.5 --input " + ShellQuote(dir + "/input.jsonl"),
+                                   dir);
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_EQ(r.dumps.size(), 1u) << r.out;
+    const nlohmann::json& dump = r.dumps[0];
+    EXPECT_FLOAT_EQ(dump["timeScale"].get<float>(), row.held ? 1e-5f : 1.0f);
+    const nlohmann::json* panel = DumpObject(dump, pause + "/Canvas/PauseMenu");
+    const nlohmann::json* card = DumpObject(dump, "/Settings/Interstitial");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ((*panel)["activeInHierarchy"], row.paused);
+    EXPECT_EQ((*card)["activeInHierarchy"], row.card);
+    std::filesystem::remove_all(dir);
+  }
 }
 
 TEST(RunnerFlow, EscapeInALevelPausesTheClock) {

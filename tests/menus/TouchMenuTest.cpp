@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "menus/TouchMenu.h"
 #include "platform/input/InputSystem.h"
+#include "platform/scene/DisplaySettings.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -155,6 +156,78 @@ TEST(TouchMenu, SettingsReturnToTheirPanelAndRoundTheSensitivity) {
   EXPECT_FALSE(Active(w, M + "/Canvas/LoadingMenu"));
   EXPECT_TRUE(Active(w, M + "/Canvas/DeathMenu")) << "back to death, not to pause";
   EXPECT_EQ(Settings::Instance(w.engine())->difficulty, 3);
+}
+
+// Closing the settings panel shows the loading panel for five frames and then 0.7 s of real
+// time, at the menu's time scale, before the pause panel comes back.
+TEST(TouchMenu, ClosingTheSettingsShowsTheLoadingPanelForSevenTenthsOfASecond) {
+  GameWorld w;
+  OpenLevel(w);
+  Escape(w);
+  Press(w, M + "/Canvas/PauseMenu/Buttons/Settings");
+  Press(w, M + "/Canvas/SettingsMenu/Buttons/Close");
+  int frames = 1;  // Press stepped the frame the panel came on in
+  while (frames < 200 && Active(w, M + "/Canvas/LoadingMenu")) {
+    w.Frames(1);
+    ++frames;
+  }
+  // Five frames drawn before the work, then 0.7 s of frames of 0.02 s.
+  EXPECT_GE(frames, 5 + 35);
+  EXPECT_LE(frames, 5 + 36);
+  EXPECT_TRUE(Active(w, M + "/Canvas/PauseMenu"));
+}
+
+// DONE or Escape on the controls and brightness panels goes back to the settings panel, whose
+// closing applies what was chosen there.
+TEST(TouchMenu, TheControlsAndBrightnessPanelsGoBackToTheSettingsPanel) {
+  const std::string c = M + "/Canvas/";
+  const struct {
+    const char* name;
+    const char* open;
+    const char* done;  // null: Escape
+  } rows[] = {
+      {"controls, DONE", "Controls", "ControlsMenu/Buttons/Done"},
+      {"controls, Escape", "Controls", nullptr},
+      {"brightness, DONE", "Brightness", "BrightnessMenu/Buttons/Done"},
+      {"brightness, Escape", "Brightness", nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    GameWorld w;
+    OpenLevel(w);
+    Escape(w);
+    Press(w, c + "PauseMenu/Buttons/Settings");
+    Press(w, c + "SettingsMenu/Buttons/GraphicsPanel/Right");
+    Press(w, c + "SettingsMenu/Buttons/" + row.open);
+    EXPECT_FALSE(Active(w, c + "SettingsMenu"));
+    if (row.done)
+      Press(w, c + row.done);
+    else
+      Escape(w);
+    EXPECT_TRUE(Active(w, c + "SettingsMenu"));
+    EXPECT_FALSE(Active(w, c + "PauseMenu"));
+    EXPECT_FALSE(Active(w, c + "ControlsMenu"));
+    EXPECT_FALSE(Active(w, c + "BrightnessMenu"));
+    Press(w, c + "SettingsMenu/Buttons/Close");
+    w.Frames(60);
+    EXPECT_TRUE(Active(w, c + "PauseMenu"));
+    EXPECT_EQ(w->System<DisplaySettings>().qualityLevel(), 2) << "the graphics were applied";
+  }
+}
+
+TEST(TouchMenu, TheSettingsPanelNamesEachValueBesideItsPoints) {
+  GameWorld w;
+  OpenLevel(w);
+  Escape(w);
+  Press(w, M + "/Canvas/PauseMenu/Buttons/Settings");
+  const std::string s = M + "/Canvas/SettingsMenu/Buttons/";
+  EXPECT_EQ(TextAt(w, s + "GraphicsPanel/Value"), "LOW");
+  EXPECT_EQ(TextAt(w, s + "DifficultyPanel/Value"), "MEDIUM");
+  Press(w, s + "GraphicsPanel/Left");
+  Press(w, s + "GraphicsPanel/Left");  // stays at the lowest
+  Press(w, s + "DifficultyPanel/Right");
+  EXPECT_EQ(TextAt(w, s + "GraphicsPanel/Value"), "VERY LOW");
+  EXPECT_EQ(TextAt(w, s + "DifficultyPanel/Value"), "HARD");
 }
 
 TEST(TouchMenu, RestartStartsANewGameEvenWithASave) {

@@ -311,6 +311,26 @@ TEST_F(ControlsTest, ButtonBindingsWithUpAndDownHeldDoNotMove) {
   EXPECT_NEAR(Walk({KeyCode::W}).z, 0.0f, 0.05f) << "the axes are not read with buttons bound";
 }
 
+// Both ends of the mouse sensitivity, from both sides, as the stored record is read.
+TEST(ControlsRecord, TheMouseSensitivityKeepsBothEndsAndRefusesBeyondThem) {
+  const struct {
+    const char* name;
+    float stored, loaded;
+  } rows[] = {{"the lowest", 0.05f, 0.05f},
+              {"just below the lowest", 0.049f, 1.0f},
+              {"the highest", 10.0f, 10.0f},
+              {"just above the highest", 10.01f, 1.0f}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    GameWorld w;
+    SaveTypeControls c;
+    c.MouseSensitivity_ = row.stored;
+    ASSERT_TRUE(w->System<SaveSerializer>().Store(ControlPreferences::kRecord, c));
+    w->System<ControlPreferences>().Reload();
+    EXPECT_EQ(w->System<ControlPreferences>().Get().MouseSensitivity_, row.loaded);
+  }
+}
+
 TEST(ControlsRecord, RoundTripsAndADamagedRecordGivesTheDefaultsWithOneLine) {
   GameWorld w;
   SaveTypeControls c;

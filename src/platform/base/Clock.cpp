@@ -3,6 +3,37 @@
 #include <algorithm>
 
 namespace hush {
+namespace {
+
+float ClampScale(float s) {
+  return s > 0 ? (s < Clock::kMaxTimeScale ? s : Clock::kMaxTimeScale) : 0;
+}
+
+}  // namespace
+
+void Clock::SetTimeScale(float s) {
+  baseTimeScale_ = ClampScale(s);
+  Rule();
+}
+
+void Clock::HoldTimeScale(const void* owner, float s) {
+  ReleaseTimeScale(owner);
+  holds_.push_back({owner, ClampScale(s)});
+  Rule();
+}
+
+void Clock::ReleaseTimeScale(const void* owner) {
+  std::erase_if(holds_, [owner](const Hold& h) { return h.owner == owner; });
+  Rule();
+}
+
+bool Clock::HoldsTimeScale(const void* owner) const {
+  return std::ranges::any_of(holds_, [owner](const Hold& h) { return h.owner == owner; });
+}
+
+void Clock::Rule() {
+  timeScale_ = holds_.empty() ? baseTimeScale_ : holds_.back().scale;
+}
 
 int Clock::BeginFrame(float realSeconds) {
   ++frameCount_;

@@ -63,8 +63,11 @@ constexpr AxisDef kAxes[] = {
 };
 constexpr int kAxisCount = static_cast<int>(sizeof(kAxes) / sizeof(kAxes[0]));
 
-// Pixels of mouse motion to axis units, and wheel steps to axis units.
-constexpr float kMouseSensitivity = 0.1f;
+// Counts of mouse motion to axis units, and wheel steps to axis units. With the look's 2
+// degrees a unit a count turns 0.05 degrees, 7,200 counts a turn (about 23 cm at 800 dpi):
+// the unhurried look of a game of creeping and listening, where a twitch would throw the
+// view about. Scripted and injected axis values are units and do not change with it.
+constexpr float kMouseSensitivity = 0.025f;
 constexpr float kWheelSensitivity = 0.1f;
 // Units per second key axes move towards their target and fall back to rest.
 constexpr float kKeySensitivity = 3.0f;

@@ -1,5 +1,6 @@
 #include "platform/routine/RoutineScheduler.h"
 
+#include <cmath>
 #include <exception>
 
 #include "platform/base/Check.h"
@@ -8,8 +9,11 @@
 
 namespace hush {
 namespace {
-// Float frame times summed in double drift by far less than this.
-constexpr double kTimeEpsilon = 1e-5;
+// Frame times are floats summed in double: the sum drifts from the true time by a few float
+// roundings of the time waited (and the double's own rounding of the clock), never by a fixed
+// amount. A fixed slack would end waits shorter than itself at once at a menu's time scale.
+constexpr double kRelativeSlack = 1e-6;
+constexpr double kClockSlack = 1e-12;
 }  // namespace
 
 // --- Routine and awaitables -------------------------------------------------------------
@@ -135,7 +139,9 @@ void RoutineScheduler::Park(uint32_t slot, std::coroutine_handle<> at, WaitKind 
 void RoutineScheduler::ParkSeconds(uint32_t slot, std::coroutine_handle<> at, double seconds,
                                    bool scaled) {
   Slot& s = slots_[slot];
-  s.until = (scaled ? clock_.time() : clock_.unscaledTime()) + seconds;
+  const double now = scaled ? clock_.time() : clock_.unscaledTime();
+  s.until = now + seconds;
+  s.slack = std::abs(seconds) * kRelativeSlack + std::abs(s.until) * kClockSlack;
   Park(slot, at, scaled ? WaitKind::Seconds : WaitKind::UnscaledSeconds, frameList_);
 }
 
@@ -173,9 +179,9 @@ bool RoutineScheduler::Ready(const Slot& s) const {
     return false;  // parked this frame: next frame at the earliest
   switch (s.wait) {
     case WaitKind::Seconds:
-      return clock_.time() + kTimeEpsilon >= s.until;
+      return clock_.time() + s.slack >= s.until;
     case WaitKind::UnscaledSeconds:
-      return clock_.unscaledTime() + kTimeEpsilon >= s.until;
+      return clock_.unscaledTime() + s.slack >= s.until;
     case WaitKind::Predicate:
       return s.predicate();
     default:

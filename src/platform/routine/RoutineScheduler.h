@@ -51,6 +51,7 @@ class RoutineScheduler {
     std::function<bool()> predicate;
     std::vector<uint64_t> waiters;  // (slot << 32 | generation) of routines awaiting this one
     double until = 0;
+    double slack = 0;  // how far short of `until` still counts as reached, seconds
     int64_t frame = 0;
     uint32_t generation = 1;
     WaitKind wait = WaitKind::None;

@@ -48,11 +48,10 @@ json DumpWorld(Engine& engine) {
   });
   json summary = {{"objects", count}, {"routines", engine.routines().activeCount()}};
   engine.Summarize(summary);
-  return {{"frame", engine.clock().frameCount()},
-          {"time", engine.clock().time()},
-          {"activeScene", engine.scenes().activeSceneName()},
-          {"summary", std::move(summary)},
-          {"objects", std::move(objects)}};
+  return {
+      {"frame", engine.clock().frameCount()},    {"time", engine.clock().time()},
+      {"timeScale", engine.clock().timeScale()}, {"activeScene", engine.scenes().activeSceneName()},
+      {"summary", std::move(summary)},           {"objects", std::move(objects)}};
 }
 
 }  // namespace hush

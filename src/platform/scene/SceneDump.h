@@ -9,7 +9,7 @@ namespace hush {
 class Engine;
 class GameObject;
 
-/// {"frame", "time", "activeScene", "summary", "objects": [...]}.
+/// {"frame", "time", "timeScale", "activeScene", "summary", "objects": [...]}.
 nlohmann::json DumpWorld(Engine& engine);
 /// One object without its children: {"path", "name", "tag", "layer", "active", ...}.
 nlohmann::json DumpObject(Engine& engine, const GameObject& o);

@@ -55,5 +55,33 @@ TEST(Clock, ScalesClampsAndCountsPhysicsSteps) {
   c.EndFixedStep();
 }
 
+// Each holder of the clock gets back only what it asked for: the newest hold rules, releasing
+// one (in any order) leaves the others in force, and the base returns with the last.
+TEST(Clock, HoldsOfTheTimeScaleEndOnlyWithTheirOwner) {
+  Clock c;
+  int pause = 0, card = 0, other = 0;  // owners are only compared by address
+  c.HoldTimeScale(&card, 1e-5f);
+  c.HoldTimeScale(&pause, 1e-6f);
+  EXPECT_FLOAT_EQ(c.timeScale(), 1e-6f) << "the newest hold rules";
+  c.ReleaseTimeScale(&card);
+  EXPECT_FLOAT_EQ(c.timeScale(), 1e-6f) << "the card closing keeps the pause";
+  c.ReleaseTimeScale(&other);
+  EXPECT_FLOAT_EQ(c.timeScale(), 1e-6f) << "a release without a hold changes nothing";
+  c.SetTimeScale(0.5f);
+  EXPECT_FLOAT_EQ(c.timeScale(), 1e-6f) << "the base waits behind a hold";
+  EXPECT_TRUE(c.HoldsTimeScale(&pause));
+  c.ReleaseTimeScale(&pause);
+  EXPECT_FLOAT_EQ(c.timeScale(), 0.5f);
+  EXPECT_FALSE(c.HoldsTimeScale(&pause));
+  c.HoldTimeScale(&pause, 1e-5f);
+  c.HoldTimeScale(&card, 1e-6f);
+  c.HoldTimeScale(&pause, 1e3f);  // holding again makes it the newest, clamped
+  EXPECT_FLOAT_EQ(c.timeScale(), Clock::kMaxTimeScale);
+  c.ReleaseTimeScale(&pause);
+  EXPECT_FLOAT_EQ(c.timeScale(), 1e-6f);
+  c.ReleaseTimeScale(&card);
+  EXPECT_FLOAT_EQ(c.timeScale(), 0.5f);
+}
+
 }  // namespace
 }  // namespace hush

@@ -107,6 +107,33 @@ TEST_F(RoutineTest, WaitUsesScaledTime) {
   EXPECT_EQ(r->log.back(), "after@11");
 }
 
+// A wait ends on the first frame its time is reached, however slow the clock runs: the frames
+// of 0.02 s real time needed are the wait over 0.02 s times the scale.
+TEST_F(RoutineTest, AWaitEndsWhenItsTimeIsReachedAtAnyTimeScale) {
+  const struct {
+    const char* name;
+    float scale, seconds;
+    int frames;
+  } rows[] = {
+      {"a tenth of a second at full speed", 1.0f, 0.1f, 5},
+      {"the same at half speed", 0.5f, 0.1f, 10},
+      {"the in-game menu's loading pause, 0.7 s real", 1e-5f, 7e-6f, 35},
+      {"a hundred-thousandth of a second at the menu's scale", 1e-5f, 1e-5f, 50},
+      {"shorter than that at the headset menu's scale", 1e-6f, 2e-7f, 10},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    world->clock().SetTimeScale(row.scale);
+    r->log.clear();
+    r->StartRoutine(r->Seconds(row.seconds));
+    world.Frames(row.frames - 1);
+    EXPECT_EQ(r->log.size(), 1u) << "ended early";
+    world.Frames(1);
+    EXPECT_EQ(r->log.size(), 2u) << "did not end when its time was reached";
+    world.Frames(1);
+  }
+}
+
 TEST_F(RoutineTest, AwaitingARoutineRunsItAsAChild) {
   r->StartRoutine(r->Parent());
   world.Frames(6);

@@ -105,8 +105,8 @@ TEST_F(InputTest, MousePositionMotionAndDelayedClick) {
   in().InjectMouseButton(0, false, 1);
   world_.Frames(1);
   EXPECT_EQ(in().mousePosition(), Vec2(110, 45));
-  EXPECT_FLOAT_EQ(in().GetAxisRaw("Mouse X"), 1.0f);  // 10 pixels * 0.1
-  EXPECT_FLOAT_EQ(in().GetAxisRaw("Mouse Y"), -0.5f);
+  EXPECT_FLOAT_EQ(in().GetAxisRaw("Mouse X"), 0.25f);  // 10 pixels * 0.025
+  EXPECT_FLOAT_EQ(in().GetAxisRaw("Mouse Y"), -0.125f);
   EXPECT_TRUE(in().GetMouseButtonDown(0));
   EXPECT_TRUE(in().GetButton("Fire1"));
   world_.Frames(1);
@@ -238,9 +238,9 @@ TEST_F(InputTest, DeviceMouseMotionIsPixelsOfTheFrameAndOnlyWhileCaptured) {
     SCOPED_TRACE(dt);
     for (int i = 0; i < 3; ++i) move(5, -2);
     world_->Frame(dt);
-    EXPECT_FLOAT_EQ(in().GetAxisRaw("Mouse X"), 1.5f);
-    EXPECT_FLOAT_EQ(in().GetAxis("Mouse X"), 1.5f);
-    EXPECT_FLOAT_EQ(in().GetAxisRaw("Mouse Y"), 0.6f);  // up the screen is positive
+    EXPECT_FLOAT_EQ(in().GetAxisRaw("Mouse X"), 0.375f);
+    EXPECT_FLOAT_EQ(in().GetAxis("Mouse X"), 0.375f);
+    EXPECT_FLOAT_EQ(in().GetAxisRaw("Mouse Y"), 0.15f);  // up the screen is positive
   }
   world_.Frames(1);
   EXPECT_EQ(in().GetAxisRaw("Mouse X"), 0.0f);
