@@ -331,6 +331,19 @@ void UiSystem::PointerUp(int id, const Vec2& pixels) {
   t->OnPointerUp(c, over);
 }
 
+void UiSystem::OfferHeldTouches() {
+  Layout();
+  for (Pointer& p : pointers_) {
+    if (p.id < 0 || !p.live || p.target) continue;
+    const Hit h = HitTest(p.pixels);
+    if (!h.target || !h.target->interactable) continue;
+    p.canvas = h.canvas;
+    p.target = h.target;
+    ++h.target->holders_;
+    h.target->OnPointerDown(h.canvasPos);
+  }
+}
+
 void UiSystem::GazeClick() {
   UiInteractive* t = gazeTarget_.get();
   if (!t || !t->interactable) return;

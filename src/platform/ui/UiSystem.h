@@ -52,6 +52,10 @@ class UiSystem : public EngineSystem {
   UiInteractive* gazeTarget() const { return gazeTarget_.get(); }
   /// Presses and releases the gaze target (a tap, or the dwell time ran out).
   void GazeClick();
+  /// Hands each finger held on nothing to the element under it now, as if it went down there:
+  /// controls shown in answer to a touch take the very touch that woke them. Lays the canvases
+  /// out afresh first.
+  void OfferHeldTouches();
 
   /// Graphics laid out in the last pass (for figures and tests).
   int elementCount() const { return static_cast<int>(elements_.size()); }
