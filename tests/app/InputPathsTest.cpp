@@ -143,6 +143,30 @@ TEST(InputPaths, TheMouseIsCapturedAgainAfterThePausePanelCloses) {
   EXPECT_GT(Turned(r.dumps[1], r.dumps[2]), 5.0) << "the mouse no longer turns the view";
 }
 
+// The runner's walks steered with fingers alone: the first touch wakes the hidden controls,
+// the stick walks, the look pad turns, the action button takes the key, and the walk back
+// ends where it was sent.
+TEST(InputPaths, TouchSteeringWalksTurnsAndTakesAKeyWithTheOnScreenControls) {
+  const InputPathsFiles files;
+  const std::string scene = files.Put(
+      "room.json",
+      StandardRoom(R"({"name": "Key", "template": "key", "position": [2.5, 0.9, 1.5]},)"));
+  const std::string input = files.Put("walk.jsonl",
+                                      "{\"t\": 1, \"walkTo\": \"/Key\", \"act\": true}\n"
+                                      "{\"t\": 1, \"walkTo\": [-2, 1, -3]}\n");
+  const RunnerResult r = RunScene(scene, input, 15, {15}, "--steer-with touch");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("walkTo (input line 1): acting on /Key"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("gave up"), std::string::npos) << r.out;
+  ASSERT_EQ(r.dumps.size(), 1u);
+  EXPECT_EQ(DumpObject(r.dumps[0], "/Key"), nullptr) << "the key was not taken";
+  EXPECT_TRUE(ActiveAt(r.dumps[0], "/Player/Interface/TouchControls/LeftStick"));
+  const nlohmann::json* player = DumpObject(r.dumps[0], "/Player");
+  ASSERT_NE(player, nullptr);
+  EXPECT_NEAR((*player)["position"][0].get<double>(), -2, 0.6) << (*player)["position"];
+  EXPECT_NEAR((*player)["position"][2].get<double>(), -3, 0.6) << (*player)["position"];
+}
+
 // On the first run the consent dialogue opens over the main menu; the keyboard and a pad
 // answer it as they work the menu.
 TEST(InputPaths, TheConsentDialogueIsAnsweredWithTheKeyboardOrAPad) {
