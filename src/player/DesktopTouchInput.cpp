@@ -55,9 +55,9 @@ void DesktopTouchInput::Update() {
   if (!in.GetMouseButton(0)) swallowClick_ = false;
 
   if (Down(keys_.Pause_, keys_.PauseAlt_) || in.GetKeyDown(kPadStart)) {
-    recapture_ = recapture_ || in.cursorLocked();
-    in.SetCursorLocked(false);
+    // The panel takes the controls away first: they note the capture to take it back.
     if (TouchMenuRole* m = menu_.get()) m->LoadPauseMenu();
+    in.SetCursorLocked(false);
     return;
   }
 
