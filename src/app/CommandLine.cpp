@@ -45,7 +45,7 @@ Usage:
   hush [--scene NAME | --scene-file PATH] [--fullscreen] [--width W] [--height H] [--vr MODE]
        [--data-dir DIR] [--content-dir DIR]
   hush --headless (--scene NAME | --scene-file PATH) [--seconds S | --frames N] [--dt S]
-       [--seed N] [--data-dir DIR] [--content-dir DIR] [--input FILE] [--steer-with keys|pad]
+       [--seed N] [--data-dir DIR] [--content-dir DIR] [--input FILE] [--steer-with keys|pad|touch]
        [--until-log TEXT]
        [--until-active PATH] [--dump FILE] [--dump-at S]... [--screenshot S:FILE]... [--log-level LEVEL]
   hush --help | --version
@@ -63,7 +63,8 @@ Options:
                       else a content/ folder beside it or above it)
   --input FILE        headless: timed input, one JSON object per line
   --steer-with HOW    headless: walkTo lines steer with keys (keys and mouse, the default)
-                      or pad (the sticks and buttons of a virtual game controller)
+                      pad (the sticks and buttons of a virtual game controller) or touch
+                      (fingers on the on-screen stick, look pad and buttons)
   --until-log TEXT    headless: stop after the frame that logs a line containing TEXT
   --until-active PATH headless: stop after the frame in which the object at PATH is active
   --dump FILE         headless: write the objects and their fields as JSON at the end
@@ -198,8 +199,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       out.logLevel = v;
     } else if (a == "--steer-with") {
       if (!value(v)) return false;
-      if (v != "keys" && v != "pad") {
-        error = "--steer-with: expected keys or pad, got \"" + std::string(v) + "\"";
+      if (v != "keys" && v != "pad" && v != "touch") {
+        error = "--steer-with: expected keys, pad or touch, got \"" + std::string(v) + "\"";
         return false;
       }
       out.steerWith = v;

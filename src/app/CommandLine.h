@@ -33,7 +33,8 @@ struct CommandLine {
   std::string dataDir;
   std::string contentDir;  // --content-dir DIR; empty: found at run time
   std::string inputFile;
-  /// --steer-with: what the input file's walkTo lines steer with, "keys" (keys and mouse) or "pad".
+  /// --steer-with: what the input file's walkTo lines steer with, "keys" (keys and mouse), "pad"
+  /// or "touch".
   std::string steerWith = "keys";
   std::string untilLog;
   std::string untilActive;  // --until-active PATH

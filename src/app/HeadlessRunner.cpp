@@ -195,7 +195,9 @@ bool WriteJson(const std::string& path, const json& j) {
 
 int RunHeadless(Engine& engine, const CommandLine& cl) {
   std::vector<ScriptedAction> actions;
-  Steering steering(cl.steerWith == "pad" ? Steering::Output::Pad : Steering::Output::Keys);
+  Steering steering(cl.steerWith == "pad"     ? Steering::Output::Pad
+                    : cl.steerWith == "touch" ? Steering::Output::Touch
+                                              : Steering::Output::Keys);
   if (!cl.inputFile.empty()) {
     std::string error;
     if (!ReadInputFile(engine, cl.inputFile, actions, steering, error)) {

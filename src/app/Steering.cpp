@@ -95,6 +95,8 @@ Vec3 AimPoint(const GameObject& o) {
 // Degrees per axis unit before anything is learnt; frames of turning without the view
 // following before that rate is taken again; most axis units sent in one frame.
 constexpr float kUsualTurn = 2.0f, kMostUnits = 90.0f;
+// Most canvas units the look finger drags in one frame (a quick swipe).
+constexpr float kMostTouchUnits = 40.0f;
 constexpr int kUnansweredFrames = 30;
 // A stick reads as still below the game controller's dead zone (0.19): the least push sent.
 constexpr float kPadLeast = 0.25f;
@@ -183,6 +185,20 @@ void Steering::SetPad(Engine& engine) {
   in.SetVirtualGamepadAxis(3, -sentY_);
   in.SetVirtualGamepadButton(kPadSouth, padActDown_);
   in.SetVirtualGamepadButton(kPadEast, IsHeld(run_));
+}
+
+void Steering::SetTouch(Engine& engine) {
+  GameObject* player = player_.get();
+  if (!player) return;
+  auto both = [this](KeyCode plus, KeyCode minus) {
+    return (IsHeld(plus) ? 1.0f : 0.0f) - (IsHeld(minus) ? 1.0f : 0.0f);
+  };
+  TouchSteering::Wish wish;
+  wish.stick = Vec2(both(right_, left_), both(forward_, back_));
+  wish.look = Vec2(sentX_, sentY_);
+  wish.act = padActDown_;
+  wish.run = IsHeld(run_);
+  touch_.Apply(engine, *player, wish);
 }
 
 bool Steering::Resolve(Engine& engine, const WalkOrder& w, double runTime, std::string& error) {
@@ -296,18 +312,20 @@ float Steering::Turn(Engine& engine, const GameObject& camera, const Vec3& dir, 
   // stick turns at most a rate and not at all inside its dead zone: an error smaller than the
   // least push would overshoot is left.
   const bool pad = output_ == Output::Pad;
-  auto units = [pad](float error, float perUnit) {
+  const bool touch = output_ == Output::Touch;
+  auto units = [pad, touch](float error, float perUnit) {
     const float least = pad ? std::max(0.3f, 0.6f * kPadLeast * std::fabs(perUnit)) : 0.3f;
     if (std::fabs(error) < least) return 0.0f;
-    const float most = pad ? 1.0f : kMostUnits;
+    const float most = pad ? 1.0f : touch ? kMostTouchUnits : kMostUnits;
     const float u = std::clamp(std::clamp(error * 0.5f, -45.0f, 45.0f) / perUnit, -most, most);
     return pad && std::fabs(u) < kPadLeast ? std::copysign(kPadLeast, u) : u;
   };
   sentX_ = units(yawError, yawPerUnit_);
   sentY_ = units(pitchError, pitchPerUnit_);
   turned_ = true;
-  // The stick is pushed by SetPad; it needs no captured cursor.
-  if ((sentX_ == 0 && sentY_ == 0) || pad) return yawError;
+  // The stick is pushed by SetPad and the look pad dragged by SetTouch; neither needs a
+  // captured cursor.
+  if ((sentX_ == 0 && sentY_ == 0) || pad || touch) return yawError;
   if (!in.cursorLocked()) {
     // The mouse looks only once the window has it: a click in the middle of the view, where
     // a person clicks, captures it.
@@ -325,8 +343,8 @@ float Steering::Turn(Engine& engine, const GameObject& camera, const Vec3& dir, 
 }
 
 void Steering::Press(Engine& engine) {
-  if (output_ == Output::Pad) {
-    padActDown_ = true;  // up again in the next frame's SetPad
+  if (output_ != Output::Keys) {
+    padActDown_ = true;  // up again in the next frame's SetPad or SetTouch
   } else {
     InputSystem& in = engine.System<InputSystem>();
     in.InjectKey(act_, true);
@@ -348,6 +366,14 @@ void Steering::Finish(Engine& engine) {
 
 bool Steering::Update(Engine& engine, double runTime, std::string& error) {
   if (output_ == Output::Keys || orders_.empty()) return Decide(engine, runTime, error);
+  if (output_ == Output::Touch) {
+    padActDown_ = false;
+    turned_ = false;
+    const bool ok = Decide(engine, runTime, error);
+    if (!turned_) sentX_ = sentY_ = 0;
+    SetTouch(engine);
+    return ok;
+  }
   if (!padAttached_) {
     if (!engine.System<InputSystem>().AttachVirtualGamepad(error)) {
       error = "--steer-with pad: " + error;

@@ -3,13 +3,15 @@
 // mesh to a point or an object, through the same keys and mouse axes a person uses, and
 // optionally acting on the object once it is in focus. Walks run one after another: each
 // starts at its time or when the one before it has ended, whichever is later. The same
-// decisions can reach the game through a virtual game controller's sticks and buttons instead.
+// decisions can reach the game through a virtual game controller's sticks and buttons, or
+// through fingers on the touch controls, instead.
 
 #include <algorithm>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
+#include "app/TouchSteering.h"
 #include "platform/base/Math.h"
 #include "platform/input/KeyCode.h"
 #include "platform/nav/NavMeshPath.h"
@@ -47,9 +49,10 @@ bool ParseWalkOrder(const nlohmann::json& line, WalkOrder& out, std::string& err
 
 class Steering {
  public:
-  /// What the walks' input goes through: the Controls record's keys and the mouse axes, or the
-  /// virtual game controller of the runner's pad lines (left stick, right stick, south, east).
-  enum class Output { Keys, Pad };
+  /// What the walks' input goes through: the Controls record's keys and the mouse axes, the
+  /// virtual game controller of the runner's pad lines (left stick, right stick, south, east),
+  /// or touches on the standard mode's on-screen stick, look pad and buttons.
+  enum class Output { Keys, Pad, Touch };
   explicit Steering(Output output = Output::Keys) : output_(output) {}
   /// Queues a walk; walks run in the order queued.
   void Add(const WalkOrder& w) { orders_.push_back(w); }
@@ -78,6 +81,8 @@ class Steering {
   bool Decide(Engine& engine, double runTime, std::string& error);
   // Pad output: the sticks and buttons for what is held and turned now.
   void SetPad(Engine& engine);
+  // Touch output: the fingers for what is held and turned now.
+  void SetTouch(Engine& engine);
   bool Resolve(Engine& engine, const WalkOrder& w, double runTime, std::string& error);
   void Finish(Engine& engine);
   void Hold(Engine& engine, KeyCode key, bool down);
@@ -105,8 +110,10 @@ class Steering {
   void Remember(const Vec3& pos);
 
   Output output_;
-  // The pad is plugged in; the south button is down for a press and goes up next frame.
+  // The pad is plugged in; the south button (or the touch action button) is down for a press
+  // and goes up next frame.
   bool padAttached_ = false, padActDown_ = false;
+  TouchSteering touch_;
   // Turn was called this frame.
   bool turned_ = false;
   std::vector<WalkOrder> orders_;

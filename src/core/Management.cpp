@@ -31,7 +31,8 @@ void Management::Reflect(TypeBuilder<Management>& t) {
       .Field("_Stages", &Management::Stages_)
       .Field("_Settings", &Management::Settings_)
       .Field("_DevMode", &Management::DevMode_)
-      .Field("_LevelSeed", &Management::LevelSeed_);
+      .Field("_LevelSeed", &Management::LevelSeed_)
+      .Field("_LevelWorldSize", &Management::LevelWorldSize_);
   t.Method("GoToStage", &Management::GoToStage)
       .Method("GoToNextStage", &Management::GoToNextStage)
       .Method("Save", &Management::Save)
@@ -156,6 +157,7 @@ void Management::Save() {
   header.Scene_ = engine().scenes().activeSceneName();
   header.Stage_ = Stage;
   header.Seed_ = LevelSeed_;
+  header.World_ = LevelWorldSize_;
   const std::tm now = SaveSlots::Now();
   header.Date_ = SaveSlots::FormatDate(now);
   header.Time_ = SaveSlots::FormatTime(now);

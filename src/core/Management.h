@@ -32,6 +32,9 @@ class Management : public Behaviour {
   bool DevMode_ = false;
   /// Seed the level's generated area grew from, written into the save header; -1: none.
   int LevelSeed_ = -1;
+  /// World size (0..3) the level's generated area grew at, written into the save header; -1:
+  /// none.
+  int LevelWorldSize_ = -1;
 
   /// Makes `nextStage` current and runs it.
   void GoToStage(int nextStage);

@@ -311,6 +311,9 @@ void MainMenu::OptionsMenu_Start() {
 
 void MainMenu::EnterOptions() {
   ShowPanel(OptionsMenu_, true);
+  // A continued slot goes on in the building it grew: its size is the slot's, not a choice.
+  if (GameObject* world = Child(OptionsMenu_, "Buttons/WorldPanel"))
+    world->SetActive(!(Settings_ && Settings_->loadNextStage));
   UpdateGraphicsPoints();
   UpdateDifficultyPoints();
   UpdateWorldPoints();

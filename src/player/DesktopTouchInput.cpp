@@ -55,8 +55,9 @@ void DesktopTouchInput::Update() {
   if (!in.GetMouseButton(0)) swallowClick_ = false;
 
   if (Down(keys_.Pause_, keys_.PauseAlt_) || in.GetKeyDown(kPadStart)) {
-    in.SetCursorLocked(false);
+    // The panel takes the controls away first: they note the capture to take it back.
     if (TouchMenuRole* m = menu_.get()) m->LoadPauseMenu();
+    in.SetCursorLocked(false);
     return;
   }
 
@@ -99,7 +100,18 @@ void DesktopTouchInput::Update() {
   tc->PressRun(Held(keys_.Run_, keys_.RunAlt_) || in.GetKey(kPadEast));
 }
 
+// A player who had the mouse captured before the pause panel (or a scene event) took the
+// controls away has it captured again when they return, without a click that would act.
+void DesktopTouchInput::OnEnable() {
+  if (!recapture_) return;
+  recapture_ = false;
+  InputSystem& in = engine().System<InputSystem>();
+  in.SetCursorLocked(true);
+  swallowClick_ = in.GetMouseButton(0);
+}
+
 void DesktopTouchInput::OnDisable() {
+  if (engine().System<InputSystem>().cursorLocked()) recapture_ = true;
   if (TouchControls* tc = controls_.get()) {
     tc->PressAction(false);
     tc->PressRun(false);

@@ -5,7 +5,7 @@
 // right stick the look pad, the action keys (E, the left button while the cursor is captured)
 // and the south button the action button, the run keys (Shift) and the east button the run
 // button, the pause keys (Escape, P) and start the in-game menu's pause. A left click
-// captures the cursor; pausing lets it go.
+// captures the cursor; pausing lets it go, and the controls coming back take it again.
 
 #include "platform/reflect/TypeOf.h"
 #include "platform/scene/Component.h"
@@ -29,6 +29,7 @@ class DesktopTouchInput : public Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:
@@ -39,6 +40,7 @@ class DesktopTouchInput : public Behaviour {
   RoleRef<TouchMenuRole> menu_;
   SaveTypeControls keys_;
   bool swallowClick_ = false;  // the click that captured the cursor is still held
+  bool recapture_ = false;     // the cursor was captured when the controls went away
 };
 
 }  // namespace hush

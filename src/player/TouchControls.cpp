@@ -9,6 +9,7 @@
 #include "platform/ui/TouchJoystick.h"
 #include "platform/ui/TouchPad.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 
 namespace hush {
 
@@ -64,6 +65,7 @@ void TouchControls::Awake() {
   while (root->parent()) root = root->parent();
   interactions_ = FindRoleBelow<InteractionsRole>(root);
   shown_ = showWithoutTouch;
+  ShowIcon();
   Apply();
 }
 
@@ -71,6 +73,8 @@ void TouchControls::Update() {
   if (!shown_ && engine().System<InputSystem>().touchCount() > 0) {
     shown_ = true;
     Apply();
+    // The touch that woke the controls went to them while they were still hidden.
+    engine().System<UiSystem>().OfferHeldTouches();
   }
 }
 
@@ -104,12 +108,19 @@ void TouchControls::Mode_Watching() {
 }
 
 void TouchControls::SetFire1Icon(int _num) {
+  // Kept for controls that have not woken yet: the thing in focus then is still in focus when
+  // they do.
+  icon_ = _num;
+  ShowIcon();
+}
+
+void TouchControls::ShowIcon() {
   TouchButton* btn = Fire1Btn_.get();
-  if (!btn) return;
-  const std::string& icon = _num == 2   ? GrabIcon_
-                            : _num == 3 ? CrouchIcon_
-                            : _num == 4 ? StandIcon_
-                                        : HandIcon_;
+  if (!btn || !icon_) return;
+  const std::string& icon = *icon_ == 2   ? GrabIcon_
+                            : *icon_ == 3 ? CrouchIcon_
+                            : *icon_ == 4 ? StandIcon_
+                                          : HandIcon_;
   btn->normalSprite = icon;
   btn->pressedSprite = icon;
   if (UiImage* img = Fire1Image_.get()) img->sprite = icon;

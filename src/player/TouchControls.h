@@ -8,6 +8,7 @@
 // (DesktopTouchInput on the same object); their pictures show once a touch arrives, so a
 // desktop player sees no stick they cannot use. The layout is kept either way.
 
+#include <optional>
 #include <string>
 
 #include "platform/reflect/TypeOf.h"
@@ -74,6 +75,7 @@ class TouchControls : public Behaviour, public TouchControlsRole {
  private:
   void SetLayout(bool stick, bool run, bool action);
   void Apply();
+  void ShowIcon();
   GameObject* Child(int index) const;
 
   Ref<TouchJoystick> stick_;
@@ -82,6 +84,8 @@ class TouchControls : public Behaviour, public TouchControlsRole {
   bool stickOn_ = true, runOn_ = true, actionOn_ = false;
   bool shown_ = false;
   bool actionHeld_ = false, runHeld_ = false;
+  // The icon last asked for (SetFire1Icon's number); none yet: the authored picture.
+  std::optional<int> icon_;
 };
 
 }  // namespace hush

@@ -96,11 +96,11 @@ void ProcedualAreaGenerator::Reflect(TypeBuilder<ProcedualAreaGenerator>& t) {
 }
 
 void ProcedualAreaGenerator::Awake() {
-  if (Settings* s = Settings::Find(engine())) {
-    if (s->worldsize >= 0 && s->worldsize < 4) {
-      CorridorAmount_ += kWorldSizeChange[s->worldsize];
-      RoomAmount_ += kWorldSizeChange[s->worldsize];
-    }
+  int worldSize = -1;
+  Seed_ = ChooseSeed(worldSize);
+  if (worldSize >= 0 && worldSize < 4) {
+    CorridorAmount_ += kWorldSizeChange[worldSize];
+    RoomAmount_ += kWorldSizeChange[worldSize];
   }
   NMS_ = GetComponentInParent<NavMeshSurface>(true);
   if (GameObject* map = engine().FindWithTag("MapSystem"))
@@ -114,7 +114,6 @@ void ProcedualAreaGenerator::Awake() {
   AppendChildren(source, "Movings", MoveObjects_);
   AppendChildren(source, "Specials", SpecialObjects_);
 
-  Seed_ = ChooseSeed();
   rng_.Seed(Mix(static_cast<uint64_t>(Seed_) ^ Fnv(gameObject().path())));
   setUpOk_ = CheckSetUp();
   if (!setUpOk_) {
@@ -125,14 +124,20 @@ void ProcedualAreaGenerator::Awake() {
   StartGenerator();
 }
 
-int32_t ProcedualAreaGenerator::ChooseSeed() {
+int32_t ProcedualAreaGenerator::ChooseSeed(int& worldSize) {
   GameObject* mo = engine().FindWithTag("Management");
   Management* management = mo ? mo->GetComponent<Management>() : nullptr;
-  // A sibling generator chose the level's seed already.
-  if (management && management->LevelSeed_ >= 0) return management->LevelSeed_;
-
-  int32_t seed = -1;
   Settings* settings = Settings::Find(engine());
+  const int chosen =
+      settings && settings->worldsize >= 0 && settings->worldsize < 4 ? settings->worldsize : -1;
+  // A sibling generator chose the level's seed (and size) already.
+  if (management && management->LevelSeed_ >= 0) {
+    worldSize = management->LevelWorldSize_ >= 0 ? management->LevelWorldSize_ : chosen;
+    return management->LevelSeed_;
+  }
+
+  worldSize = chosen;
+  int32_t seed = -1;
   if (settings && settings->loadNextStage && management && management->loadableStage) {
     SaveTypeGame header;
     SaveTypePlayer player;
@@ -142,6 +147,15 @@ int32_t ProcedualAreaGenerator::ChooseSeed() {
         header.Scene_ == engine().scenes().activeSceneName() && header.Seed_ >= 0) {
       seed = header.Seed_;
       log::Info("Procedual seed {} (from save slot {})", seed, slot);
+      // The slot's own building: the size it grew at, whatever the menu holds now. A save
+      // written before sizes were kept grows at the chosen size, as it always did.
+      if (header.World_ >= 0 && header.World_ < 4) {
+        worldSize = header.World_;
+        log::Info("Procedual world size {} (from save slot {})", worldSize, slot);
+      } else {
+        log::Info("Save slot {} keeps no world size; the area grows at the chosen size {}", slot,
+                  chosen);
+      }
     }
   }
   if (seed < 0) {
@@ -153,7 +167,10 @@ int32_t ProcedualAreaGenerator::ChooseSeed() {
     }
     log::Info("Procedual seed {}", seed);
   }
-  if (management) management->LevelSeed_ = seed;
+  if (management) {
+    management->LevelSeed_ = seed;
+    management->LevelWorldSize_ = worldSize;
+  }
   return seed;
 }
 

@@ -97,7 +97,10 @@ class ProcedualAreaGenerator : public Behaviour {
   void Awake() override;
 
  private:
-  int32_t ChooseSeed();
+  // The level's seed and world size (0..3; -1: none, the authored amounts stand): a continued
+  // slot's own, else the run's seed and the chosen size. Shared with sibling generators
+  // through the game manager.
+  int32_t ChooseSeed(int& worldSize);
   bool CheckSetUp();
   bool CheckWall(GameObject* wall, bool rooms) const;
   Routine AfterPhysicsStep();

@@ -356,10 +356,10 @@ TEST(Runner, WalkToSteersThePlayerThroughAClosedDoor) {
       if (c["type"] == "objDoor") EXPECT_NE(c["fields"]["doorStatus"], 0) << "the door stayed shut";
     }
   }  // The gamepad steering is walked through by the playthrough_gamepad test; here its option.
-  RunTable(
-      {{GoodRun() + "--steer-with mouse", 2, "--steer-with: expected keys or pad, got \"mouse\""},
-       {GoodRun() + "--steer-with", 2, "--steer-with: needs a value"},
-       {"--steer-with pad", 2, "--steer-with: only with --headless"}});
+  RunTable({{GoodRun() + "--steer-with mouse", 2,
+             "--steer-with: expected keys, pad or touch, got \"mouse\""},
+            {GoodRun() + "--steer-with", 2, "--steer-with: needs a value"},
+            {"--steer-with pad", 2, "--steer-with: only with --headless"}});
 }
 
 // In the standard mode (a settings object, as the menu leaves it) the player walks and turns

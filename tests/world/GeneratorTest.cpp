@@ -2,10 +2,14 @@
 
 #include "WorldFixture.h"
 #include "core/Management.h"
+#include "core/SaveSlots.h"
+#include "core/SaveTypeGame.h"
+#include "core/SaveTypePlayer.h"
 #include "core/Stages.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshPath.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/save/SaveSerializer.h"
 #include "world/IntroMap.h"
 
 namespace hush::test {
@@ -155,6 +159,25 @@ TEST(GeneratedLevel, AContinuedSlotRegrowsItsLayout) {
     EXPECT_TRUE(log.Has("Procedual seed " + std::to_string(seed) + " (from save slot 2)"));
     ASSERT_TRUE(w.RunUntilStarted());
     EXPECT_EQ(w.AllPieces(), first);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+}
+
+// A slot whose header keeps no world size (written before sizes were kept: it reads as -1,
+// see LevelSeedRecord) comes back with its seed, at the size the menu holds.
+TEST(GeneratedLevel, ASlotWithoutItsWorldSizeGrowsAtTheChosenSize) {
+  const std::string data = MakeTempDir("slot");
+  {
+    LogCapture log;
+    GeneratedWorld w(data);
+    SaveStore& saves = w->System<SaveSerializer>().store();
+    ASSERT_TRUE(SaveSlots::Write(saves, 2, SaveTypeGame{"", "", "Level_1", 1, 4242, -1}, {}));
+    ASSERT_TRUE(w.Load(GeneratedSceneText(-1, 3, 2, true)));
+    EXPECT_TRUE(log.Has("Procedual seed 4242 (from save slot 2)"));
+    EXPECT_TRUE(log.Has("Save slot 2 keeps no world size; the area grows at the chosen size 3"));
+    EXPECT_EQ(w.generator()->CorridorAmount_, 6 + 6);
+    EXPECT_EQ(w.Get<Management>("/Management")->LevelWorldSize_, 3);
   }
   std::error_code ec;
   std::filesystem::remove_all(data, ec);

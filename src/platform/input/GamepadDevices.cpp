@@ -36,6 +36,10 @@ bool GamepadDevices::Add(int deviceIndex) {
   const char* name = SDL_GameControllerName(c);
   pads_.push_back({c, id, name ? name : "Game Controller"});
   SDL_GameControllerSetSensorEnabled(c, SDL_SENSOR_GYRO, SDL_TRUE);
+  if (virtual_ && !virtualConnected_ && id == SDL_JoystickInstanceID(virtual_)) {
+    virtualConnected_ = true;
+    SendPending();
+  }
   return true;
 }
 
@@ -100,7 +104,16 @@ bool GamepadDevices::AttachVirtual(std::string& error) {
     return false;
   }
   virtualIndex_ = index;
+  virtualConnected_ = false;
+  pending_ = PendingState();
   return true;
+}
+
+void GamepadDevices::SendPending() {
+  for (size_t a = 0; a < pending_.axes.size(); ++a)
+    SetVirtualAxis(static_cast<int>(a), pending_.axes[a]);
+  for (size_t b = 0; b < pending_.buttons.size(); ++b)
+    if (pending_.buttons[b]) SetVirtualButton(static_cast<int>(b), true);
 }
 
 void GamepadDevices::DetachVirtual() {
@@ -108,6 +121,7 @@ void GamepadDevices::DetachVirtual() {
   const SDL_JoystickID id = SDL_JoystickInstanceID(virtual_);
   SDL_JoystickClose(virtual_);
   virtual_ = nullptr;
+  virtualConnected_ = false;
   // The index may have moved while other pads came and went; find it by instance id.
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {
     if (SDL_JoystickGetDeviceInstanceID(i) == id) {
@@ -119,13 +133,22 @@ void GamepadDevices::DetachVirtual() {
 }
 
 void GamepadDevices::SetVirtualAxis(int axis, float value) {
-  if (!virtual_) return;
+  if (!virtual_ || axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX) return;
   const float v = std::clamp(value, -1.0f, 1.0f);
+  if (!virtualConnected_) {
+    pending_.axes[static_cast<size_t>(axis)] = v;
+    return;
+  }
   SDL_JoystickSetVirtualAxis(virtual_, axis, static_cast<Sint16>(v * 32767.0f));
 }
 
 void GamepadDevices::SetVirtualButton(int button, bool down) {
-  if (virtual_) SDL_JoystickSetVirtualButton(virtual_, button, down ? 1 : 0);
+  if (!virtual_ || button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return;
+  if (!virtualConnected_) {
+    pending_.buttons[static_cast<size_t>(button)] = down;
+    return;
+  }
+  SDL_JoystickSetVirtualButton(virtual_, button, down ? 1 : 0);
 }
 
 bool GamepadDevices::HasGyroscope() const {

@@ -4,6 +4,7 @@
 
 #include <SDL_gamecontroller.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,9 +38,11 @@ class GamepadDevices {
   /// Unplugs it (a pad that disconnects).
   void DetachVirtual();
   bool virtualAttached() const { return virtualIndex_ >= 0; }
-  /// Sets an axis of the virtual pad (SDL game-controller axis 0..5) to -1..1.
+  /// Sets an axis of the virtual pad (SDL game-controller axis 0..5) to -1..1. Set before the
+  /// pad has connected, it is held back until it has (see `pending_`).
   void SetVirtualAxis(int axis, float value);
-  /// Holds or releases a button of the virtual pad (SDL game-controller button 0..14).
+  /// Holds or releases a button of the virtual pad (SDL game-controller button 0..14); held
+  /// back like an axis until the pad has connected.
   void SetVirtualButton(int button, bool down);
   /// Some open controller has a gyroscope.
   bool HasGyroscope() const;
@@ -52,11 +55,20 @@ class GamepadDevices {
     std::string name;
   };
   void Stick(int axisX, int axisY, float& x, float& y) const;
+  // The virtual pad's state set before its controller was opened: a button already down when
+  // the controller opens never sends its press, so it goes to SDL once the controller is open.
+  struct PendingState {
+    std::array<float, SDL_CONTROLLER_AXIS_MAX> axes{};
+    std::array<bool, SDL_CONTROLLER_BUTTON_MAX> buttons{};
+  };
+  void SendPending();
 
   std::vector<Pad> pads_;
   bool open_ = false;
   int virtualIndex_ = -1;            // SDL device index of the virtual pad
   SDL_Joystick* virtual_ = nullptr;  // opened to set its state
+  bool virtualConnected_ = false;    // its game controller is open
+  PendingState pending_;
 };
 
 }  // namespace hush

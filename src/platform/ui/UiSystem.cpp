@@ -286,6 +286,21 @@ bool UiSystem::ScreenPointOf(const GameObject& element, Vec2& pixels) {
   return false;
 }
 
+bool UiSystem::ScreenRectOf(const GameObject& element, Vec2& min, Vec2& max) {
+  if (laidOutFrame_ != engine().clock().frameCount()) Layout();
+  const RectTransform* rt = element.GetComponent<RectTransform>();
+  if (!rt || !element.activeInHierarchy()) return false;
+  for (const CanvasEntry& e : entries_) {
+    const GameObject& root = e.canvas->gameObject();
+    if (&element != &root && !element.IsChildOf(root)) continue;
+    if (e.canvas->worldSpace()) return false;
+    min = rt->rectMin() * e.scale;
+    max = (rt->rectMin() + rt->rectSize()) * e.scale;
+    return true;
+  }
+  return false;
+}
+
 UiSystem::Pointer* UiSystem::FindPointer(int id) {
   for (Pointer& p : pointers_) {
     if (p.id == id) return &p;
@@ -329,6 +344,19 @@ void UiSystem::PointerUp(int id, const Vec2& pixels) {
   Vec2 c(0);
   ToCanvas(p->canvas, pixels, c);
   t->OnPointerUp(c, over);
+}
+
+void UiSystem::OfferHeldTouches() {
+  Layout();
+  for (Pointer& p : pointers_) {
+    if (p.id < 0 || !p.live || p.target) continue;
+    const Hit h = HitTest(p.pixels);
+    if (!h.target || !h.target->interactable) continue;
+    p.canvas = h.canvas;
+    p.target = h.target;
+    ++h.target->holders_;
+    h.target->OnPointerDown(h.canvasPos);
+  }
 }
 
 void UiSystem::GazeClick() {

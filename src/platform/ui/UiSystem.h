@@ -43,6 +43,9 @@ class UiSystem : public EngineSystem {
   /// Centre of an element's rect in screen pixels; false when it is not on a live canvas or
   /// not in front of the main camera.
   bool ScreenPointOf(const GameObject& element, Vec2& pixels);
+  /// An element's rect on a screen-space canvas, in screen pixels; false when it is not on a
+  /// live screen canvas or has no RectTransform.
+  bool ScreenRectOf(const GameObject& element, Vec2& min, Vec2& max);
 
   /// Gaze pointing (phone VR): the centre of the main camera's view points at world-space
   /// canvases.
@@ -52,6 +55,10 @@ class UiSystem : public EngineSystem {
   UiInteractive* gazeTarget() const { return gazeTarget_.get(); }
   /// Presses and releases the gaze target (a tap, or the dwell time ran out).
   void GazeClick();
+  /// Hands each finger held on nothing to the element under it now, as if it went down there:
+  /// controls shown in answer to a touch take the very touch that woke them. Lays the canvases
+  /// out afresh first.
+  void OfferHeldTouches();
 
   /// Graphics laid out in the last pass (for figures and tests).
   int elementCount() const { return static_cast<int>(elements_.size()); }
