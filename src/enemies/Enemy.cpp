@@ -21,6 +21,9 @@ namespace {
 
 /// How far inside attackDistance the agent halts, units.
 constexpr float kStopInside = 0.1f;
+// How near home counts as home, and where the agent stops on the way there (well inside).
+constexpr float kHomeTolerance = 0.3f;
+constexpr float kHomeStop = 0.1f;
 
 /// A variant 0..2 other than `last`.
 int NewVariant(Engine& e, int last) {
@@ -93,13 +96,17 @@ void Enemy::Start() {
   }
   physics_ = &engine().System<PhysicsWorld>();
   sightMask_ = physics_->LayerMask({"Player", "Default"});
-  NavMeshAgent& agent = *agent_;
-  // A hair inside the attack range: an agent halted exactly at it may stand a rounding error
-  // outside and never strike.
-  agent.stoppingDistance = std::max(attackDistance - kStopInside, 0.0f);
-  agent.autoBraking = false;
+  StopAtAttackRange();
+  agent_->autoBraking = false;
   wait = true;
   enemyCoroutine_ = StartRoutine(EnemyLoop());
+}
+
+void Enemy::StopAtAttackRange() {
+  // A hair inside the attack range: an agent halted exactly at it may stand a rounding error
+  // outside and never strike.
+  if (NavMeshAgent* agent = agent_.get())
+    agent->stoppingDistance = std::max(InitAttackDistance_ - kStopInside, 0.0f);
 }
 
 void Enemy::NewSpeed() {
@@ -200,12 +207,18 @@ Routine Enemy::Idle() {
     if (followDistance == followAngryDistance) {
       followDistance = origFollowDistance;
       Fade("walk", 0.2f);
+      // Home counts within 0.3: an agent told to stop an attack's reach short would never
+      // get there and walk on the spot for ever.
+      if (NavMeshAgent* agent = agent_.get()) agent->stoppingDistance = kHomeStop;
       while (true) {
         const Vec3 p = transform().position();
-        if (std::abs(p.x - myOrigPos.x) <= 0.3f && std::abs(p.z - myOrigPos.z) <= 0.3f) break;
+        if (std::abs(p.x - myOrigPos.x) <= kHomeTolerance &&
+            std::abs(p.z - myOrigPos.z) <= kHomeTolerance)
+          break;
         Move(myOrigPos);
         co_await NextFrame();
       }
+      StopAtAttackRange();
       Fade("idle", 0.4f);
     }
     co_await Wait(15.0f);
@@ -219,6 +232,7 @@ Routine Enemy::Follow() {
   StopLoop(idleAudio_.get());
   PlayLoop(walkAudio_.get());
   BecomeAngry();
+  StopAtAttackRange();  // a walk home may have been cut short
   const bool stuck = hasLastPath_ && LastPath_.status() != NavMeshPathStatus::PathComplete &&
                      glm::distance(transform().position(), LastPosition_) <= 1.0f;
   Fade(stuck ? "idle" : "walk", 0.2f);

@@ -78,6 +78,8 @@ class Enemy : public Behaviour, public EnemyRole {
 
  private:
   void NewSpeed();
+  /// The agent stops just inside the attack range.
+  void StopAtAttackRange();
   void Fade(const char* state, float seconds);
   void StopIdle();
   void StopFollow();

@@ -99,6 +99,34 @@ TEST(Enemy, AttackHoldsOneUnitFartherAndStopsWhenThePlayerIsGone) {
   EXPECT_FLOAT_EQ(e->attackDistance, 2.0f);
 }
 
+// Angered and left behind, it calms down after 15 s of idling and walks all the way home,
+// where it stands idle instead of walking on the spot.
+TEST(Enemy, CalmedDownItWalksHomeAndStandsThere) {
+  ZombieWorld w;
+  ASSERT_TRUE(w.Load({ZombieAt("Zombie", -12, 12, "", 180)}));
+  Enemy* e = w.Get<Enemy>("/Zombie");
+  ASSERT_NE(e, nullptr);
+  e->AttackPlayer();
+  ASSERT_TRUE(RunUntil(w, 6.0f, [&] {
+    return FlatDistance(e->transform().position(), Vec3(-12, 0, 12)) > 4.0f;
+  })) << "it never set out after the player";
+  // Out of its angry range: it idles, and 15 s later walks back.
+  w.Find("/Player")->transform().SetPosition(Vec3(19, 1, -19));
+  ASSERT_TRUE(RunUntil(w, 40.0f,
+                       [&] {
+                         const Vec3 p = e->transform().position();
+                         return e->followDistance == 9 && std::abs(p.x + 12) <= 0.3f &&
+                                std::abs(p.z - 12) <= 0.3f;
+                       }))
+      << "stopped " << FlatDistance(e->transform().position(), Vec3(-12, 0, 12)) << " short";
+  w.Seconds(1.0f);
+  EXPECT_EQ(w.Get<Animator>("/Zombie")->GetCurrentAnimatorStateInfo(0).name, "idle");
+  const Vec3 at = e->transform().position();
+  w.Seconds(2.0f);
+  EXPECT_LT(FlatDistance(e->transform().position(), at), 0.05f) << "it stands still at home";
+  EXPECT_LT(FlatDistance(at, Vec3(-12, 0, 12)), 0.6f);
+}
+
 TEST(Enemy, WithNoPathToThePlayerItWaitsAtItsSpot) {
   auto wall = [](float x, float z, float sx, float sz) {
     return R"(, {"name": "PenWall", "position": [)" + std::to_string(x) + ", 1, " +
