@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "enemies/ZombieAnimated_Head.h"
 #include "interaction/objDoor.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -12,6 +15,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/TypeBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
 #include "player/Player.h"
 
@@ -393,7 +398,9 @@ Routine Enemy::Death() {
   StopLoop(idleAudio_.get());
   PlayFx(deathSnd);
   static constexpr const char* kDeaths[] = {"death1", "death2", "death3"};
-  Fade(kDeaths[engine().random().Range(0, 3)], 0.1f);
+  const char* death = kDeaths[engine().random().Range(0, 3)];
+  Fade(death, 0.1f);
+  FallAsOne(death);
   if (NavMeshAgent* agent = agent_.get()) {
     agent->Stop();
     Destroy(agent);
@@ -423,6 +430,42 @@ void Enemy::LoadDead() {
   if (NavMeshAgent* agent = agent_.get()) Destroy(agent);
   if (Collider* c = GetComponent<Collider>()) Destroy(c);
   if (Animator* a = anim_.get()) a->Play("dead");
+  FallAsOne("dead");
+}
+
+void Enemy::FallAsOne(const char* state) {
+  // The dead look nowhere.
+  for (ZombieAnimated_Head* head : GetComponentsInChildren<ZombieAnimated_Head>(true))
+    head->SetEnabled(false);
+  // The part the state's clip drops (a track that moves it) carries every other visible part
+  // the clip does not move itself: a head or arms left where they were would float in the air.
+  const Animator* a = anim_.get();
+  const AnimatorController* controller = a ? a->controller.get() : nullptr;
+  const int s = controller ? controller->Find(state) : -1;
+  const AnimationClip* clip = s >= 0 ? controller->state(s).clip.get() : nullptr;
+  if (!clip) return;
+  auto topPart = [this](const std::string& path) -> GameObject* {
+    GameObject* o = path.empty() ? nullptr : gameObject().Find(path);
+    while (o && o->parent() != &gameObject()) o = o->parent();
+    return o;
+  };
+  GameObject* body = nullptr;
+  std::vector<GameObject*> moved;
+  for (const ClipTrack& t : clip->tracks()) {
+    if (t.position.empty()) continue;
+    if (GameObject* part = topPart(t.path)) {
+      if (!body) body = part;
+      moved.push_back(part);
+    }
+  }
+  if (!body) return;
+  for (GameObject* part : gameObject().children()) {
+    if (std::find(moved.begin(), moved.end(), part) != moved.end()) continue;
+    if (part->GetComponentsInChildren<MeshRenderer>(true).empty() &&
+        part->GetComponentsInChildren<SpriteRenderer>(true).empty())
+      continue;
+    part->SetParent(body, true);
+  }
 }
 
 }  // namespace hush

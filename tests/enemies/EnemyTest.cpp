@@ -5,6 +5,7 @@
 #include "ZombieWorld.h"
 #include "enemies/Enemy.h"
 #include "platform/anim/Animator.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace hush::test {
 namespace {
@@ -145,6 +146,40 @@ TEST(Enemy, WithNoPathToThePlayerItWaitsAtItsSpot) {
   EXPECT_FALSE(e->wait);
   EXPECT_FALSE(e->move) << "it stands instead of walking into the wall";
   EXPECT_LT(FlatDistance(e->transform().position(), Vec3(8, 0, 0)), 0.3f);
+}
+
+// Killed (shot, or put straight into its dead state), it lies on the floor in one piece: no
+// part of the figure is left at the height it stood at, and the parts keep their places on the
+// body as it falls.
+TEST(Enemy, TheDeadFallAsOneBody) {
+  for (const bool loaded : {false, true}) {
+    SCOPED_TRACE(loaded ? "loaded dead" : "shot dead");
+    ZombieWorld w;
+    ASSERT_TRUE(w.Load({ZombieAt("Zombie", 6, 6, "", 180)}));
+    Enemy* e = w.Get<Enemy>("/Zombie");
+    ASSERT_NE(e, nullptr);
+    GameObject* zombie = w.Find("/Zombie");
+    const std::vector<MeshRenderer*> parts = zombie->GetComponentsInChildren<MeshRenderer>(true);
+    ASSERT_GE(parts.size(), 5u);
+    float top = 0;
+    for (MeshRenderer* r : parts) top = std::max(top, r->transform().position().y);
+    ASSERT_GT(top, 1.3f) << "standing, its head is up high";
+    GameObject* head = w.Find("/Zombie/Head/Skull");
+    GameObject* torso = w.Find("/Zombie/Body/Torso");
+    ASSERT_TRUE(head && torso);
+    const float apart = glm::distance(head->transform().position(), torso->transform().position());
+    if (loaded) {
+      e->LoadDead();
+    } else {
+      e->GetHit(3);
+    }
+    w.Seconds(3.0f);
+    for (MeshRenderer* r : parts)
+      EXPECT_LT(r->transform().position().y, 0.6f) << r->gameObject().path() << " stayed up";
+    EXPECT_NEAR(glm::distance(head->transform().position(), torso->transform().position()), apart,
+                0.05f)
+        << "the head stays on the body";
+  }
 }
 
 TEST(Enemy, HitReactionsNeverRepeatBackToBackAndTheLastHitKills) {
