@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "enemies/ZombieAnimated_Head.h"
 #include "interaction/objDoor.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -12,6 +15,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/TypeBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
 #include "player/Player.h"
 
@@ -21,6 +26,9 @@ namespace {
 
 /// How far inside attackDistance the agent halts, units.
 constexpr float kStopInside = 0.1f;
+// How near home counts as home, and where the agent stops on the way there (well inside).
+constexpr float kHomeTolerance = 0.3f;
+constexpr float kHomeStop = 0.1f;
 
 /// A variant 0..2 other than `last`.
 int NewVariant(Engine& e, int last) {
@@ -93,13 +101,17 @@ void Enemy::Start() {
   }
   physics_ = &engine().System<PhysicsWorld>();
   sightMask_ = physics_->LayerMask({"Player", "Default"});
-  NavMeshAgent& agent = *agent_;
-  // A hair inside the attack range: an agent halted exactly at it may stand a rounding error
-  // outside and never strike.
-  agent.stoppingDistance = std::max(attackDistance - kStopInside, 0.0f);
-  agent.autoBraking = false;
+  StopAtAttackRange();
+  agent_->autoBraking = false;
   wait = true;
   enemyCoroutine_ = StartRoutine(EnemyLoop());
+}
+
+void Enemy::StopAtAttackRange() {
+  // A hair inside the attack range: an agent halted exactly at it may stand a rounding error
+  // outside and never strike.
+  if (NavMeshAgent* agent = agent_.get())
+    agent->stoppingDistance = std::max(InitAttackDistance_ - kStopInside, 0.0f);
 }
 
 void Enemy::NewSpeed() {
@@ -200,12 +212,18 @@ Routine Enemy::Idle() {
     if (followDistance == followAngryDistance) {
       followDistance = origFollowDistance;
       Fade("walk", 0.2f);
+      // Home counts within 0.3: an agent told to stop an attack's reach short would never
+      // get there and walk on the spot for ever.
+      if (NavMeshAgent* agent = agent_.get()) agent->stoppingDistance = kHomeStop;
       while (true) {
         const Vec3 p = transform().position();
-        if (std::abs(p.x - myOrigPos.x) <= 0.3f && std::abs(p.z - myOrigPos.z) <= 0.3f) break;
+        if (std::abs(p.x - myOrigPos.x) <= kHomeTolerance &&
+            std::abs(p.z - myOrigPos.z) <= kHomeTolerance)
+          break;
         Move(myOrigPos);
         co_await NextFrame();
       }
+      StopAtAttackRange();
       Fade("idle", 0.4f);
     }
     co_await Wait(15.0f);
@@ -219,6 +237,7 @@ Routine Enemy::Follow() {
   StopLoop(idleAudio_.get());
   PlayLoop(walkAudio_.get());
   BecomeAngry();
+  StopAtAttackRange();  // a walk home may have been cut short
   const bool stuck = hasLastPath_ && LastPath_.status() != NavMeshPathStatus::PathComplete &&
                      glm::distance(transform().position(), LastPosition_) <= 1.0f;
   Fade(stuck ? "idle" : "walk", 0.2f);
@@ -379,7 +398,9 @@ Routine Enemy::Death() {
   StopLoop(idleAudio_.get());
   PlayFx(deathSnd);
   static constexpr const char* kDeaths[] = {"death1", "death2", "death3"};
-  Fade(kDeaths[engine().random().Range(0, 3)], 0.1f);
+  const char* death = kDeaths[engine().random().Range(0, 3)];
+  Fade(death, 0.1f);
+  FallAsOne(death);
   if (NavMeshAgent* agent = agent_.get()) {
     agent->Stop();
     Destroy(agent);
@@ -409,6 +430,42 @@ void Enemy::LoadDead() {
   if (NavMeshAgent* agent = agent_.get()) Destroy(agent);
   if (Collider* c = GetComponent<Collider>()) Destroy(c);
   if (Animator* a = anim_.get()) a->Play("dead");
+  FallAsOne("dead");
+}
+
+void Enemy::FallAsOne(const char* state) {
+  // The dead look nowhere.
+  for (ZombieAnimated_Head* head : GetComponentsInChildren<ZombieAnimated_Head>(true))
+    head->SetEnabled(false);
+  // The part the state's clip drops (a track that moves it) carries every other visible part
+  // the clip does not move itself: a head or arms left where they were would float in the air.
+  const Animator* a = anim_.get();
+  const AnimatorController* controller = a ? a->controller.get() : nullptr;
+  const int s = controller ? controller->Find(state) : -1;
+  const AnimationClip* clip = s >= 0 ? controller->state(s).clip.get() : nullptr;
+  if (!clip) return;
+  auto topPart = [this](const std::string& path) -> GameObject* {
+    GameObject* o = path.empty() ? nullptr : gameObject().Find(path);
+    while (o && o->parent() != &gameObject()) o = o->parent();
+    return o;
+  };
+  GameObject* body = nullptr;
+  std::vector<GameObject*> moved;
+  for (const ClipTrack& t : clip->tracks()) {
+    if (t.position.empty()) continue;
+    if (GameObject* part = topPart(t.path)) {
+      if (!body) body = part;
+      moved.push_back(part);
+    }
+  }
+  if (!body) return;
+  for (GameObject* part : gameObject().children()) {
+    if (std::find(moved.begin(), moved.end(), part) != moved.end()) continue;
+    if (part->GetComponentsInChildren<MeshRenderer>(true).empty() &&
+        part->GetComponentsInChildren<SpriteRenderer>(true).empty())
+      continue;
+    part->SetParent(body, true);
+  }
 }
 
 }  // namespace hush

@@ -78,6 +78,11 @@ class Enemy : public Behaviour, public EnemyRole {
 
  private:
   void NewSpeed();
+  /// The agent stops just inside the attack range.
+  void StopAtAttackRange();
+  /// Makes the figure fall as one: its visible parts that `state` does not move go with the
+  /// part it drops.
+  void FallAsOne(const char* state);
   void Fade(const char* state, float seconds);
   void StopIdle();
   void StopFollow();

@@ -7,6 +7,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
+#include "platform/nav/NavAreas.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshHit.h"
 #include "platform/nav/NavigationSystem.h"
@@ -115,6 +116,8 @@ void Ghost::Reflect(TypeBuilder<Ghost>& t) {
 void Ghost::Awake() {
   GameObject& self = gameObject();
   agent = GetComponent<NavMeshAgent>();
+  // She opens no locked door, so a shut one's doorway is no way for her.
+  if (NavMeshAgent* a = agent.get()) a->areaMask &= ~static_cast<int>(NavAreas::kShutDoor);
   myAnim = GetComponent<Animator>();
   if (!agent || !myAnim) {
     // She cannot move without both; the level plays on without her.

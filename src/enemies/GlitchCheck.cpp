@@ -7,6 +7,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Engine.h"
+#include "player/RBCharacterController.h"
 
 namespace hush {
 
@@ -30,27 +31,40 @@ const GlitchCheck::StartPose* GlitchCheck::StartOf(const GameObject& o) const {
   return nullptr;
 }
 
-bool GlitchCheck::FloorBelow(const Vec3& p, const Rigidbody* body) {
+bool GlitchCheck::FloorBelow(const Vec3& p, const GameObject& self, const Rigidbody* body) {
   const float depth = p.y - transform().position().y;
   if (depth <= 0) return true;
   engine().System<PhysicsWorld>().RaycastAll(p, Vec3(0, -1, 0), hits_, depth);
   for (const RaycastHit& h : hits_) {
     if (h.gameObject == &gameObject() || (body && h.rigidbody == body)) continue;
+    if (h.gameObject && (h.gameObject == &self || h.gameObject->IsChildOf(self))) continue;
     return true;
   }
   return false;
 }
 
-void GlitchCheck::Lift(GameObject& o, bool contact) {
+void GlitchCheck::Lift(GameObject& o) {
   const bool player = o.CompareTag("Playr");
   if (!player && !o.CompareTag("Interactable")) return;
-  if (player && contact) log::Info("GlitchCollision!");
+  // A catch is logged however the volume is built: a trigger sees the player before any
+  // contact could.
+  if (player) log::Info("GlitchCollision!");
   Transform& tr = o.transform();
   Vec3 p = tr.position();
   p.y = playrHeight_;
+  if (player) {
+    // Lifted over the hole they fell through, they would only fall in again.
+    auto* motor = o.GetComponent<RBCharacterController>();
+    if (motor && !FloorBelow(p, o, nullptr)) {
+      motor->ReturnToLastGround();
+    } else {
+      tr.SetPosition(p);
+    }
+    return;
+  }
   Rigidbody* rb = player ? nullptr : o.GetComponent<Rigidbody>();
   const StartPose* start = player ? nullptr : StartOf(o);
-  if (start && !FloorBelow(p, rb)) {
+  if (start && !FloorBelow(p, o, rb)) {
     tr.SetPosition(start->position);
     tr.SetRotation(start->rotation);
   } else {
@@ -65,14 +79,14 @@ void GlitchCheck::Lift(GameObject& o, bool contact) {
 void GlitchCheck::OnTriggerEnter(Collider& other) {
   // A body's colliders may sit on its children: lift the body, not the child.
   Rigidbody* rb = other.attachedRigidbody();
-  Lift(rb ? rb->gameObject() : other.gameObject(), false);
+  Lift(rb ? rb->gameObject() : other.gameObject());
 }
 
 void GlitchCheck::OnCollisionStay(const Collision& c) {
   if (c.rigidbody) {
-    Lift(c.rigidbody->gameObject(), true);
+    Lift(c.rigidbody->gameObject());
   } else if (c.gameObject) {
-    Lift(*c.gameObject, true);
+    Lift(*c.gameObject);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A safety volume under the floor: the player or a loose object that falls into it is lifted
 // back to floor height (loose objects lose their speed). The player's capsule never pushes it.
+// A player under a hole goes back to the last ground they stood on instead.
 // A loose object whose spot has no floor above the volume (it fell through a hole) goes back to
 // where it lay when the level started instead, or it would drop in again for ever.
 
@@ -36,9 +37,10 @@ class GlitchCheck : public Behaviour, public PushExemptRole {
     Quat rotation{1, 0, 0, 0};
   };
 
-  void Lift(GameObject& o, bool contact);
-  /// True when something solid other than `body` lies between `p` and the volume.
-  bool FloorBelow(const Vec3& p, const Rigidbody* body);
+  void Lift(GameObject& o);
+  /// True when something solid other than `self` (and its parts) or `body` lies between `p`
+  /// and the volume.
+  bool FloorBelow(const Vec3& p, const GameObject& self, const Rigidbody* body);
   const StartPose* StartOf(const GameObject& o) const;
 
   std::vector<StartPose> starts_;

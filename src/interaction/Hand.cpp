@@ -25,6 +25,7 @@ void Hand::Reflect(TypeBuilder<Hand>& t) {
       .Field("_handSlot", &Hand::handSlot_)
       .Field("_itemInHand", &Hand::itemInHand_)
       .Field("_layers", &Hand::layers_)
+      .Field("punchReach", &Hand::punchReach)
       .Plays<HandRole>();
   t.Method("DropItem", &Hand::DropItem)
       .Method("ExitGrabItem", &Hand::ExitGrabItem)
@@ -147,10 +148,11 @@ bool Hand::CheckForGun() const {
   return CheckForItem() || TakenGun() != nullptr;
 }
 
-bool Hand::Shoot(GameObject* enemy) {
+bool Hand::Shoot(GameObject* enemy, float distance) {
   // With a gun taken, the gun decides: a shot in the cooldown or an empty click hits nothing.
   if (GunRole* gun = TakenGun()) return gun->FireAt(enemy);
-  return true;
+  // A fist or a torch reaches no farther than an arm.
+  return distance <= punchReach;
 }
 
 int Hand::GetItemIconNumber() const {

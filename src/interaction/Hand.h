@@ -37,6 +37,8 @@ class Hand : public Behaviour, public HandRole {
   Ref<objItemHands> itemInHand_;
   /// Layer mask of the floor test when dropping: "Default".
   int layers_ = 0;
+  /// Farthest a strike without a gun reaches, units along the view (an arm's length).
+  float punchReach = 1.2f;
 
   /// Takes `item` (its action); the old item is dropped silently first.
   void NewItem(objItemHands* item);
@@ -57,8 +59,9 @@ class Hand : public Behaviour, public HandRole {
   /// An item is held or a gun has been taken.
   bool CheckForGun() const override;
   void AimEnemy() override;
-  /// Fires the taken gun at `enemy` (its answer is the hit); without a gun the hand strikes.
-  bool Shoot(GameObject* enemy) override;
+  /// Fires the taken gun at `enemy` (its answer is the hit); without a gun the hand, bare or
+  /// holding an item, strikes an enemy within `punchReach`.
+  bool Shoot(GameObject* enemy, float distance) override;
   int GetItemIconNumber() const override;
   void UseItem(std::string_view itemName, bool useUp) override;
 

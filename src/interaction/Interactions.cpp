@@ -155,6 +155,7 @@ void Interactions::Update() {
       if (lastRecognized != target || (sprite && sprite->Status_ == 1)) Recognize(target);
     } else if (target->CompareTag("Enemy") && hit_.distance <= enemyDistance_) {
       if (lastRecognized != target) Recognize(target);
+      focusDistance_ = hit_.distance;
     } else {
       Deselect();
     }
@@ -316,7 +317,7 @@ void Interactions::Action() {
       Deselect();
     } else if (EnemyRole* enemy = RoleOn<EnemyRole>(focus)) {
       HandRole* hand = Hand_.get();
-      if (!hand || hand->Shoot(focus)) enemy->GetHit(1);
+      if (!hand || hand->Shoot(focus, focusDistance_)) enemy->GetHit(1);
     }
     return;
   }

@@ -68,6 +68,8 @@ class Interactions : public Behaviour, public InteractionsRole {
   RoutineHandle CRAutoClick;
   /// The object in focus, or none.
   Ref<GameObject> lastRecognized;
+  /// How far along the focus ray the enemy in focus was last seen, units.
+  float focusDistance_ = 0.0f;
   /// The interactable in focus, or none.
   Ref<Interactable> lRI_;
   /// The action input may act on the interactable in focus.

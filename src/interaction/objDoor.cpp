@@ -6,6 +6,9 @@
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
+#include "platform/nav/NavAreas.h"
+#include "platform/nav/NavMeshModifierVolume.h"
+#include "platform/nav/NavigationSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Engine.h"
@@ -87,6 +90,28 @@ void objDoor::Awake() {
   GoPlayer_ = engine().FindWithTag("Playr");
   interactable_ = GetComponent<Interactable>();
   handle_ = GetComponentInChildren<Animation>(true);
+  for (const NavMeshModifierVolume* v : GetComponents<NavMeshModifierVolume>()) {
+    if (v->area != NavAreas::kDoor) continue;
+    v->WorldBounds(doorwayLo_, doorwayHi_);
+    hasDoorway_ = true;
+    break;
+  }
+}
+
+void objDoor::Update() {
+  if (hasDoorway_) UpdateDoorway();
+}
+
+void objDoor::UpdateDoorway() {
+  const Interactable* i = interactable_.get();
+  const int shut = doorStatus == 0 && i && i->locked ? 1 : 0;
+  NavigationSystem& nav = engine().System<NavigationSystem>();
+  if (shut == doorwayShut_ && nav.meshVersion() == doorwayMesh_) return;
+  // A bake (the grown area's, at run time) starts every doorway passable again.
+  doorwayShut_ = shut;
+  doorwayMesh_ = nav.meshVersion();
+  nav.SetAreaFlags(doorwayLo_, doorwayHi_, NavAreas::kDoor,
+                   shut ? NavAreas::kShutDoor : NavAreas::Flags(NavAreas::kDoor));
 }
 
 void objDoor::StopAll() {

@@ -75,10 +75,14 @@ class objDoor : public Behaviour, public InteractableActionRole {
   void UnlockDoor();
 
   void Awake() override;
+  void Update() override;
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
 
  private:
+  /// Marks its doorway on the navigation mesh as passable or, shut and locked, closed to
+  /// those who do not open locked doors (the ghost).
+  void UpdateDoorway();
   void StopAll();
   void PlaySound(bool open);
   void Swing(const Quat& target, bool closeAuto);
@@ -88,6 +92,12 @@ class objDoor : public Behaviour, public InteractableActionRole {
   RoutineHandle moveRoutine_, closeDoorAutoRoutine_;
   Ref<Interactable> interactable_;
   Ref<Animation> handle_;
+  // The doorway painted by a NavMeshModifierVolume of area Door on this object, in the
+  // closed pose; the marking last applied and the mesh it was applied to.
+  bool hasDoorway_ = false;
+  Vec3 doorwayLo_{0}, doorwayHi_{0};
+  int doorwayShut_ = -1;
+  uint32_t doorwayMesh_ = 0;
 };
 
 }  // namespace hush

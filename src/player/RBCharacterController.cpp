@@ -1,8 +1,12 @@
 #include "player/RBCharacterController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/base/Log.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ControllerColliderHit.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Engine.h"
@@ -26,20 +30,26 @@ void RBCharacterController::Reflect(TypeBuilder<RBCharacterController>& t) {
       .Field("_onPlatform", &RBCharacterController::_onPlatform)
       .Field("_dampXMovement", &RBCharacterController::_dampXMovement)
       .Field("_StaticY", &RBCharacterController::StaticY_)
-      .Field("_OrigY", &RBCharacterController::OrigY_);
+      .Field("_OrigY", &RBCharacterController::OrigY_)
+      .Field("terminalSpeed", &RBCharacterController::terminalSpeed)
+      .Field("outOfLevelDrop", &RBCharacterController::outOfLevelDrop)
+      .Field("_fallSpeed", &RBCharacterController::fallSpeed_)
+      .Field("_LastGround", &RBCharacterController::LastGround_);
   t.Method("Move", &RBCharacterController::Move)
       .Method("SetSpeed", &RBCharacterController::SetSpeed)
       .Method("WalkSpeed", &RBCharacterController::WalkSpeed)
       .Method("RunSpeed", &RBCharacterController::RunSpeed)
       .Method("FadeToSpeed", &RBCharacterController::FadeToSpeed)
       .Method("Enable", &RBCharacterController::Enable)
-      .Method("Disable", &RBCharacterController::Disable);
+      .Method("Disable", &RBCharacterController::Disable)
+      .Method("ReturnToLastGround", &RBCharacterController::ReturnToLastGround);
 }
 
 void RBCharacterController::Awake() {
   cc_ = GetComponent<CharacterController>();
   const Vec3 p = transform().position();
   GroundCheckPosition_ = p - Vec3(0, (cc_ ? cc_->height() : 0.0f) * 0.5f - 0.1f, 0);
+  LastGround_ = p;
   _walkSpeed = _maxSpeed;
   _runSpeed = _maxSpeed + _addMaxSpeedRun;
   WalkSpeed();
@@ -120,7 +130,54 @@ void RBCharacterController::Update() {
   forward = glm::length(forward) > 1e-6f ? glm::normalize(forward) : Vec3(0);
   right = glm::length(right) > 1e-6f ? glm::normalize(right) : Vec3(0);
   wantedVelocity_ = forward * v.z + right * v.x;
-  cc_->Move((wantedVelocity_ + Vec3(0, Gravity_, 0)) * engine().clock().deltaTime());
+  const float dt = engine().clock().deltaTime();
+  standsFirm_ = false;
+  cc_->Move(wantedVelocity_ * dt + Vec3(0, -Fall(dt), 0));
+  if (standsFirm_) LastGround_ = transform().position();
+}
+
+// How far down this frame's move goes.
+float RBCharacterController::Fall(float dt) {
+  if (Gravity_ == 0.0f || StaticY_) {
+    fallSpeed_ = 0;
+    return 0;
+  }
+  const float fastest = std::min(terminalSpeed, std::abs(Gravity_));
+  if (cc_->isGrounded()) {
+    // Held down by a step's height each frame: enough to follow stairs and slopes down, not a
+    // plunge when the ground ends.
+    fallSpeed_ = 0;
+    return std::min(cc_->stepOffset() + cc_->skinWidth(), fastest * dt);
+  }
+  const float g = std::abs(engine().System<PhysicsWorld>().gravity().y);
+  fallSpeed_ = std::min(fallSpeed_ + g * dt, fastest);
+  const Vec3 p = transform().position();
+  if (LastGround_.y - p.y > outOfLevelDrop) {
+    RaycastHit below;
+    if (!engine().System<PhysicsWorld>().Raycast(p, Vec3(0, -1, 0), below, 1.0e4f,
+                                                 static_cast<uint32_t>(Ground),
+                                                 QueryTriggers::Ignore)) {
+      ReturnToLastGround();
+      return 0;
+    }
+  }
+  return fallSpeed_ * dt;
+}
+
+void RBCharacterController::ReturnToLastGround() {
+  log::Info("Back on the last ground at ({:.2f}, {:.2f}, {:.2f})", LastGround_.x, LastGround_.y,
+            LastGround_.z);
+  transform().SetPosition(LastGround_);
+  fallSpeed_ = 0;
+}
+
+void RBCharacterController::OnControllerColliderHit(const ControllerColliderHit& hit) {
+  // Only firm footing counts: flat enough, under the capsule's middle (not an edge at its
+  // rim), and nothing that moves on its own.
+  if (hit.normal.y < 0.7f || hit.rigidbody || !cc_) return;
+  const Vec3 p = transform().position();
+  const Vec2 off(hit.point.x - p.x, hit.point.z - p.z);
+  if (glm::length(off) <= cc_->radius() * 0.1f) standsFirm_ = true;
 }
 
 void RBCharacterController::LateUpdate() {

@@ -1,7 +1,10 @@
 #pragma once
 // The character motor: turns a two-axis movement input into motion of the player's capsule
-// relative to where the camera looks, capped at the current speed, with a constant pull
-// down, an optional pinned height, and rides on platforms tagged "PlayerPlatform".
+// relative to where the camera looks, capped at the current speed, with a pull down, an
+// optional pinned height, and rides on platforms tagged "PlayerPlatform". On the ground the
+// pull holds the capsule down; off it the player falls like a body, gathering speed up to a
+// terminal speed, and a fall with no ground below brings them back to the last ground they
+// stood on.
 
 #include <vector>
 
@@ -42,8 +45,19 @@ class RBCharacterController : public Behaviour {
   bool _isGrounded = true;
   /// World point of the ground probe, 0.1 above the capsule's bottom (follows the player).
   Vec3 GroundCheckPosition_{0, 0, 0};
-  /// Vertical speed added every frame, units per second (0 when the height is pinned).
+  /// The pull down: 0 when the height is pinned; otherwise its size is the fastest the player
+  /// ever falls, units per second (the terminal speed caps it further).
   float Gravity_ = -200.0f;
+  /// Fastest fall, units per second; limit: > 0. A falling body's air drag stops it near here.
+  float terminalSpeed = 50.0f;
+  /// A player this far below the last ground they stood on, with no ground under them, is out
+  /// of the level and goes back to that ground; units, limit: > 0.
+  float outOfLevelDrop = 20.0f;
+  /// Speed of the fall in progress, units per second (0 on the ground).
+  float fallSpeed_ = 0.0f;
+  /// Where the player last stood with the capsule's middle over solid, still ground (the
+  /// place they came into the level at, before that).
+  Vec3 LastGround_{0, 0, 0};
   /// Riding a platform.
   bool _onPlatform = false;
   /// Halve sideways speed and divide backward speed by 3 (gamepad and headset modes).
@@ -65,6 +79,8 @@ class RBCharacterController : public Behaviour {
   void FadeToSpeed(bool walkSpeed, float aTime);
   void Enable() { active = true; }
   void Disable() { active = false; }
+  /// Puts the player back where they last stood on solid ground and ends the fall.
+  void ReturnToLastGround();
   /// The horizontal velocity the last move asked for, units per second (zero while inactive);
   /// what the capsule got may be far less when something blocks it.
   const Vec3& wantedVelocity() const { return wantedVelocity_; }
@@ -74,12 +90,15 @@ class RBCharacterController : public Behaviour {
   void LateUpdate() override;
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
+  void OnControllerColliderHit(const ControllerColliderHit& hit) override;
 
  private:
+  float Fall(float dt);
   Routine FadeSpeed(float target, float aTime);
   Ref<CharacterController> cc_;
   Vec3 wantedVelocity_{0, 0, 0};
-  bool pinned_ = false;  // OrigY_ holds the height of the pin in force
+  bool pinned_ = false;      // OrigY_ holds the height of the pin in force
+  bool standsFirm_ = false;  // the last move set the capsule's middle down on solid ground
   std::vector<Collider*> probe_;
   Ref<GameObject> camera_;
   int64_t nextCameraSearch_ = 0;

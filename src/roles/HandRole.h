@@ -26,8 +26,9 @@ class HandRole {
   virtual bool CheckForGun() const = 0;
   /// Takes the aiming pose.
   virtual void AimEnemy() = 0;
-  /// Strikes or shoots `enemy`; true when the enemy is hit.
-  virtual bool Shoot(GameObject* enemy) = 0;
+  /// Strikes or shoots `enemy`, `distance` units away along the view; true when the enemy
+  /// is hit.
+  virtual bool Shoot(GameObject* enemy, float distance) = 0;
   /// Touch-button icon of the held item (2 grab, 3 crouch, 4 stand, other: the hand).
   virtual int GetItemIconNumber() const = 0;
   /// Uses the held item named `itemName` for an unlock; `useUp` destroys it.

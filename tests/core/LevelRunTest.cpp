@@ -66,5 +66,46 @@ TEST(LevelRun, AHeadsetBuildsSettingsListedLastReachesEveryone) {
   fs::remove_all(dir);
 }
 
+// The menu's own settings object, carried into Level_2 at graphics level 3: a respawn blurs
+// the picture and clears it again, and holding something up to the eyes sets the vignette.
+TEST(LevelRun, TheMenusSettingsBlurARespawnAndVignetteAnInspection) {
+  const std::string dir = MakeTempDir("run");
+  std::ifstream menuFile(std::string(HUSH_CONTENT_DIR) + "/scenes/MainMenu.json");
+  const nlohmann::json menu = nlohmann::json::parse(menuFile);
+  nlohmann::json settings;
+  for (const nlohmann::json& o : menu["objects"])
+    if (o["name"] == "Settings") settings = o;
+  ASSERT_TRUE(settings.is_object());
+  for (nlohmann::json& c : settings["components"])
+    if (c["type"] == "Settings") c["graphics"] = 3;
+  nlohmann::json first = {{"scene", "MainMenu"}, {"objects", nlohmann::json::array()}};
+  first["objects"].push_back(settings);
+  first["objects"].push_back(nlohmann::json::parse(
+      R"({"name": "Go", "components": [{"type": "OnStartLoadLevel", "_LevelName": "Level_2"}]})"));
+  std::ofstream(dir + "/first.json") << first.dump();
+  std::ofstream(dir + "/input.jsonl")
+      << R"({"t": 2, "call": "/Management", "method": "Stages.Respawn"})"
+         "\n"
+         R"({"t": 8, "call": "/Player/Body/Head/Eyes/Camera/Interactions", "method": "Interactions.LookAtObject", "args": [{"ref": "/CellarTable"}, true]})"
+         "\n";
+  const RunnerResult r = RunHush("--headless --scene-file " + ShellQuote(dir + "/first.json") +
+                                     " --input " + ShellQuote(dir + "/input.jsonl") +
+                                     " --seconds 8.5 --dump-at 1.5 --dump-at 3.5 --dump-at 8.4",
+                                 dir);
+  fs::remove_all(dir);
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(r.dumps.size(), 3u) << r.out;
+  auto live = [&r](size_t i) { return DumpFields(r.dumps[i], "/Settings", "PostProcessProfile"); };
+  ASSERT_NE(live(0), nullptr) << "the settings object carries the live profile";
+  EXPECT_EQ(r.dumps[0]["activeScene"], "Level_2");
+  EXPECT_EQ((*DumpFields(r.dumps[0], "/Settings", "MobilePostProcessing"))["_activeProfile"], 3);
+  EXPECT_FALSE((*live(0))["blur"]);
+  EXPECT_TRUE((*live(1))["blur"]) << "blurred while the player blacks out";
+  EXPECT_GT((*live(1))["blurRadius"].get<float>(), 0.0f);
+  EXPECT_FALSE((*live(2))["blur"]) << "clear again once awake";
+  EXPECT_FLOAT_EQ((*live(2))["blurRadius"].get<float>(), 0.0f);
+  EXPECT_FLOAT_EQ((*live(2))["vignettePower"].get<float>(), 0.3f);
+}
+
 }  // namespace
 }  // namespace hush::test

@@ -42,7 +42,9 @@ std::string Objects() {
 // the second and third respawn points; the third catch ends the game like a death.
 TEST(Stages, TwoRespawnsThenTheThirdCatchEndsTheGame) {
   GameWorld w;
-  ASSERT_TRUE(w.Load(SceneJson("Level_2", {ManagementJson(0, false), PlayerJson(), Objects()})));
+  // A floor under the respawn points: with nothing below, a fall brings the player back.
+  ASSERT_TRUE(w.Load(
+      SceneJson("Level_2", {ManagementJson(0, false), PlayerJson(), Objects(), FloorJson(100)})));
   w.Frames(2);
   Player* player = w.Get<Player>("/Player");
   GameObject* root = w.Find("/Player");

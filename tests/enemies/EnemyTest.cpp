@@ -5,6 +5,7 @@
 #include "ZombieWorld.h"
 #include "enemies/Enemy.h"
 #include "platform/anim/Animator.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace hush::test {
 namespace {
@@ -99,6 +100,34 @@ TEST(Enemy, AttackHoldsOneUnitFartherAndStopsWhenThePlayerIsGone) {
   EXPECT_FLOAT_EQ(e->attackDistance, 2.0f);
 }
 
+// Angered and left behind, it calms down after 15 s of idling and walks all the way home,
+// where it stands idle instead of walking on the spot.
+TEST(Enemy, CalmedDownItWalksHomeAndStandsThere) {
+  ZombieWorld w;
+  ASSERT_TRUE(w.Load({ZombieAt("Zombie", -12, 12, "", 180)}));
+  Enemy* e = w.Get<Enemy>("/Zombie");
+  ASSERT_NE(e, nullptr);
+  e->AttackPlayer();
+  ASSERT_TRUE(RunUntil(w, 6.0f, [&] {
+    return FlatDistance(e->transform().position(), Vec3(-12, 0, 12)) > 4.0f;
+  })) << "it never set out after the player";
+  // Out of its angry range: it idles, and 15 s later walks back.
+  w.Find("/Player")->transform().SetPosition(Vec3(19, 1, -19));
+  ASSERT_TRUE(RunUntil(w, 40.0f,
+                       [&] {
+                         const Vec3 p = e->transform().position();
+                         return e->followDistance == 9 && std::abs(p.x + 12) <= 0.3f &&
+                                std::abs(p.z - 12) <= 0.3f;
+                       }))
+      << "stopped " << FlatDistance(e->transform().position(), Vec3(-12, 0, 12)) << " short";
+  w.Seconds(1.0f);
+  EXPECT_EQ(w.Get<Animator>("/Zombie")->GetCurrentAnimatorStateInfo(0).name, "idle");
+  const Vec3 at = e->transform().position();
+  w.Seconds(2.0f);
+  EXPECT_LT(FlatDistance(e->transform().position(), at), 0.05f) << "it stands still at home";
+  EXPECT_LT(FlatDistance(at, Vec3(-12, 0, 12)), 0.6f);
+}
+
 TEST(Enemy, WithNoPathToThePlayerItWaitsAtItsSpot) {
   auto wall = [](float x, float z, float sx, float sz) {
     return R"(, {"name": "PenWall", "position": [)" + std::to_string(x) + ", 1, " +
@@ -117,6 +146,40 @@ TEST(Enemy, WithNoPathToThePlayerItWaitsAtItsSpot) {
   EXPECT_FALSE(e->wait);
   EXPECT_FALSE(e->move) << "it stands instead of walking into the wall";
   EXPECT_LT(FlatDistance(e->transform().position(), Vec3(8, 0, 0)), 0.3f);
+}
+
+// Killed (shot, or put straight into its dead state), it lies on the floor in one piece: no
+// part of the figure is left at the height it stood at, and the parts keep their places on the
+// body as it falls.
+TEST(Enemy, TheDeadFallAsOneBody) {
+  for (const bool loaded : {false, true}) {
+    SCOPED_TRACE(loaded ? "loaded dead" : "shot dead");
+    ZombieWorld w;
+    ASSERT_TRUE(w.Load({ZombieAt("Zombie", 6, 6, "", 180)}));
+    Enemy* e = w.Get<Enemy>("/Zombie");
+    ASSERT_NE(e, nullptr);
+    GameObject* zombie = w.Find("/Zombie");
+    const std::vector<MeshRenderer*> parts = zombie->GetComponentsInChildren<MeshRenderer>(true);
+    ASSERT_GE(parts.size(), 5u);
+    float top = 0;
+    for (MeshRenderer* r : parts) top = std::max(top, r->transform().position().y);
+    ASSERT_GT(top, 1.3f) << "standing, its head is up high";
+    GameObject* head = w.Find("/Zombie/Head/Skull");
+    GameObject* torso = w.Find("/Zombie/Body/Torso");
+    ASSERT_TRUE(head && torso);
+    const float apart = glm::distance(head->transform().position(), torso->transform().position());
+    if (loaded) {
+      e->LoadDead();
+    } else {
+      e->GetHit(3);
+    }
+    w.Seconds(3.0f);
+    for (MeshRenderer* r : parts)
+      EXPECT_LT(r->transform().position().y, 0.6f) << r->gameObject().path() << " stayed up";
+    EXPECT_NEAR(glm::distance(head->transform().position(), torso->transform().position()), apart,
+                0.05f)
+        << "the head stays on the body";
+  }
 }
 
 TEST(Enemy, HitReactionsNeverRepeatBackToBackAndTheLastHitKills) {

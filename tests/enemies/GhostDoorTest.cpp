@@ -1,6 +1,7 @@
 // Doors in her way: she opens a closed, unlocked one once, and shuts it once she is more than
 // 2.1 units past it.
 
+#include <cmath>
 #include <filesystem>
 
 #include "GhostFixture.h"
@@ -21,9 +22,13 @@ class GhostDoor : public GhostTest {
   /// A wall across the floor at z = 0 with a doorway around x = 0 and a door in it; she
   /// stands at z = -5 facing it, the player far off to the side. (An interactable needs the
   /// game manager.)
-  void Build(bool locked) {
-    const std::string walls = "," + SolidBox("WallL", Vec3(-5.6f, 1.5f, 0), Vec3(10, 3, 0.2f)) +
-                              "," + SolidBox("WallR", Vec3(5.6f, 1.5f, 0), Vec3(10, 3, 0.2f));
+  /// The wall runs from edge to edge of the floor; with `gap` it ends at x = 8, leaving a way
+  /// round past its east end.
+  void Build(bool locked, bool gap = false) {
+    const std::string walls = "," + SolidBox("WallL", Vec3(-8.3f, 1.5f, 0), Vec3(15.4f, 3, 0.2f)) +
+                              "," +
+                              (gap ? SolidBox("WallR", Vec3(4.3f, 1.5f, 0), Vec3(7.4f, 3, 0.2f))
+                                   : SolidBox("WallR", Vec3(8.3f, 1.5f, 0), Vec3(15.4f, 3, 0.2f)));
     LoadAndBake(
         {ManagementJson(0, false), LevelJson(30, walls), PlayerAt(Vec3(12, 1, -12)),
          GhostJson(Vec3(0, 0, -5)),
@@ -102,6 +107,50 @@ TEST_F(GhostDoor, LockedDoorStaysShut) {
   }
   EXPECT_TRUE(ghost()->DoorsWaitingForCloseList_.empty());
 }
+
+// A locked door is a wall to her: sent to a noise behind it she stays on her side, or, with
+// a way round, takes it; she never passes the shut door. Unlocked, the door is her way again.
+struct LockedDoorCase {
+  const char* name;
+  bool gap;          // the wall ends at x = 8
+  bool unlockLater;  // unlocked 8 s in, and the noise made again
+};
+
+class GhostLockedDoor : public GhostDoor, public ::testing::WithParamInterface<LockedDoorCase> {};
+
+TEST_P(GhostLockedDoor, IsNoWayThroughButSheGoesRound) {
+  const LockedDoorCase& r = GetParam();
+  Build(true, r.gap);
+  ghost()->SetFollowPosition(Vec3(0, 0, 6));
+  bool through = false;
+  for (int i = 0; i < 60 * 20; ++i) {
+    w.Frames(1);
+    const Vec3 at = ghostAt();
+    // On the wall's line within the door's width while the door is shut.
+    if (door->doorStatus == 0 && std::abs(at.x) < 1.2f && at.z > -0.1f && at.z < 0.3f)
+      through = true;
+    if (r.unlockLater && i == 60 * 8) {
+      ASSERT_LT(at.z, 0.0f) << "kept out while locked";
+      w.Find("/Door")->GetComponent<Interactable>()->locked = false;
+      w.Frames(1);  // the door marks its doorway open on its next update
+      ghost()->SetFollowPosition(Vec3(0, 0, 6.1f));
+    }
+  }
+  EXPECT_FALSE(through) << "she went through the shut door";
+  if (r.gap || r.unlockLater) {
+    EXPECT_GT(ghostAt().z, 2.0f) << "she reached the far side";
+  } else {
+    EXPECT_LT(ghostAt().z, 0.0f) << "she stayed on her side";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GhostLockedDoor,
+                         ::testing::Values(LockedDoorCase{"NoWayRound", false, false},
+                                           LockedDoorCase{"AWayRoundPastTheWallsEnd", true, false},
+                                           LockedDoorCase{"UnlockedAfterAWhile", false, true}),
+                         [](const ::testing::TestParamInfo<LockedDoorCase>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace hush::test

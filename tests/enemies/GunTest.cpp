@@ -8,6 +8,8 @@
 #include "enemies/GlitchCheck.h"
 #include "enemies/Gun.h"
 #include "enemies/objAmmo.h"
+#include "interaction/Hand.h"
+#include "interaction/Interactable.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
@@ -80,6 +82,44 @@ TEST_P(GunFocus, HitsAndKillsAZombieInFocusWithinFifteenUnits) {
 
 INSTANTIATE_TEST_SUITE_P(Reach, GunFocus,
                          ::testing::Values(FocusCase{14.9f, true}, FocusCase{15.1f, false}));
+
+// Without a gun the hand strikes: bare or holding a torch, it reaches a zombie at arm's
+// length and none farther away.
+TEST(Gun, WithoutAGunTheHandReachesNoFartherThanAPunch) {
+  struct Row {
+    const char* name;
+    bool torch;
+    float distance;
+    bool hit;
+  } rows[] = {
+      {"a bare hand, 8 units away", false, 8.0f, false},
+      {"a bare hand, at arm's length", false, 0.9f, true},
+      {"a torch in hand, 8 units away", true, 8.0f, false},
+      {"a torch in hand, at arm's length", true, 0.9f, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ZombieWorld w;
+    // Out of view until it is put in focus, so it is judged with what the hand holds then.
+    std::vector<std::string> objects = {ZombieAt("Zombie", 12, 10, "", 180)};
+    if (r.torch)
+      objects.push_back(R"({"name": "Torch", "template": "torch", "position": [0.5, 0.5, 0.5]})");
+    ASSERT_TRUE(w.Load({}, Vec3(0, 1, 0), 2, "", objects));
+    w.Seconds(1.0f);
+    if (r.torch) {
+      w.Get<Interactable>("/Objects/Torch")->Action();
+      w.Seconds(1.0f);
+      ASSERT_TRUE(w.Get<Hand>("/Player/Body/Shoulder/Arm")->CheckForItem())
+          << "the torch is in hand";
+    }
+    FocusZombie(w, "/Objects/Zombie", r.distance);
+    Enemy* e = w.Get<Enemy>("/Objects/Zombie");
+    ASSERT_EQ(w.interactions()->lastRecognized.get(), &e->gameObject()) << "in focus";
+    // The action input of any control mode (the standard mode's button shows for an item).
+    w.interactions()->Action();
+    EXPECT_EQ(e->HP, r.hit ? 2 : 3);
+  }
+}
 
 // The player's own hand fires the taken gun: each hit spends a cartridge and wakes the
 // zombie standing near; a press in the cooldown and the empty click hit nothing.

@@ -43,7 +43,7 @@ class FakeHand : public Behaviour, public HandRole {
   bool DropItem(bool) override { return true; }
   bool CheckForGun() const override { return false; }
   void AimEnemy() override {}
-  bool Shoot(GameObject*) override { return true; }
+  bool Shoot(GameObject*, float) override { return true; }
   int GetItemIconNumber() const override { return 2; }
   void UseItem(std::string_view n, bool useUp) override {
     Calls().push_back("hand use " + std::string(n) + (useUp ? " up" : ""));

@@ -2,6 +2,7 @@
 
 #include "InteractionWorld.h"
 #include "interaction/ReticleSprite.h"
+#include "platform/anim/Animator.h"
 #include "platform/base/Log.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/vr/VrRuntime.h"
@@ -252,6 +253,24 @@ TEST(InteractionsWatching, InspectAndPutBack) {
   EXPECT_EQ(i->carriedObject.get(), nullptr);
   EXPECT_EQ(photo->layer(), 0);
   EXPECT_LT(glm::length(photo->transform().position() - home), 0.01f);
+}
+
+// The camera animator bobs the eyes every frame; the fixed camera still holds the view
+// where it put it, and leaving it gives the head its place back.
+TEST(InteractionsFixedCamera, HoldsTheViewWhileTheCameraAnimatorPlays) {
+  InteractionWorld w;
+  ASSERT_TRUE(w.Load({R"({"name": "Spot", "position": [3, 2.5, 4]})"}));
+  GameObject* eyes = w.Find("/Player/Body/Head/Eyes");
+  ASSERT_NE(eyes->GetComponent<Animator>(), nullptr);
+  const Vec3 head = eyes->transform().position();
+  Interactions* i = w.interactions();
+  i->FixedCam(w.Find("/Spot"));
+  w.Seconds(1.0f);
+  EXPECT_LT(glm::length(eyes->transform().position() - Vec3(3, 2.5f, 4)), 0.05f);
+  EXPECT_LT(eyes->transform().forward().z, -0.9f) << "turned round";
+  i->FixedCamOff();
+  w.Seconds(1.0f);
+  EXPECT_LT(glm::length(eyes->transform().position() - head), 0.05f);
 }
 
 // The reticle sits on the surface and keeps its apparent size.

@@ -13,13 +13,17 @@ namespace hush::test::levels {
 namespace {
 
 // The story up to her waking (the office) and the jammed door's corridor, with her blind so
-// that a catch cannot cut the script short; then the player walks into `room` from its doorway
-// (she keeps track of where the player was a frame ago, so a jump would mislead her).
+// that a catch cannot cut the script short; the jammed door is opened as the crowbar opens it
+// (locked and shut, it would keep her out of the grown area); then the player walks into
+// `room` from its doorway (she keeps track of where the player was a frame ago, so a jump
+// would mislead her).
 std::string IntoGrownRoom(const json& room, double t) {
   const std::array<double, 2> door = InRoom(room, 0, -0.9);
   const std::array<double, 2> in = InRoom(room, 0, 2.5);
-  return Place(8, -2.6, -14.0, 270) + BlindGhost(9.5) + Place(11, 0, 1.5, 0) +
-         Place(t, door[0], door[1], room["euler"][1].get<double>()) +
+  return Place(8, -2.6, -14.0, 270) + BlindGhost(9.5) +
+         Line(10.8, "\"call\": \"/Door_Area\", \"method\": \"objDoor.UnlockDoor\"") +
+         Line(10.8, "\"call\": \"/Door_Area\", \"method\": \"objDoor.OpenDoorManual\"") +
+         Place(11, 0, 1.5, 0) + Place(t, door[0], door[1], room["euler"][1].get<double>()) +
          Line(t + 0.2, "\"walkTo\": [" + std::to_string(in[0]) + ", 1, " + std::to_string(in[1]) +
                            "], \"timeout\": 5");
 }

@@ -87,6 +87,32 @@ TEST(Level1, TheStoryReachesEveryStageThroughTheLevelsOwnTriggersAndItems) {
   EXPECT_TRUE(Has(r, "Go To Stage 104")) << r.result.out;
 }
 
+// Awake at stage 2 and sent to a noise in the exit room, behind the locked Door_Exit, she
+// stays out: the door is shut and locked and gives her no way through.
+TEST(Level1, TheGhostFindsNoWayThroughTheLockedExitDoor) {
+  TempDir dir;
+  std::string in;
+  in += Line(12, "\"call\": \"/Management\", \"method\": \"Management.GoToStage\", \"args\": [2]");
+  in += BlindGhost(12.5);
+  in += Line(
+      13, "\"call\": \"/Ghost\", \"method\": \"Ghost.SetFollowPosition\", \"args\": [[0, 0, -23]]");
+  std::vector<double> times;
+  for (double t = 13.5; t < 30; t += 0.5) times.push_back(t);
+  const LevelRun r = Hush(dir.path(), "--scene Level_1", 30, times, in, kRunOptions);
+  ASSERT_EQ(r.result.status, 0) << r.result.out;
+  ASSERT_EQ(r.dumps.size(), times.size()) << r.result.out;
+  EXPECT_TRUE(Has(r, "Init Ghost")) << r.result.out;
+  for (const json& d : r.dumps) {
+    SCOPED_TRACE(d["time"].get<double>());
+    const json* ghost = Object(d, "path", "/Ghost");
+    ASSERT_NE(ghost, nullptr);
+    const double x = (*ghost)["position"][0], z = (*ghost)["position"][2];
+    EXPECT_FALSE(x > -3 && x < 3 && z > -26 && z < -20) << "she is in the exit room";
+    EXPECT_EQ(Field(d, "/Door_Exit", "objDoor", "doorStatus"), 0);
+    EXPECT_EQ(Field(d, "/Door_Exit", "Interactable", "locked"), true);
+  }
+}
+
 // A continued slot grows the layout of its save again and enters the stage stored there.
 TEST(Level1, AContinuedSlotReentersTheStoredStageInTheSameLayout) {
   TempDir dir;

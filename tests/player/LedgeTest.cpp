@@ -109,7 +109,8 @@ TEST_F(LedgeTest, NoPlaceTakesEveryKeyAwayFromAPlayerOffTheGround) {
         w.Frames(2);
         ledge->SetActive(false);
       }
-      for (int frame = 0; frame < 10; ++frame) {
+      // Long enough for a fall from the highest place to land (12 m at 9.81 m/s²: 1.6 s).
+      for (int frame = 0; frame < 120; ++frame) {
         const Vec3 d = Hold(key, 1);
         if (d == Vec3(0))
           EXPECT_TRUE(motor->_isGrounded) << "still and off the ground, frame " << frame;

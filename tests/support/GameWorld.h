@@ -97,6 +97,9 @@ class GameWorld {
     fs::create_directories(content_ + "/templates");
     fs::copy_file(std::string(HUSH_CONTENT_DIR) + "/project.json", content_ + "/project.json");
     std::ofstream(content_ + "/templates/player.json") << PlayerTemplateWithStandIns().dump(2);
+    // The shipped settings objects are built from it.
+    fs::copy_file(std::string(HUSH_CONTENT_DIR) + "/templates/settings.json",
+                  content_ + "/templates/settings.json");
     // The game's clips and controllers, as they ship.
     fs::create_directory_symlink(std::string(HUSH_CONTENT_DIR) + "/animations",
                                  content_ + "/animations");

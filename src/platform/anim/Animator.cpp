@@ -257,6 +257,7 @@ void Animator::WritePose(float w) {
     const uint8_t cb = channels_[baseB + b];
     const uint8_t m = ca | cb;
     if (!m) continue;
+    binder_.Follow(static_cast<int>(b));
     Vec3 pa = snapPosition_[b], pb = snapPosition_[b];
     Quat ra = snapRotation_[b], rb = snapRotation_[b];
     const int tia = trackOf_[baseA + b], tib = trackOf_[baseB + b];
@@ -267,8 +268,7 @@ void Animator::WritePose(float w) {
     if (tib >= 0)
       binder_.Sample(*ns.clip, ns.clip->tracks()[static_cast<size_t>(tib)], static_cast<int>(b), tb,
                      pb, rb);
-    if (m & 1) tr->SetLocalPosition(glm::mix(pa, pb, w));
-    if (m & 2) tr->SetLocalRotation(BlendRotation(ra, rb, w));
+    binder_.Write(static_cast<int>(b), m, glm::mix(pa, pb, w), BlendRotation(ra, rb, w));
   }
 }
 

@@ -53,14 +53,46 @@ void TrackBinder::Sample(const AnimationClip& clip, const ClipTrack& track, int 
   }
 }
 
-void TrackBinder::Apply(const AnimationClip& clip, const ClipTrack& track, int i, float t) const {
-  Transform* tr = target(i);
-  if (!tr) return;
+void TrackBinder::Apply(const AnimationClip& clip, const ClipTrack& track, int i, float t) {
+  if (!target(i)) return;
+  Follow(i);
   Vec3 p;
   Quat r;
   Sample(clip, track, i, t, p, r);
-  if (!track.position.empty()) tr->SetLocalPosition(p);
-  if (!track.rotation.empty()) tr->SetLocalRotation(r);
+  const uint8_t channels =
+      static_cast<uint8_t>((track.position.empty() ? 0 : 1) | (track.rotation.empty() ? 0 : 2));
+  Write(i, channels, p, r);
+}
+
+void TrackBinder::Follow(int i) {
+  Slot& s = slots_[static_cast<size_t>(i)];
+  Transform* tr = target(i);
+  if (!tr) return;
+  // The fixed camera, a teleport or a script moved the object: keep that move.
+  if ((s.written & 1) && tr->localPosition() != s.writtenPosition) {
+    s.restPosition += tr->localPosition() - s.writtenPosition;
+    s.writtenPosition = tr->localPosition();
+  }
+  if ((s.written & 2) && tr->localRotation() != s.writtenRotation) {
+    s.restRotation =
+        glm::normalize(tr->localRotation() * glm::inverse(s.writtenRotation) * s.restRotation);
+    s.writtenRotation = tr->localRotation();
+  }
+}
+
+void TrackBinder::Write(int i, uint8_t channels, const Vec3& pos, const Quat& rot) {
+  Slot& s = slots_[static_cast<size_t>(i)];
+  Transform* tr = target(i);
+  if (!tr) return;
+  if (channels & 1) {
+    tr->SetLocalPosition(pos);
+    s.writtenPosition = tr->localPosition();
+  }
+  if (channels & 2) {
+    tr->SetLocalRotation(rot);
+    s.writtenRotation = tr->localRotation();
+  }
+  s.written |= channels;
 }
 
 }  // namespace hush

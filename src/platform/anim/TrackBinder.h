@@ -1,8 +1,11 @@
 #pragma once
 // The objects a component's clips animate, found by path below the animated object, with
-// the pose each had when first found (the base of relative clips). Paths are looked up
+// the pose each had when first found (the base of relative clips). A pose that something
+// else gave the object since the last write moves that base along, so a relative clip
+// plays on top of where the object was put instead of pulling it back. Paths are looked up
 // when bound, not per frame; Resolve() looks again for ones not found yet.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +37,13 @@ class TrackBinder {
   void Sample(const AnimationClip& clip, const ClipTrack& track, int i, float t, Vec3& pos,
               Quat& rot) const;
   /// Writes `track` of `clip` at clip time `t` to binding `i`.
-  void Apply(const AnimationClip& clip, const ClipTrack& track, int i, float t) const;
+  void Apply(const AnimationClip& clip, const ClipTrack& track, int i, float t);
+  /// Takes a move made by someone else since the last write into the base of binding `i`;
+  /// call before sampling for a write.
+  void Follow(int i);
+  /// Writes a sampled pose to binding `i`: the position when `channels` has 1, the
+  /// rotation when it has 2.
+  void Write(int i, uint8_t channels, const Vec3& pos, const Quat& rot);
 
  private:
   struct Slot {
@@ -42,6 +51,10 @@ class TrackBinder {
     Ref<GameObject> object;
     Vec3 restPosition{0, 0, 0};
     Quat restRotation{1, 0, 0, 0};
+    // The pose last written, to tell our own writes from moves made by others.
+    Vec3 writtenPosition{0, 0, 0};
+    Quat writtenRotation{1, 0, 0, 0};
+    uint8_t written = 0;
     bool everFound = false;
   };
   std::vector<Slot> slots_;

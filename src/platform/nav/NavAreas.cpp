@@ -6,7 +6,7 @@ namespace hush {
 
 namespace {
 constexpr std::array<std::string_view, NavAreas::kCount> kNames = {"Walkable", "Not Walkable",
-                                                                   "Jump"};
+                                                                   "Jump", "Door"};
 }
 
 int NavAreas::FromName(std::string_view name) {

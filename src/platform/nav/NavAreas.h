@@ -1,6 +1,7 @@
 #pragma once
-// The navigation area table: "Walkable" (0), "Not Walkable" (1), "Jump" (2). An area's mask
-// bit is 1 << area; polygons carry their area and that bit as their flags.
+// The navigation area table: "Walkable" (0), "Not Walkable" (1), "Jump" (2), "Door" (3). An
+// area's mask bit is 1 << area; polygons carry their area and that bit as their flags, except
+// a doorway whose door is shut to those who do not open doors, which carries kShutDoor.
 
 #include <cstdint>
 #include <string_view>
@@ -15,8 +16,13 @@ class NavAreas {
   static constexpr int kNotWalkable = 1;
   /// Walkable, kept apart so queries can leave it out.
   static constexpr int kJump = 2;
+  /// The floor of a doorway: walkable while its door lets one through.
+  static constexpr int kDoor = 3;
   /// Number of named areas; area numbers are 0..kCount-1.
-  static constexpr int kCount = 3;
+  static constexpr int kCount = 4;
+  /// Flags of a doorway whose door is shut and locked: only a mask with this bit (one that
+  /// opens any door, locked or not) passes it. Not an area of its own.
+  static constexpr uint16_t kShutDoor = 1u << 4;
   /// Mask accepting every area.
   static constexpr int kAllAreas = -1;
 

@@ -1,5 +1,6 @@
 #include "platform/nav/NavGeometry.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -56,9 +57,29 @@ void NavGeometry::AddBox(const Vec3& center, const Vec3& halfExtents, int area) 
   AddBox(glm::translate(Mat4(1.0f), center), halfExtents, area);
 }
 
+void NavGeometry::AddVolume(const Mat4& pose, const Vec3& h, int area) {
+  if (area < 0 || area >= NavAreas::kCount) return;
+  Volume v;
+  v.area = area;
+  v.minY = 1e30f;
+  v.maxY = -1e30f;
+  static constexpr float kSides[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (int i = 0; i < 4; ++i) {
+    for (const float y : {-h.y, h.y}) {
+      const Vec3 p(pose * Vec4(kSides[i][0] * h.x, y, kSides[i][1] * h.z, 1.0f));
+      if (!Finite(p)) return;
+      v.corners[i] = Vec2(p.x, p.z);
+      v.minY = std::min(v.minY, p.y);
+      v.maxY = std::max(v.maxY, p.y);
+    }
+  }
+  volumes_.push_back(v);
+}
+
 void NavGeometry::Clear() {
   verts_.clear();
   areas_.clear();
+  volumes_.clear();
   bmin_ = Vec3(1e30f);
   bmax_ = Vec3(-1e30f);
 }

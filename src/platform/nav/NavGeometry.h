@@ -19,7 +19,18 @@ class NavGeometry {
   void AddBox(const Mat4& pose, const Vec3& halfExtents, int area);
   /// Adds an axis-aligned box.
   void AddBox(const Vec3& center, const Vec3& halfExtents, int area);
+  /// A box (half extents `halfExtents`, placed by `pose`) whose floor is painted `area` after
+  /// rasterising; it adds no geometry of its own.
+  void AddVolume(const Mat4& pose, const Vec3& halfExtents, int area);
   void Clear();
+
+  /// A painted volume: its footprint's corners (x, z, in order) and its height range.
+  struct Volume {
+    Vec2 corners[4];
+    float minY = 0, maxY = 0;
+    int area = 0;
+  };
+  const std::vector<Volume>& volumes() const { return volumes_; }
 
   /// Number of triangles.
   int triangleCount() const { return static_cast<int>(areas_.size()); }
@@ -35,6 +46,7 @@ class NavGeometry {
  private:
   std::vector<float> verts_;
   std::vector<uint8_t> areas_;
+  std::vector<Volume> volumes_;
   Vec3 bmin_{1e30f};
   Vec3 bmax_{-1e30f};
 };

@@ -44,6 +44,8 @@ class NavGraph {
   int IndexOf(uint32_t ref) const;
   /// The edge from polygon `from` to polygon `to`, or null when they do not touch.
   const Edge* FindEdge(uint32_t from, uint32_t to) const;
+  /// Changes the filter flags of polygon `index` (a door shut or opened).
+  void SetFlags(int index, uint16_t flags) { polys_[static_cast<size_t>(index)].flags = flags; }
 
  private:
   const dtNavMesh& mesh_;

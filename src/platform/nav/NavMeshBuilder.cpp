@@ -250,6 +250,20 @@ void NavMeshBuilder::BuildTile(int tx, int tz) {
     const float hi = std::max({v[1], v[4], v[7]}) + 2 * cfg.ch;
     rcMarkConvexPolyArea(&ctx, v, 3, lo, hi, scratch_->markAreas[t], *chf);
   }
+  // Volumes paint the floor they hold (a doorway) and never block.
+  for (const NavGeometry::Volume& vol : geometry_.volumes()) {
+    float quad[12];
+    for (int i = 0; i < 4; ++i) {
+      quad[i * 3] = vol.corners[i].x;
+      quad[i * 3 + 1] = vol.minY;
+      quad[i * 3 + 2] = vol.corners[i].y;
+    }
+    rcMarkConvexPolyArea(&ctx, quad, 4, vol.minY - 2 * cfg.ch, vol.maxY + 2 * cfg.ch,
+                         vol.area == NavAreas::kNotWalkable
+                             ? static_cast<unsigned char>(RC_NULL_AREA)
+                             : static_cast<unsigned char>(vol.area + 1),
+                         *chf);
+  }
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return;
   // Monotone regions: the fastest partition, and the one this Recast keeps areas apart in
   // (its layer partition merges a Jump patch into the floor around it). String pulling

@@ -33,6 +33,12 @@ class NavMeshData {
   bool empty() const { return polygons_ == 0; }
   /// Its polygon adjacency, for fast path queries.
   const NavGraph& graph() const { return *graph_; }
+  /// Sets the filter flags of polygon `ref` in the mesh and its graph. Flags are run-time
+  /// state (a door shut or opened); the baked shape stays as it is.
+  void SetPolyFlags(uint32_t ref, uint16_t flags) const;
+  /// Sets the flags of every polygon of `area` that reaches into the box [lo, hi]; returns
+  /// how many there were.
+  int SetAreaFlags(const Vec3& lo, const Vec3& hi, int area, uint16_t flags) const;
 
   /// Appends the mesh surface as triangles (three corners each, world units), for debug views.
   void AppendTriangles(std::vector<Vec3>& out) const;

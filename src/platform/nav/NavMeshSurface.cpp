@@ -10,6 +10,7 @@
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshData.h"
 #include "platform/nav/NavMeshModifier.h"
+#include "platform/nav/NavMeshModifierVolume.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
@@ -112,6 +113,11 @@ NavGeometry NavMeshSurface::CollectGeometry() const {
       }
     }
   };
+  engine().ForEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (const NavMeshModifierVolume* v : o.GetComponents<NavMeshModifierVolume>())
+      if (v->enabled()) g.AddVolume(v->worldPose(), v->halfExtents(), v->area);
+  });
   if (collectObjects == CollectObjects::Children) {
     const auto walk = [&](const GameObject& o, const auto& self) -> void {
       visit(o);

@@ -30,6 +30,10 @@ int NavigationSystem::GetAreaFromName(std::string_view name) {
   return NavAreas::FromName(name);
 }
 
+int NavigationSystem::SetAreaFlags(const Vec3& lo, const Vec3& hi, int area, uint16_t flags) {
+  return active_ ? active_->SetAreaFlags(lo, hi, area, flags) : 0;
+}
+
 bool NavigationSystem::SamplePosition(const Vec3& pos, NavMeshHit& hit, float maxDistance,
                                       int areaMask) const {
   return query_.SamplePosition(pos, maxDistance, areaMask, hit);

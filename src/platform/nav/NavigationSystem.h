@@ -50,8 +50,11 @@ class NavigationSystem : public EngineSystem {
   bool SamplePosition(const Vec3& pos, NavMeshHit& hit, float maxDistance, int areaMask) const;
   /// Plans a path on the active mesh; false when it is invalid.
   bool CalculatePath(const Vec3& from, const Vec3& to, int areaMask, NavMeshPath& path) const;
-  /// Area number of "Walkable", "Not Walkable" or "Jump"; -1 for other names.
+  /// Area number of "Walkable", "Not Walkable", "Jump" or "Door"; -1 for other names.
   static int GetAreaFromName(std::string_view name);
+  /// Sets the filter flags of the active mesh's polygons of `area` that reach into the box
+  /// [lo, hi] (a doorway as its door shuts or opens); returns how many. Until the next bake.
+  int SetAreaFlags(const Vec3& lo, const Vec3& hi, int area, uint16_t flags);
 
   /// True while a mesh is active.
   bool hasMesh() const { return query_.bound(); }

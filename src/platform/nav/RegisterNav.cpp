@@ -3,6 +3,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshDebugView.h"
 #include "platform/nav/NavMeshModifier.h"
+#include "platform/nav/NavMeshModifierVolume.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -11,6 +12,7 @@ namespace hush {
 void RegisterNavTypes(TypeRegistry& registry) {
   registry.Register<NavMeshSurface>();
   registry.Register<NavMeshModifier>();
+  registry.Register<NavMeshModifierVolume>();
   registry.Register<NavMeshAgent>();
   registry.Register<NavMeshDebugView>();
 }
