@@ -8,6 +8,7 @@
 #include "enemies/GlitchCheck.h"
 #include "enemies/Gun.h"
 #include "enemies/objAmmo.h"
+#include "interaction/Interactable.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
@@ -140,6 +141,26 @@ TEST(Gun, AGunNotTakenIsNotFired) {
   w.Press(KeyCode::E);
   EXPECT_EQ(w.Get<Enemy>("/Objects/Zombie")->HP, 3);
   EXPECT_EQ(AmmoText(w), "8/0");
+}
+
+// The tray holds one weapon: a second one offered stays lying, switched off.
+TEST(Gun, ASecondGunOfferedWhileTheTrayIsTakenStaysOff) {
+  ZombieWorld w;
+  ASSERT_TRUE(w.Load({R"({"name": "First", "template": "gun", "position": [0.4, 0.5, 1]})",
+                      R"({"name": "Second", "template": "gun", "position": [-0.4, 0.5, 1]})"}));
+  w.Seconds(0.5f);
+  w.Get<Interactable>("/First")->Action();
+  w.Seconds(1.0f);
+  GameObject* tray = w.engine().FindWithTag("ItemTray");
+  ASSERT_NE(tray, nullptr);
+  ASSERT_EQ(tray->children().size(), 1u);
+  EXPECT_TRUE(tray->children().front()->GetComponent<Gun>()->Active_) << "the first is taken";
+  w.Get<Interactable>("/Second")->Action();
+  w.Seconds(1.0f);
+  Gun* second = w.Get<Gun>("/Second");
+  ASSERT_NE(second, nullptr) << "the second gun left its place";
+  EXPECT_FALSE(second->Active_);
+  EXPECT_EQ(tray->children().size(), 1u);
 }
 
 TEST(Gun, AlarmWakesOnlyTheZombiesWithinItsRadiusButNotTheOneShot) {
