@@ -218,6 +218,7 @@ TEST(ItemUnlock, ByBeltOrHandItemUsedUpOrKept) {
     bool useUp;   // the lock's _UseUpItem
     bool itemRemains;
     int counterAfter;
+    const char* lockWants = "Tool";  // the lock's itemName; the item is named "Tool"
   } rows[] = {
       {"belt, used up", false, 1, true, false, 1},
       {"belt, one use", false, 1, false, false, 1},
@@ -228,6 +229,7 @@ TEST(ItemUnlock, ByBeltOrHandItemUsedUpOrKept) {
       {"hand, one use", true, 1, false, false, 1},
       {"hand, used up", true, 0, true, false, 0},
       {"hand, three uses", true, 3, false, true, 2},
+      {"belt, a key whose name only starts like the lock's", false, 1, true, true, 1, "Tool_Exit"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.label);
@@ -240,7 +242,9 @@ TEST(ItemUnlock, ByBeltOrHandItemUsedUpOrKept) {
                : R"({"name": "Tool", "template": "key", "position": [0.6, 0.5, 0.8],
                      "set": {"objItemInventory": {"_useableCounter": )" +
                      counter + "}}}";
-    const std::string lock = R"(, {"type": "Interactable", "itemName": "Tool", "_UseUpItem": )" +
+    const bool opens = std::string(r.lockWants) == "Tool";
+    const std::string lock = R"(, {"type": "Interactable", "itemName": ")" +
+                             std::string(r.lockWants) + R"(", "_UseUpItem": )" +
                              std::string(r.useUp ? "true" : "false") + "}";
     ASSERT_TRUE(w.Load({kFloor, item, BoxAt("Lock", 1.2f, "Interactable", lock)}));
     w.Get<Interactable>("/Tool")->Action();
@@ -248,7 +252,7 @@ TEST(ItemUnlock, ByBeltOrHandItemUsedUpOrKept) {
     auto* theLock = w.Get<Interactable>("/Lock");
     EXPECT_TRUE(theLock->locked);
     theLock->Action();
-    EXPECT_FALSE(theLock->locked);
+    EXPECT_EQ(theLock->locked, !opens);
     w.Seconds(2.5f);
     GameObject* tool = nullptr;
     if (r.hand) {
