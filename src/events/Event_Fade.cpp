@@ -61,7 +61,8 @@ Routine Event_Fade::Fade(float endAlpha) {
     }
   }
   for (const Ref<SpriteRenderer>& ref : spriteRenderers_) {
-    if (SpriteRenderer* r = ref.get(); r && !found) {
+    if (found) break;
+    if (SpriteRenderer* r = ref.get()) {
       start = r->color.w;
       break;
     }
