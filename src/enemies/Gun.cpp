@@ -4,6 +4,7 @@
 
 #include "core/Settings.h"
 #include "enemies/Enemy.h"
+#include "enemies/objWeapon.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -128,6 +129,8 @@ Routine Gun::ShotRoutine() {
 }
 
 void Gun::Activate() {
+  // A weapon offered while the tray was taken stays lying where it is, and so stays off.
+  if (const objWeapon* w = GetComponent<objWeapon>(); w && w->TrayHoldsAnother()) return;
   Active_ = true;
   if (!Renderer_) Renderer_ = GetComponent<MeshRenderer>();
   if (MeshRenderer* r = Renderer_.get()) r->SetEnabled(true);

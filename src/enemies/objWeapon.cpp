@@ -55,6 +55,11 @@ void objWeapon::Action() {
   isLerping_ = true;
 }
 
+bool objWeapon::TrayHoldsAnother() const {
+  const GameObject* tray = engine().FindWithTag("ItemTray");
+  return tray && !tray->children().empty() && gameObject().parent() != tray;
+}
+
 void objWeapon::FixedUpdate() {
   if (!isLerping_) return;
   const double since = engine().clock().fixedTime() - timeStartedLerping_;

@@ -30,6 +30,8 @@ class objWeapon : public Behaviour, public InteractableActionRole {
   Vec3 startPosition_{0}, endPosition_{0}, startRotation_{0}, endRotation_{0};
 
   void Action() override;
+  /// The item tray already holds something else: this weapon is refused.
+  bool TrayHoldsAnother() const;
   /// Takes it out of the tray and destroys it half a second later.
   void DestroyThisItem();
 

@@ -1,7 +1,7 @@
 #pragma once
-// Fades every renderer below another object to opaque or transparent over `_time` seconds,
-// after `_delay` seconds. Like every linear fade of the game it stops at the last step below
-// the end, without setting the end value itself.
+// Fades every mesh and sprite renderer below another object to opaque or transparent over `_time`
+// seconds, after `_delay` seconds. Like every linear fade of the game it stops at the last step
+// below the end, without setting the end value itself.
 
 #include <vector>
 
@@ -11,6 +11,7 @@
 namespace hush {
 
 class MeshRenderer;
+class SpriteRenderer;
 
 class Event_Fade : public EventAction {
   HUSH_COMPONENT(Event_Fade, EventAction)
@@ -27,6 +28,7 @@ class Event_Fade : public EventAction {
   float delay_ = 0.0f;
   /// The renderers below the target, taken at creation.
   std::vector<Ref<MeshRenderer>> renderers_;
+  std::vector<Ref<SpriteRenderer>> spriteRenderers_;
 
   void Action() override;
   /// Sets the alpha of every material of the target's renderers at once, keeping RGB.

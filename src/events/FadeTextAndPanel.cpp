@@ -50,8 +50,11 @@ Routine FadeTextAndPanel::FadeToAlpha(float aValue, float aTime) {
   if (!txt) co_return;
   const Color from = txt->color;
   const Color to(from.x, from.y, from.z, aValue);
-  const float d = aTime > 1e-6f ? aTime : 1e-6f;
-  for (float t = 0; t < kFadeEnd; t += engine().clock().deltaTime() / d) {
+  if (aTime <= kInstantFade) {
+    SetAlpha(aValue);
+    co_return;
+  }
+  for (float t = 0; t < kFadeEnd; t += engine().clock().deltaTime() / aTime) {
     const Color c = from + (to - from) * t;
     if (Text* tx = myTxt.get()) tx->color = c;
     if (UiImage* img = myImg.get()) img->color = c;

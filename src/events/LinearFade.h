@@ -8,4 +8,8 @@ namespace hush {
 /// A fade step runs while t is below this.
 inline constexpr float kFadeEnd = 1.0f - 1e-5f;
 
+/// A fade or move this short (or of no length) sets its end value at once instead: a step of
+/// frame time / 0 would end it before it moved at all.
+inline constexpr float kInstantFade = 1e-6f;
+
 }  // namespace hush

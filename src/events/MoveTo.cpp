@@ -32,9 +32,12 @@ void MoveTo::SetPosition(Vec3 NextPosition_) {
 }
 
 Routine MoveTo::Move(Vec3 destination, float duration) {
+  if (duration <= kInstantFade) {
+    transform().SetLocalPosition(destination);
+    co_return;
+  }
   const Vec3 start = transform().localPosition();
-  const float d = duration > 1e-6f ? duration : 1e-6f;
-  for (float t = 0; t < kFadeEnd; t += engine().clock().deltaTime() / d) {
+  for (float t = 0; t < kFadeEnd; t += engine().clock().deltaTime() / duration) {
     transform().SetLocalPosition(start + (destination - start) * t);
     co_await NextFrame();
   }

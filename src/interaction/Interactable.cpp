@@ -139,8 +139,9 @@ bool Interactable::ItemCheck() {
 }
 
 void Interactable::Action() {
-  const bool itemOk = ItemCheck();
   const bool stageOk = !dependOnStage || (management_ && stageNumber == management_->Stage);
+  // The stage first: a key tried at the wrong stage stays with the player.
+  const bool itemOk = stageOk && ItemCheck();
   if (locked && !_used) {
     if ((dependOnItem || dependOnStage) && itemOk && stageOk) {
       for (auto& a : audios_)

@@ -140,8 +140,9 @@ void Interactions::Update() {
   if (!c) cam = c = Camera::main(engine());
 
   bool hitSomething = false;
+  ViewRay ray{};
   if (c) {
-    const ViewRay ray = c->ViewportPointToRay(Vec3(0.5f, 0.5f, 0));
+    ray = c->ViewportPointToRay(Vec3(0.5f, 0.5f, 0));
     hitSomething =
         physics_->Raycast(ray.origin, ray.direction, hit_, 100.0f, static_cast<uint32_t>(UseLM));
   }
@@ -149,6 +150,10 @@ void Interactions::Update() {
     Deselect();
   } else {
     GameObject* target = hit_.rigidbody ? &hit_.rigidbody->gameObject() : hit_.gameObject;
+    if (target->CompareTag("Interactable") && target->childCount() > 0 &&
+        hit_.distance <= interactionDistance_) {
+      if (GameObject* item = ItemInside(*target, ray)) target = item;
+    }
     if (target->CompareTag("Interactable") && hit_.distance <= interactionDistance_) {
       const ReticleSprite* sprite = ReticleSprite_.get();
       // A refused object is judged afresh every frame, so an item handed over meanwhile counts.
@@ -168,6 +173,18 @@ void Interactions::Update() {
     const float angle = glm::radians(35.0f * engine().clock().deltaTime());
     tr.SetRotation(glm::angleAxis(angle, tr.up()) * tr.rotation());
   }
+}
+
+// An item lying in a drawer comes into focus before the drawer around it: the ray may meet
+// the drawer's wall or bottom first where it grazes the item.
+GameObject* Interactions::ItemInside(GameObject& target, const ViewRay& ray) {
+  physics_->RaycastAll(ray.origin, ray.direction, hits_, interactionDistance_,
+                       static_cast<uint32_t>(UseLM));
+  for (const RaycastHit& h : hits_) {
+    GameObject* o = h.rigidbody ? &h.rigidbody->gameObject() : h.gameObject;
+    if (o && o != &target && o->CompareTag("Interactable") && o->IsChildOf(target)) return o;
+  }
+  return nullptr;
 }
 
 bool Interactions::ActionInput() {

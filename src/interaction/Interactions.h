@@ -8,6 +8,8 @@
 // Layout: the controller's object sits at the camera's pose, below the camera; the reticle
 // (with its sprite) and the underline text below it; "WatchArm" -> "WatchSlot" beside it.
 
+#include <vector>
+
 #include "platform/input/KeyCode.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/reflect/Role.h"
@@ -26,6 +28,7 @@
 namespace hush {
 
 class Camera;
+struct ViewRay;
 class InputSystem;
 class Interactable;
 class Management;
@@ -154,7 +157,10 @@ class Interactions : public Behaviour, public InteractionsRole {
   Routine DropLookObjectRoutine();
   Routine Delay();
 
+  GameObject* ItemInside(GameObject& target, const ViewRay& ray);
+
   RaycastHit hit_;
+  std::vector<RaycastHit> hits_;
   PhysicsWorld* physics_ = nullptr;
   InputSystem* input_ = nullptr;
   bool triggerWasDown_ = false;

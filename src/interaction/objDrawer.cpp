@@ -5,6 +5,8 @@
 #include "interaction/Interactable.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Engine.h"
@@ -61,6 +63,8 @@ void objDrawer::PlaySound(bool open) {
 void objDrawer::Action() {
   if (Moving_ || !DrawerModel_) return;
   StopRoutine(MoveRoutine_);
+  // Looked up here: the player may be created after the drawer.
+  if (!player_) player_ = engine().FindWithTag("Playr");
   const bool open = !State_;
   if (gameObject().activeInHierarchy())
     MoveRoutine_ = StartRoutine(MoveDrawer(open ? OpenPosition_ : ClosedPosition_));
@@ -75,10 +79,37 @@ Routine objDrawer::MoveDrawer(Vec3 next) {
     const Vec3 p = tr.localPosition();
     if (glm::length(p - next) <= 0.01f) break;
     const float k = std::clamp(engine().clock().deltaTime() * speed, 0.0f, 1.0f);
-    tr.SetLocalPosition(p + (next - p) * k);
+    const Vec3 step = p + (next - p) * k;
+    // The drawer's colliders sit on a child without a body, so no collision reaches this
+    // component: look ahead instead, and stop rather than shove the player.
+    const Transform* parent = model->parent() ? &model->parent()->transform() : nullptr;
+    const Vec3 worldStep = parent ? parent->TransformVector(step - p) : step - p;
+    if (WouldMeetPlayer(worldStep)) break;
+    tr.SetLocalPosition(step);
     co_await NextFrame();
   }
   Moving_ = false;
+}
+
+bool objDrawer::WouldMeetPlayer(const Vec3& worldStep) const {
+  const GameObject* player = player_.get();
+  const GameObject* model = DrawerModel_.get();
+  if (!player || !model) return false;
+  const Collider* body = player->GetComponent<Collider>();
+  if (!body || !body->isActiveAndEnabled()) return false;
+  Bounds them = body->bounds();
+  // A character keeps its skin's width from what it touches: it would be pushed that early.
+  const auto* character = dynamic_cast<const CharacterController*>(body);
+  them.extents += Vec3((character ? character->skinWidth() : 0.0f) + 0.01f);
+  for (const Collider* c : model->GetComponentsInChildren<Collider>()) {
+    if (c->isTrigger() || !c->isActiveAndEnabled()) continue;
+    const Bounds now = c->bounds();
+    Bounds moved = now;
+    moved.center += worldStep;
+    // Sliding away from a player it already touches is fine.
+    if (moved.Intersects(them) && glm::dot(worldStep, them.center - now.center) > 0) return true;
+  }
+  return false;
 }
 
 void objDrawer::OnCollisionEnter(const Collision& c) {

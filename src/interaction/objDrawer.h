@@ -46,9 +46,11 @@ class objDrawer : public Behaviour, public InteractableActionRole {
  private:
   void PlaySound(bool open);
   Routine MoveDrawer(Vec3 next);
+  bool WouldMeetPlayer(const Vec3& worldStep) const;
 
   RoutineHandle MoveRoutine_;
   Ref<Interactable> interactable_;
+  Ref<GameObject> player_;
 };
 
 }  // namespace hush

@@ -1,5 +1,7 @@
 #include "interaction/objItemInventory.h"
 
+#include <algorithm>
+
 #include "interaction/Interactable.h"
 #include "interaction/Inventory.h"
 #include "interaction/ItemMotion.h"
@@ -85,12 +87,8 @@ Vec3 objItemInventory::CalcInventoryScale() {
     log::Warning("{}: inventory item has no mesh renderer to measure; it keeps its size ({} units)",
                  gameObject().path(), kSlotSize);
   }
-  float picked = size.z;
-  if (size.x > size.y && size.x > size.z) {
-    picked = size.x;
-  } else if (size.y > size.z && size.y > size.x) {
-    picked = size.y;
-  }
+  // The largest side, ties included: every item fits its slot.
+  float picked = std::max({size.x, size.y, size.z});
   if (picked <= 1e-6f) picked = kSlotSize;
   return transform().localScale() * (kSlotSize / picked);
 }

@@ -63,7 +63,7 @@ class objItemInventory : public UsableItem, public InteractableActionRole {
   void FadeIn();
   void FadeOut();
   void SetAlpha(float aValue);
-  /// Local scale at which its largest dimension is 0.15 units (ties fall to z).
+  /// Local scale at which its largest dimension is 0.15 units.
   Vec3 CalcInventoryScale();
   bool IsBusy() const { return _isLerping; }
   const Vec3& GetTargetPosition() const { return targetPosition_; }

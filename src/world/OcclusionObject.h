@@ -12,14 +12,16 @@ namespace hush {
 
 class Collider;
 class MeshRenderer;
+class SpriteRenderer;
 
 class OcclusionObject : public Behaviour {
   HUSH_COMPONENT(OcclusionObject, Behaviour)
  public:
   static void Reflect(TypeBuilder<OcclusionObject>& t);
 
-  /// The renderers and colliders on this object, collected at start.
+  /// The mesh and sprite renderers and the colliders on this object, collected at start.
   std::vector<Ref<MeshRenderer>> rens_;
+  std::vector<Ref<SpriteRenderer>> sprites_;
   std::vector<Ref<Collider>> cols_;
   /// Occlusion volumes overlapping the object now.
   int32_t colInSight_ = 0;
@@ -34,6 +36,9 @@ class OcclusionObject : public Behaviour {
   void UpdateCol(bool add_);
 
   void Start() override;
+
+ private:
+  void SetRenderers(bool on);
 };
 
 }  // namespace hush

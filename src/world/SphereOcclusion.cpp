@@ -4,6 +4,7 @@
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
 
 namespace hush {
@@ -24,10 +25,15 @@ void SphereOcclusion::Awake() {
 void SphereOcclusion::Switch(Collider& other, bool on) {
   GameObject& o = other.gameObject();
   if (o.layer() == 2) return;
-  if (MeshRenderer* r = o.GetComponent<MeshRenderer>()) {
-    r->SetEnabled(on);
+  MeshRenderer* mesh = o.GetComponent<MeshRenderer>();
+  SpriteRenderer* sprite = o.GetComponent<SpriteRenderer>();
+  if (mesh || sprite) {
+    if (mesh) mesh->SetEnabled(on);
+    if (sprite) sprite->SetEnabled(on);
   } else if (o.CompareTag("Interactable")) {
     for (MeshRenderer* child : o.GetComponentsInChildren<MeshRenderer>(true)) child->SetEnabled(on);
+    for (SpriteRenderer* child : o.GetComponentsInChildren<SpriteRenderer>(true))
+      child->SetEnabled(on);
   }
 }
 

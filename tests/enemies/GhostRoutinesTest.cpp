@@ -138,22 +138,40 @@ TEST_F(GhostTest, PatrolsBetweenUsePositions) {
   for (const Ref<MeshRenderer>& r : ghost()->_ren) EXPECT_TRUE(r->enabled());
 }
 
-// A noise stops the chase at once; still seeing the player, she chases again next frame.
-TEST_F(GhostTest, NoiseStopsAChase) {
-  LoadAndBake({LevelJson(30), PlayerAt(Vec3(0, 1, 6)), GhostJson(Vec3(0, 0, 0))});
-  Ghost* g = ghost();
-  g->UpdateMode(2);
-  g->alive = true;
-  w.Frames(3);
-  ASSERT_EQ(g->routineState, 2);
-  g->SetFollowPosition(Vec3(-5, 0.7f, -5));
-  EXPECT_EQ(g->routineState, 1);
-  EXPECT_NEAR(g->_lastChasePosition.x, -5, 1e-3);
-  EXPECT_NEAR(g->_lastChasePosition.z, -5, 1e-3);
-  EXPECT_TRUE(log.Contains("Ghost: heard a noise at (-5.0, 0.7, -5.0)"));
-  w.Frames(1);
-  EXPECT_EQ(g->routineState, 2);
-  EXPECT_EQ(log.Count("Slendr:Chase"), 2);
+// A noise stops the chase at once; still seeing the player, she chases again next frame. A
+// noise she cannot walk to (on an island) is ignored and the chase goes on.
+TEST(GhostNoise, StopsAChaseUnlessSheCannotReachIt) {
+  struct Row {
+    const char* name;
+    Vec3 noise;
+    bool heard;
+  } rows[] = {{"reachable", Vec3(-5, 0.7f, -5), true},
+              {"on an island she cannot reach", Vec3(25, 0, 0), false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    GhostRig t;
+    const std::string island = "," + SolidBox("Island", Vec3(25, -0.25f, 0), Vec3(4, 0.5f, 4));
+    t.LoadAndBake({LevelJson(30, island), PlayerAt(Vec3(0, 1, 6)), GhostJson(Vec3(0, 0, 0))});
+    Ghost* g = t.ghost();
+    g->UpdateMode(2);
+    g->alive = true;
+    t.w.Frames(3);
+    ASSERT_EQ(g->routineState, 2);
+    g->SetFollowPosition(r.noise);
+    if (r.heard) {
+      EXPECT_EQ(g->routineState, 1);
+      EXPECT_NEAR(g->_lastChasePosition.x, -5, 1e-3);
+      EXPECT_NEAR(g->_lastChasePosition.z, -5, 1e-3);
+      EXPECT_TRUE(t.log.Contains("Ghost: heard a noise at (-5.0, 0.7, -5.0)"));
+    } else {
+      EXPECT_EQ(g->routineState, 2) << "the chase goes on";
+      EXPECT_TRUE(t.log.Contains("she cannot reach; ignored"));
+      EXPECT_FALSE(t.log.Contains("Ghost: heard a noise"));
+    }
+    t.w.Frames(1);
+    EXPECT_EQ(g->routineState, 2);
+    EXPECT_EQ(t.log.Count("Slendr:Chase"), r.heard ? 2 : 1);
+  }
 }
 
 // Hearing does not ask whether she lives: before InitGhost and after End she still goes.

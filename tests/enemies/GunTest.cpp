@@ -182,6 +182,26 @@ TEST(Gun, AGunNotTakenIsNotFired) {
   EXPECT_EQ(AmmoText(w), "8/0");
 }
 
+// The tray holds one weapon: a second one offered stays lying, switched off.
+TEST(Gun, ASecondGunOfferedWhileTheTrayIsTakenStaysOff) {
+  ZombieWorld w;
+  ASSERT_TRUE(w.Load({R"({"name": "First", "template": "gun", "position": [0.4, 0.5, 1]})",
+                      R"({"name": "Second", "template": "gun", "position": [-0.4, 0.5, 1]})"}));
+  w.Seconds(0.5f);
+  w.Get<Interactable>("/First")->Action();
+  w.Seconds(1.0f);
+  GameObject* tray = w.engine().FindWithTag("ItemTray");
+  ASSERT_NE(tray, nullptr);
+  ASSERT_EQ(tray->children().size(), 1u);
+  EXPECT_TRUE(tray->children().front()->GetComponent<Gun>()->Active_) << "the first is taken";
+  w.Get<Interactable>("/Second")->Action();
+  w.Seconds(1.0f);
+  Gun* second = w.Get<Gun>("/Second");
+  ASSERT_NE(second, nullptr) << "the second gun left its place";
+  EXPECT_FALSE(second->Active_);
+  EXPECT_EQ(tray->children().size(), 1u);
+}
+
 TEST(Gun, AlarmWakesOnlyTheZombiesWithinItsRadiusButNotTheOneShot) {
   ZombieWorld w;
   // The gun sits at the player's root (0, 1, 0); zombies stand 0.1 lower.

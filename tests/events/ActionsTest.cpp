@@ -15,6 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "player/Player.h"
 #include "roles/AmmoBoxRole.h"
@@ -154,6 +155,48 @@ TEST(EventActions, AFadeOfOneSecondEndsJustShortOfItsEndAlpha) {
   fade->SetAlpha(0.25f);
   EXPECT_FLOAT_EQ(e.w.Get<MeshRenderer>("/Box")->material.color.w, 0.25f);
   EXPECT_FLOAT_EQ(e.w.Get<MeshRenderer>("/Box")->material.color.x, 1.0f);
+}
+
+// A move or fade of no length lands on its end at once; fades take sprites with the meshes.
+TEST(EventActions, NoLengthReachesTheEndAtOnceAndFadesTakeSprites) {
+  struct Row {
+    const char* name;
+    const char* component;  // on "/Actor", which also holds a mesh box and a sprite child
+    std::function<void(GameObject&)> act;
+    float seconds;
+    std::function<void(EventsWorld&)> check;
+  } rows[] = {
+      {"move of 0 s", R"({"type": "MoveTo", "_TargetPosition": [1, 0, 2], "time": 0})",
+       [](GameObject& a) { a.GetComponent<MoveTo>()->MoveToTargetPosition(); }, 0.1f,
+       [](EventsWorld& e) {
+         EXPECT_EQ(e.w.Find("/Actor")->transform().localPosition(), Vec3(1, 0, 2));
+       }},
+      {"fade out of 0 s", R"({"type": "Event_Fade", "_Object": {"ref": "/Actor"}, "_time": 0})",
+       [](GameObject& a) { a.GetComponent<Event_Fade>()->Action(); }, 0.1f,
+       [](EventsWorld& e) {
+         EXPECT_EQ(e.w.Get<MeshRenderer>("/Actor")->material.color.w, 0.0f);
+         EXPECT_EQ(e.w.Get<SpriteRenderer>("/Actor/Sprite")->color.w, 0.0f);
+       }},
+      {"fade of 1 s takes the sprite along",
+       R"({"type": "Event_Fade", "_Object": {"ref": "/Actor"}, "_time": 1})",
+       [](GameObject& a) { a.GetComponent<Event_Fade>()->Action(); }, 1.5f,
+       [](EventsWorld& e) {
+         EXPECT_NEAR(e.w.Get<MeshRenderer>("/Actor")->material.color.w, 1.0f / 50, 1e-3);
+         EXPECT_NEAR(e.w.Get<SpriteRenderer>("/Actor/Sprite")->color.w, 1.0f / 50, 1e-3);
+       }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EventsWorld e;
+    ASSERT_TRUE(e.Load(1, {std::string(R"({"name": "Actor", "position": [4, 0.5, 4], "components": [
+        {"type": "MeshRenderer", "mesh": "cube", "material": {"color": [1, 0, 0, 1]}}, )") +
+                           r.component + R"(],
+        "children": [{"name": "Sprite", "components": [
+            {"type": "SpriteRenderer", "sprite": "generated:circle"}]}]})"}));
+    r.act(*e.w.Find("/Actor"));
+    e.w.Seconds(r.seconds);
+    r.check(e);
+  }
 }
 
 TEST(EventActions, TeleportAndTimedReturnIgnoresASecondRequestAndHoldsTheEvent) {

@@ -29,6 +29,7 @@ TEST(Eventer, EachTriggerKindAloneAndBothTogetherInEitherOrder) {
     bool zone, look;
     std::vector<const char*> steps;  // "in", "out", "look", "away"
     bool fires;
+    int stage = 1;  // the manager's; the event is bound to stage 1
   } cases[] = {
       {"zone only", true, false, {"in"}, true},
       {"look only", false, true, {"look"}, true},
@@ -39,11 +40,13 @@ TEST(Eventer, EachTriggerKindAloneAndBothTogetherInEitherOrder) {
       {"left the zone before looking", true, true, {"in", "out", "look"}, false},
       {"looked away before entering", true, true, {"look", "away", "in"}, false},
       {"back in after leaving, still looking", true, true, {"in", "out", "look", "in"}, true},
+      {"zone at a stage above the event's", true, false, {"in"}, false, 2},
+      {"look at a stage above the event's", false, true, {"look"}, false, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EventsWorld e;
-    ASSERT_TRUE(e.Load(1, {Event("Ev", 1, c.zone, c.look)}));
+    ASSERT_TRUE(e.Load(c.stage, {Event("Ev", 1, c.zone, c.look)}));
     bool firedEarly = false;
     for (size_t i = 0; i < c.steps.size(); ++i) {
       const std::string s = c.steps[i];
@@ -57,6 +60,7 @@ TEST(Eventer, EachTriggerKindAloneAndBothTogetherInEitherOrder) {
     EXPECT_EQ(e.event("/Ev")->activated, c.fires);
     EXPECT_EQ(e.log.Count("Event called Ev Activated"), c.fires ? 1 : 0);
     EXPECT_EQ(e.active("/Ev"), !c.fires) << "a fired event without sound switches off at once";
+    EXPECT_EQ(e.stage(), c.stage);
   }
 }
 

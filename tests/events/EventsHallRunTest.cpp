@@ -91,5 +91,22 @@ TEST(EventsHall, AtStageTwoTheDoorEventUnlocksAndOpensTheDoor) {
   EXPECT_EQ((*DumpFields(d[1], "/Canvas/Subtitle", "Text"))["text"], "The lock turns by itself.");
 }
 
+// Placed into the door's zone before its stage and out again, the player stands still far
+// away: the zone has let go, so walking in at stage 2 is a fresh entry that fires it.
+TEST(EventsHall, APlayerPlacedOutOfAZoneHasLeftItAndTheNextEntryCounts) {
+  std::string out;
+  const std::string stage2 =
+      R"({"t": 4.5, "call": "/Management", "method": "Management.GoToStage", "args": [2]})"
+      "\n";
+  const json d = RunHall(Place(1.5, 0, 11) + Place(2.5, 0, -8) + stage2 + Place(5.0, 0, 11),
+                         {2.4, 4.4, 6.0}, out);
+  ASSERT_EQ(d.size(), 3u) << out;
+  EXPECT_TRUE((*DumpFields(d[0], "/Event_Door", "EventerCollision"))["_Activated"].get<bool>());
+  EXPECT_FALSE((*DumpFields(d[1], "/Event_Door", "EventerCollision"))["_Activated"].get<bool>())
+      << "placed out, still counted inside";
+  EXPECT_NE(out.find("Event called Event_Door Activated"), std::string::npos) << out;
+  EXPECT_NE((*DumpFields(d[2], "/HallDoor", "objDoor"))["doorStatus"], 0);
+}
+
 }  // namespace
 }  // namespace hush::test

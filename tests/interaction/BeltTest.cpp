@@ -107,7 +107,7 @@ TEST(Belt, ItemsShrinkSoTheirLargestSideIs015) {
   } rows[] = {
       {"[0.1, 0.6, 0.1]", 0.25f},  // tall
       {"[0.3, 0.1, 0.2]", 0.5f},   // flat
-      {"[0.2, 0.2, 0.1]", 1.5f},   // width = height > depth: ties fall to z
+      {"[0.2, 0.2, 0.1]", 0.75f},  // width = height > depth: the tie is still the largest
       {"[0.05, 0.05, 0.05]", 3.0f},
   };
   for (const Row& r : rows) {

@@ -149,5 +149,28 @@ TEST(InteractionRoomItems, KeyOnTheBeltOpensTheDoorTorchOpensTheCabinetAndIsHear
   EXPECT_TRUE(log.Contains("Torch landed at"));
 }
 
+// The cabinet's drawer slides out towards a player standing before it: it stops at the body
+// and leaves the player where they stand.
+TEST(InteractionRoomItems, ADrawerSlidingIntoThePlayerStopsInsteadOfShovingThem) {
+  Room room;
+  ASSERT_TRUE(room.loaded());
+  // Closed, the front is at z -0.725, -1.125 open; the body (radius 0.3) reaches -0.9.
+  room.LookFrom(Vec3(3.0f, 1.0f, -1.2f), Vec3(3.0f, 0.2f, -0.5f));
+  room.Seconds(0.5f);
+  GameObject* player = room.Find("/Player");
+  ASSERT_TRUE(player->GetComponent<Collider>()->isActiveAndEnabled());
+  const Vec3 before = player->transform().position();
+  auto* drawer = room.Find("/Cabinet")->GetComponent<objDrawer>();
+  drawer->Action();  // open, towards the player
+  room.Seconds(2.0f);
+  const Vec3 after = player->transform().position();
+  EXPECT_NEAR(glm::length(Vec2(after.x, after.z) - Vec2(before.x, before.z)), 0, 0.02f)
+      << "the player was shoved";
+  EXPECT_FALSE(drawer->Moving_);
+  const float out = -room.Find("/Cabinet/Drawer")->transform().localPosition().z;
+  EXPECT_GT(out, 0.05f) << "it came out";
+  EXPECT_LT(out, 0.35f) << "it stopped at the player";
+}
+
 }  // namespace
 }  // namespace hush::test

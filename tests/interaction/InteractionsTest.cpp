@@ -135,12 +135,15 @@ TEST(InteractableLocks, RulesTable) {
        true,
        {"inventory grab Key", "inventory use Key up"}},
       {R"("itemName": "Key")", 1, "key", "", false, {}},
-      // The item is used even when the stage then refuses.
+      {R"("stageNumber": 2)", 3, "", "", false, {}},
+      // The stage is checked before the item: a refused key is not used.
+      {R"("itemName": "Key", "stageNumber": 3)", 1, "Key", "", false, {}},
+      {R"("itemName": "Key", "stageNumber": 3)", 4, "", "Key", false, {}},
       {R"("itemName": "Key", "stageNumber": 3)",
-       1,
+       3,
        "Key",
        "",
-       false,
+       true,
        {"hand grab Key", "hand use Key"}},
   };
   for (const Row& r : rows) {

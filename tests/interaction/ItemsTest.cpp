@@ -156,6 +156,59 @@ TEST(Hand, AnItemLandingInAnOpenDrawerRidesWithIt) {
   EXPECT_NEAR(after.x, before.x, 0.05f);
 }
 
+// The game's cabinet at (0, 0, 2), its drawer open (slid 0.4 towards the player, -z).
+std::string OpenCabinet(const std::string& tmpl = "drawer_cabinet", const std::string& z = "2") {
+  return R"({"name": "Cabinet", "template": ")" + tmpl + R"(", "position": [0, 0, )" + z +
+         R"(], "set": {"objDrawer": {"_State": true}}})";
+}
+
+TEST(CabinetDrawer, AnItemDroppedInTheOpenDrawerStaysInWhenItCloses) {
+  ItemsWorld w;
+  ASSERT_TRUE(w.Load({kFloor, OpenCabinet(),
+                      R"({"name": "Torch", "template": "torch", "position": [0, 0.9, 1.58]})"}));
+  w.Seconds(1.0f);
+  GameObject* torch = w.Find("/Cabinet/Drawer/Torch");
+  ASSERT_NE(torch, nullptr) << "the torch did not land in the drawer";
+  const Vec3 before = torch->transform().position();
+  w.Get<objDrawer>("/Cabinet")->Action();  // close
+  w.Seconds(2.0f);
+  ASSERT_EQ(w.Find("/Cabinet/Drawer/Torch"), torch) << "the torch left the drawer";
+  const Vec3 after = torch->transform().position();
+  EXPECT_NEAR(after.z - before.z, 0.4f, 0.06f) << "it went in with the drawer";
+  EXPECT_NEAR(after.y, before.y, 0.03f) << "it was not scraped off";
+}
+
+// The key in the storeroom's open drawer is in focus wherever the view meets it, and one press
+// takes it without shutting the drawer.
+TEST(CabinetDrawer, TheItemInsideComesIntoFocusBeforeItsDrawer) {
+  ItemsWorld w;
+  ASSERT_TRUE(w.Load({kFloor, OpenCabinet("level1/storage_cabinet", "1.6")}));
+  w.Seconds(1.0f);
+  GameObject* key = w.Find("/Cabinet/Drawer/Key_Office");
+  ASSERT_NE(key, nullptr);
+  const Vec3 k = key->transform().position();
+  Transform& cam = w.Find("/Player/Body/Head/Eyes/Camera")->transform();
+  struct Aim {
+    const char* name;
+    Vec3 offset;
+  } aims[] = {{"centre", Vec3(0)},
+              {"front, low", Vec3(0, -0.012f, -0.024f)},
+              {"left end, low", Vec3(-0.06f, -0.012f, -0.02f)},
+              {"right end", Vec3(0.06f, 0, 0)}};
+  for (const Aim& a : aims) {
+    SCOPED_TRACE(a.name);
+    cam.LookAt(k + a.offset);
+    w.Frames(2);
+    EXPECT_EQ(w.focus(), key);
+  }
+  cam.LookAt(k + Vec3(0, -0.012f, -0.024f));
+  w.Frames(2);
+  w.Press(KeyCode::E);
+  w.Seconds(1.0f);
+  EXPECT_TRUE(w.inventory()->CheckForItemName("Key_Office")) << "one press takes the key";
+  EXPECT_TRUE(w.Get<objDrawer>("/Cabinet")->State_) << "and leaves the drawer open";
+}
+
 // Unlocking with an item from the belt or the hand; the item is used up or kept.
 TEST(ItemUnlock, ByBeltOrHandItemUsedUpOrKept) {
   struct Row {
@@ -165,6 +218,7 @@ TEST(ItemUnlock, ByBeltOrHandItemUsedUpOrKept) {
     bool useUp;   // the lock's _UseUpItem
     bool itemRemains;
     int counterAfter;
+    const char* lockWants = "Tool";  // the lock's itemName; the item is named "Tool"
   } rows[] = {
       {"belt, used up", false, 1, true, false, 1},
       {"belt, one use", false, 1, false, false, 1},
@@ -175,6 +229,7 @@ TEST(ItemUnlock, ByBeltOrHandItemUsedUpOrKept) {
       {"hand, one use", true, 1, false, false, 1},
       {"hand, used up", true, 0, true, false, 0},
       {"hand, three uses", true, 3, false, true, 2},
+      {"belt, a key whose name only starts like the lock's", false, 1, true, true, 1, "Tool_Exit"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.label);
@@ -187,7 +242,9 @@ TEST(ItemUnlock, ByBeltOrHandItemUsedUpOrKept) {
                : R"({"name": "Tool", "template": "key", "position": [0.6, 0.5, 0.8],
                      "set": {"objItemInventory": {"_useableCounter": )" +
                      counter + "}}}";
-    const std::string lock = R"(, {"type": "Interactable", "itemName": "Tool", "_UseUpItem": )" +
+    const bool opens = std::string(r.lockWants) == "Tool";
+    const std::string lock = R"(, {"type": "Interactable", "itemName": ")" +
+                             std::string(r.lockWants) + R"(", "_UseUpItem": )" +
                              std::string(r.useUp ? "true" : "false") + "}";
     ASSERT_TRUE(w.Load({kFloor, item, BoxAt("Lock", 1.2f, "Interactable", lock)}));
     w.Get<Interactable>("/Tool")->Action();
@@ -195,7 +252,7 @@ TEST(ItemUnlock, ByBeltOrHandItemUsedUpOrKept) {
     auto* theLock = w.Get<Interactable>("/Lock");
     EXPECT_TRUE(theLock->locked);
     theLock->Action();
-    EXPECT_FALSE(theLock->locked);
+    EXPECT_EQ(theLock->locked, !opens);
     w.Seconds(2.5f);
     GameObject* tool = nullptr;
     if (r.hand) {

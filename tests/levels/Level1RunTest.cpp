@@ -57,7 +57,7 @@ TEST(Level1, TheStoryReachesEveryStageThroughTheLevelsOwnTriggersAndItems) {
   const std::array<double, 2> room = InRoom(*rooms.front(), 0, 2.5);
   std::string in;
   in += Place(8, 5.7, -15.6, 90) + Look(8.2, -21) + Act(8.8);  // open the drawer
-  in += Look(9.6, -3.5) + Act(10.2) + Look(11, 24.5);          // the key onto the belt
+  in += Look(9.6, -5.3) + Act(10.2) + Look(11, 26.3);          // the key onto the belt
   in += Place(11.5, -0.6, -14.0, 270) + Act(12.2);             // the office door
   in += Place(14.5, -2.6, -14.0, 270);                         // into the office
   in += BlindGhost(15.5);

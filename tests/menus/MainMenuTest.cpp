@@ -205,6 +205,12 @@ TEST(MainMenu, LevelsStopAtTheirLimitsAndTheDetailsFollow) {
   Press(w, kCanvas + "OptionsMenu/Buttons/DifficultyPanel/Left");
   EXPECT_EQ(s->difficulty, 0);
   EXPECT_EQ(TextAt(w, d + "DetailsField1"), "she is blind");
+  s->difficulty = 4;
+  Press(w, kCanvas + "OptionsMenu/Buttons/DifficultyPanel/Right");
+  EXPECT_EQ(s->difficulty, 4);
+  EXPECT_EQ(TextAt(w, d + "DetailsHeadline"), "HORROR");
+  s->difficulty = 0;
+  Press(w, kCanvas + "OptionsMenu/Buttons/DifficultyPanel/Left");
   EXPECT_EQ(w.Get<UiImage>(kCanvas + "OptionsMenu/Buttons/WorldPanel/WorldPoints")->sprite,
             "ui/points4.png");
   // Both copies of the details always agree.
@@ -213,6 +219,10 @@ TEST(MainMenu, LevelsStopAtTheirLimitsAndTheDetailsFollow) {
   Press(w, kCanvas + "SettingsMenu/Buttons/DifficultyPanel/Right");
   EXPECT_EQ(TextAt(w, kCanvas + "SettingsMenu/Buttons/Details/DetailsHeadline"), "EASY");
   EXPECT_EQ(TextAt(w, d + "DetailsHeadline"), "EASY");
+  s->difficulty = 4;
+  Press(w, kCanvas + "SettingsMenu/Buttons/DifficultyPanel/Right");
+  EXPECT_EQ(s->difficulty, 4) << "the settings panel stops at its top too";
+  EXPECT_EQ(TextAt(w, kCanvas + "SettingsMenu/Buttons/Details/DetailsHeadline"), "HORROR");
 }
 
 TEST(MainMenu, TheSettingsPanelPersistsAcrossARestart) {

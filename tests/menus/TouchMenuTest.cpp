@@ -138,6 +138,12 @@ TEST(TouchMenu, SettingsReturnToTheirPanelAndRoundTheSensitivity) {
   EXPECT_FALSE(Active(w, M + "/Canvas/DeathMenu"));
   Press(w, s + "DifficultyPanel/Right");
   EXPECT_EQ(w.Get<Text>(s + "Details/DetailsHeadline")->text, "HARD");
+  Settings::Instance(w.engine())->difficulty = 4;
+  Press(w, s + "DifficultyPanel/Right");
+  EXPECT_EQ(Settings::Instance(w.engine())->difficulty, 4) << "the stepper stops at its top";
+  EXPECT_EQ(w.Get<Text>(s + "Details/DetailsHeadline")->text, "HORROR");
+  Settings::Instance(w.engine())->difficulty = 2;
+  Press(w, s + "DifficultyPanel/Right");
   struct Row {
     float slider;
     float sensitivity;

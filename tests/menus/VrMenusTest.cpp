@@ -10,6 +10,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
 #include "platform/vr/VrRuntime.h"
 #include "player/HeadTracking.h"
 
@@ -131,9 +132,15 @@ TEST_F(VrPause, RefusedWhileTheViewIsFaded) {
   fade->FadeOut();
   menu->Action();
   EXPECT_FALSE(menu->Active_);
+  w.Seconds(fade->fadeTime + 0.1f);
+  EXPECT_FLOAT_EQ(fade->image_->color.w, 1.0f) << "a fade ends on black, not short of it";
   fade->FadeIn();
   menu->Action();
   EXPECT_TRUE(menu->Active_);
+  menu->Action();  // closed again: the clock runs and the fade ends
+  ASSERT_FALSE(menu->Active_);
+  w.Seconds(fade->fadeTime + 0.1f);
+  EXPECT_FLOAT_EQ(fade->image_->color.w, 0.0f) << "and back on a clear view";
 }
 
 }  // namespace

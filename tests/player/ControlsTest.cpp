@@ -120,7 +120,14 @@ TEST_F(ControlsTest, DeveloperModeMouseTurnsTheBodyAndPitchesTheCameraWithinLimi
   EXPECT_NEAR(v.z, 0.0f, 0.15f);
 }
 
-TEST_F(ControlsTest, ControlsRecordsSensitivityAndInvertYReachTheMouseLook) {
+struct InvertRow {
+  const char* name;
+  bool standard;  // the standard mode (settings, the captured mouse), else developer mode
+};
+
+class ControlsInvertTest : public ControlsTest, public ::testing::WithParamInterface<InvertRow> {};
+
+TEST_P(ControlsInvertTest, ControlsRecordsSensitivityAndInvertYReachTheMouseLook) {
   {
     GameWorld first;
     SaveTypeControls c;
@@ -131,13 +138,24 @@ TEST_F(ControlsTest, ControlsRecordsSensitivityAndInvertYReachTheMouseLook) {
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
   }
-  Start(false);
+  Start(GetParam().standard);
+  if (GetParam().standard) {
+    in().InjectMouseButton(0, true);
+    in().InjectMouseButton(0, false, 1);
+    w.Frames(3);
+    ASSERT_TRUE(in().cursorLocked());
+  }
   in().InjectAxis("Mouse X", 5.0f);
   in().InjectAxis("Mouse Y", 2.0f);
   w.Frames(1);
   EXPECT_NEAR(Yaw(body), 20.0f, 0.01f);
   EXPECT_NEAR(Pitch(camera), 8.0f, 0.01f) << "inverted: mouse forward looks down";
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, ControlsInvertTest,
+                         ::testing::Values(InvertRow{"Developer", false},
+                                           InvertRow{"Standard", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControlsTest, StandardModeOnADesktopWalksWithKeysAndLooksWithTheCapturedMouse) {
   Start(true);

@@ -227,5 +227,23 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.what) == "no rooms" ? "NoRooms" : "NoWalls";
     });
 
+// The map shows every piece the generator can grow: at the largest size, no symbol falls
+// outside the map's surface.
+TEST(GeneratedLevel, TheMapDrawsEveryPieceAtTheLargestSize) {
+  for (int seed : {1, 2, 3, 7, 11}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    GeneratedWorld w;
+    ASSERT_TRUE(w.Load(GeneratedSceneText(seed, 3)));
+    ASSERT_TRUE(w.RunUntilStarted());
+    IntroMap* map = w.Get<IntroMap>("/MapSystem");
+    for (int i = 0; i < 1200 && !map->done(); ++i) w.Frames(1);
+    ASSERT_TRUE(map->done());
+    size_t drawn = 0;
+    for (GameObject* o : w.Find("/MapSystem/MapGround")->children())
+      drawn += o->name() != "Map" && o->name() != "MapLight" && o->activeSelf();
+    EXPECT_EQ(drawn, map->MapListCorridors_.size() + map->MapListRooms_.size());
+  }
+}
+
 }  // namespace
 }  // namespace hush::test

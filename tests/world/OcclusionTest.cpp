@@ -5,6 +5,7 @@
 #include "TestWorld.h"
 #include "app/Modules.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "world/CopyLightmapChildren.h"
 #include "world/OcclusionObject.h"
 #include "world/RandomTexture.h"
@@ -16,7 +17,8 @@ namespace {
 // wall with an OcclusionObject, and one volume on layer 2.
 constexpr const char* kScene = R"({"scene": "T", "objects": [
   {"name": "Wall", "components": [{"type": "BoxCollider", "isTrigger": true},
-                                  {"type": "MeshRenderer", "mesh": "cube"}, {"type": "OcclusionObject"}]},
+                                  {"type": "MeshRenderer", "mesh": "cube"}, {"type": "OcclusionObject"},
+                                  {"type": "SpriteRenderer", "sprite": "generated:circle"}]},
   {"name": "VolumeA", "position": [30, 0, 0], "scale": [4, 4, 4],
    "components": [{"type": "MeshRenderer", "mesh": "sphere", "enabled": false}, {"type": "ColliderOcclusion"},
                   {"type": "Rigidbody", "isKinematic": true, "useGravity": false}]},
@@ -34,13 +36,16 @@ TEST(Occlusion, AnObjectStaysVisibleUntilEveryVolumeHasLeft) {
   w.Frames(2);
   OcclusionObject* wall = w.Find("/Wall")->GetComponent<OcclusionObject>();
   MeshRenderer* ren = w.Find("/Wall")->GetComponent<MeshRenderer>();
+  SpriteRenderer* sprite = w.Find("/Wall")->GetComponent<SpriteRenderer>();
   EXPECT_FALSE(wall->Visible_);
   EXPECT_FALSE(ren->enabled());
+  EXPECT_FALSE(sprite->enabled()) << "a sprite hides with its mesh";
   GameObject* a = w.Find("/VolumeA");
   GameObject* b = w.Find("/VolumeB");
   a->transform().SetPosition(Vec3(0));
   w.Frames(2);
   EXPECT_TRUE(ren->enabled());
+  EXPECT_TRUE(sprite->enabled());
   b->transform().SetPosition(Vec3(0));
   w.Frames(2);
   EXPECT_EQ(wall->colInSight_, 2);
@@ -52,11 +57,49 @@ TEST(Occlusion, AnObjectStaysVisibleUntilEveryVolumeHasLeft) {
   w.Frames(2);
   EXPECT_EQ(wall->colInSight_, 0);
   EXPECT_FALSE(ren->enabled());
+  EXPECT_FALSE(sprite->enabled());
 
   // A collider on layer 2 never changes visibility.
   a->transform().SetPosition(Vec3(0, 0, 30));
   w.Frames(2);
   EXPECT_FALSE(w.Find("/Ignored")->GetComponent<OcclusionObject>()->Visible_);
+}
+
+// The far-clip sphere switches what enters and leaves it: a mesh, a sprite, an interactable's
+// children of both kinds.
+TEST(Occlusion, TheFarClipSphereSwitchesMeshesAndSprites) {
+  TestWorld w;
+  RegisterAllTypes(w->types());
+  ASSERT_TRUE(w.Load(R"({"scene": "T", "objects": [
+    {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera", "farClipPlane": 5}]},
+    {"name": "Range", "components": [{"type": "SphereCollider"}, {"type": "SphereOcclusion"},
+                                     {"type": "Rigidbody", "isKinematic": true, "useGravity": false}]},
+    {"name": "Mesh", "position": [20, 0, 0], "components": [{"type": "BoxCollider", "isTrigger": true},
+                                                            {"type": "MeshRenderer", "mesh": "cube"}]},
+    {"name": "Sprite", "position": [20, 0, 3], "components": [{"type": "BoxCollider", "isTrigger": true},
+        {"type": "SpriteRenderer", "sprite": "generated:circle"}]},
+    {"name": "Thing", "tag": "Interactable", "position": [20, 0, 6],
+     "components": [{"type": "BoxCollider", "isTrigger": true}],
+     "children": [{"name": "Body", "components": [{"type": "MeshRenderer", "mesh": "cube"}]},
+                  {"name": "Label", "components": [{"type": "SpriteRenderer", "sprite": "generated:circle"}]}]}]})"));
+  w.Frames(2);
+  auto mesh = [&](const char* p) { return w.Find(p)->GetComponent<MeshRenderer>()->enabled(); };
+  auto sprite = [&](const char* p) { return w.Find(p)->GetComponent<SpriteRenderer>()->enabled(); };
+  GameObject* range = w.Find("/Range");
+  range->transform().SetPosition(Vec3(20, 0, 3));  // all three within 5
+  w.Frames(2);
+  range->transform().SetPosition(Vec3(-40, 0, 0));  // and out again: each is switched off
+  w.Frames(2);
+  EXPECT_FALSE(mesh("/Mesh"));
+  EXPECT_FALSE(sprite("/Sprite"));
+  EXPECT_FALSE(mesh("/Thing/Body"));
+  EXPECT_FALSE(sprite("/Thing/Label"));
+  range->transform().SetPosition(Vec3(20, 0, 3));
+  w.Frames(2);
+  EXPECT_TRUE(mesh("/Mesh"));
+  EXPECT_TRUE(sprite("/Sprite"));
+  EXPECT_TRUE(mesh("/Thing/Body"));
+  EXPECT_TRUE(sprite("/Thing/Label"));
 }
 
 TEST(Lightmaps, MismatchedHierarchiesCopyNothingAndNameTheTarget) {

@@ -23,6 +23,9 @@ namespace hush {
 
 namespace {
 
+// A collider placed this far in one step has jumped (a teleport), not moved.
+constexpr float kJump = 0.25f;
+
 const PhysicsProxy* ProxyOf(const btCollisionObject* o) {
   return static_cast<const PhysicsProxy*>(o->getUserPointer());
 }
@@ -284,6 +287,11 @@ void PhysicsWorld::PlaceStandalone(Collider& c) {
   // What rested on a moved solid may fall now; nothing rests on a trigger.
   const bool wake = !c.proxy_.mover && !c.isTrigger_;
   if (wake) WakeAround(o);
+  // A jump (a teleport): Bullet would carry the old contacts along, and one moved along its
+  // normal reads as a deeper overlap, so a zone left this way would never hear the exit.
+  // Its pairs start afresh instead.
+  if (glm::distance(FromBt(o->getWorldTransform().getOrigin()), c.posed_.position) > kJump)
+    ForgetContacts(o);
   o->setWorldTransform(ToBt(c.posed_.position, c.posed_.rotation));
   world_->updateSingleAabb(o);
   if (wake) WakeAround(o);
@@ -599,6 +607,11 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     ReinsertObject(c.object_.get(), nullptr);
   }
   PlaceStandalone(c);
+}
+
+void PhysicsWorld::ForgetContacts(btCollisionObject* o) {
+  if (btBroadphaseProxy* proxy = o->getBroadphaseHandle())
+    world_->getPairCache()->cleanProxyFromPairs(proxy, world_->getDispatcher());
 }
 
 void PhysicsWorld::SyncTransforms() {

@@ -127,6 +127,7 @@ class PhysicsWorld : public EngineSystem {
   void WriteBack(Rigidbody& b);
   void RefilterAll();
   void WakeAround(btCollisionObject* o);
+  void ForgetContacts(btCollisionObject* o);
   void AddLoose(Collider& c);
   void RemoveLoose(Collider& c);
   void PrepareQueries();

@@ -206,7 +206,8 @@ void RenderSystem::GatherLights() {
     info.type = static_cast<int>(l->lightType);
     info.position = l->transform().position();
     info.direction = l->transform().forward();
-    info.color = Vec3(l->color) * l->intensity;
+    // A flash may drive the colour below zero; a light still adds no less than nothing.
+    info.color = glm::max(Vec3(l->color), Vec3(0.0f)) * l->intensity;
     info.range = std::max(l->range, 1e-3f);
     const float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
     info.cosOuter = std::cos(half);

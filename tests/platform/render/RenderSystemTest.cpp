@@ -50,6 +50,20 @@ TEST_F(RenderTest, LitObjectIsBrighterThanTheFogAndLightMatters) {
       << "without its light the box is dark";
 }
 
+TEST_F(RenderTest, LightWithANegativeColourTakesNoLightAway) {
+  // A flash drives a lamp's colour below zero: beside the box's own lamp it must add nothing,
+  // neither darken the box nor tint it.
+  const std::string negative = R"({ "name": "Flash", "position": [0, 1, -1.5],
+      "components": [ { "type": "Light", "color": [-1, -0.5, -2, 1], "intensity": 4, "range": 8 } ] })";
+  ASSERT_TRUE(world_.Load(LitBoxScene(true)));
+  const double alone = MeanBrightness(Frame(), 0.45f, 0.4f, 0.55f, 0.6f);
+  std::string scene = LitBoxScene(true);
+  scene.insert(scene.rfind(']'), ", " + negative);
+  ASSERT_TRUE(world_.Load(scene));
+  const double withFlash = MeanBrightness(Frame(), 0.45f, 0.4f, 0.55f, 0.6f);
+  EXPECT_NEAR(withFlash, alone, 1.0) << "alone " << alone << " with the flash " << withFlash;
+}
+
 TEST_F(RenderTest, CullingMaskHidesALayer) {
   // Layer 8 is left out of the mask: the box is not drawn, the wall behind it shows.
   ASSERT_TRUE(world_.Load(LitBoxScene(true, "8", R"(, "cullingMask": -257)")));
