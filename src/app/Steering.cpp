@@ -160,6 +160,7 @@ bool ParseWalkOrder(const nlohmann::json& line, WalkOrder& out, std::string& err
 }
 
 void Steering::Hold(Engine& engine, KeyCode key, bool down) {
+  if (key == KeyCode::None) return;  // a mode without the control (the headset cannot run)
   auto at = std::find(held_.begin(), held_.end(), key);
   if ((at != held_.end()) == down) return;
   if (down) {
@@ -290,8 +291,14 @@ float Steering::Turn(Engine& engine, const GameObject& camera, const Vec3& dir, 
   lastYaw_ = yaw;
   lastPitch_ = up;
 
-  const float yawError = DeltaAngle(yaw, Degrees(std::atan2(dir.x, dir.z)));
-  const float pitchError = (pitch ? Degrees(std::atan2(dir.y, Flat(dir))) : 0.0f) - up;
+  const float yawError = DeltaAngle(yaw, Degrees(std::atan2(dir.x, dir.z)) + SideYaw(pitch));
+  const float pitchError =
+      (pitch && !WalksBack() ? Degrees(std::atan2(dir.y, Flat(dir))) : WalkPitch()) - up;
+  if (SnapTurn(engine, yawError)) {
+    sentX_ = sentY_ = 0;
+    turned_ = true;
+    return yawError;
+  }
   // Half the error each frame, at most 45 degrees: quick, and it settles without overshoot. A
   // stick turns at most a rate and not at all inside its dead zone: an error smaller than the
   // least push would overshoot is left.
@@ -325,7 +332,8 @@ float Steering::Turn(Engine& engine, const GameObject& camera, const Vec3& dir, 
 }
 
 void Steering::Press(Engine& engine) {
-  if (output_ == Output::Pad) {
+  if (PressVR(engine)) {
+  } else if (output_ == Output::Pad) {
     padActDown_ = true;  // up again in the next frame's SetPad
   } else {
     InputSystem& in = engine.System<InputSystem>();
@@ -374,6 +382,10 @@ bool Steering::Decide(Engine& engine, double runTime, std::string& error) {
     sideUntil_ = pauseUntil_ = 0;
   }
   if (!Resolve(engine, w, runTime, error)) return false;
+  now_ = runTime;
+  FollowControlMode();
+  // Gaze acts on what the view rests on: still until it has.
+  if (runTime < dwellUntil_) return true;
   if (runTime - startedAt_ > w.timeout) {
     log::Warning("walkTo (input line {}): gave up after {:.0f} s", w.line, w.timeout);
     Finish(engine);
@@ -426,7 +438,7 @@ bool Steering::Decide(Engine& engine, double runTime, std::string& error) {
   if (phase_ == Phase::Aiming) {
     // A moment for what the action started (a drawer sliding out, an item flying to the belt).
     if (pressed_) {
-      if (runTime < pressedAt_ + kSettleSeconds) return true;
+      if (runTime < pressedAt_ + kSettleSeconds + DwellSeconds()) return true;
       // A door, drawer or item that did not move: the press was lost (the focus moved on in
       // the frame it was seen); aim and press again while there is time.
       const TargetState now = Snapshot(target_.get());

@@ -296,6 +296,8 @@ Routine Stages::Death() {
 
 Routine Stages::Respawn() {
   if (Attempt_ < std::numeric_limits<int>::max()) ++Attempt_;
+  // The catches of a visit, for whoever reads the log once the level is gone (an end scene).
+  log::Info("Caught: catch {} of this visit", Attempt_ - 1);
   Ref<GameObject> objects = engine().FindWithTag("Objects");
   Ref<GameObject> respawn = engine().FindWithTag("RespawnPosition");
   co_await Wait(0.6f);
