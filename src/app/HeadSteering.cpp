@@ -24,8 +24,8 @@ constexpr float kWalkLook = 24.0f, kRunLook = 45.0f, kPastThings = 64.0f;
 constexpr float kSnapBeyond = 70.0f;
 constexpr double kSnapSettle = 0.25;
 // Ground covered, units, and seconds: less than kStill in kStillFor is standing.
-constexpr float kStill = 0.05f;
-constexpr double kStillFor = 0.4;
+constexpr float kStill = 0.03f;
+constexpr double kStillFor = 1.0;
 // The view stays this much longer than the dwell, seconds.
 constexpr double kDwellMargin = 0.15;
 // How far a phone VR sidestep turns the walk aside, degrees.
@@ -42,6 +42,15 @@ void Steering::FollowControlMode() {
     }
     moving_ = now_ - movedAt_ < kStillFor;
     if (!gazeWalk_) gazeWalk_ = p->GetComponent<VRMovement>();
+    // Standing, the walk has no speed until the view crosses into the other band (walking
+    // and running, either side of 35 degrees) than the one it was in: that band is kept
+    // until the player goes, or each crossing back would start again from nothing.
+    if (moving_) {
+      kickPitch_ = 0;
+    } else if (kickPitch_ == 0) {
+      const VRMovement* m = gazeWalk_.get();
+      kickPitch_ = m && !m->Walkmode_ ? -kWalkLook : -kRunLook;
+    }
   }
   const Interactions* i = interactions_.get();
   const int mode = i ? i->InputMode : -1;
@@ -67,12 +76,7 @@ float Steering::WalkPitch() const {
   const GameObject* f = i ? i->lastRecognized.get() : nullptr;
   const GameObject* t = target_.get();
   if (f && !(t && (f == t || f->IsChildOf(*t)))) return -kPastThings;
-  // Standing, the walk has no speed until the view crosses into the other band (walking and
-  // running, either side of 35 degrees) than the one it was in: then it goes on walking.
-  if (!moving_) {
-    const VRMovement* m = gazeWalk_.get();
-    return m && !m->Walkmode_ ? -kWalkLook : -kRunLook;
-  }
+  if (!moving_ && kickPitch_ != 0) return kickPitch_;
   return IsHeld(run_) ? -kRunLook : -kWalkLook;
 }
 

@@ -180,8 +180,8 @@ void Steering::SetPad(Engine& engine) {
   // SDL's stick y grows downwards: forward and looking up are negative.
   in.SetVirtualGamepadAxis(0, both(right_, left_));
   in.SetVirtualGamepadAxis(1, -both(forward_, back_));
-  in.SetVirtualGamepadAxis(2, sentX_);
-  in.SetVirtualGamepadAxis(3, -sentY_);
+  in.SetVirtualGamepadAxis(2, HeadTurns() ? 0.0f : sentX_);
+  in.SetVirtualGamepadAxis(3, HeadTurns() ? 0.0f : -sentY_);
   in.SetVirtualGamepadButton(kPadSouth, padActDown_);
   in.SetVirtualGamepadButton(kPadEast, IsHeld(run_));
 }
@@ -302,7 +302,7 @@ float Steering::Turn(Engine& engine, const GameObject& camera, const Vec3& dir, 
   // Half the error each frame, at most 45 degrees: quick, and it settles without overshoot. A
   // stick turns at most a rate and not at all inside its dead zone: an error smaller than the
   // least push would overshoot is left.
-  const bool pad = output_ == Output::Pad;
+  const bool pad = output_ == Output::Pad && !HeadTurns();
   auto units = [pad](float error, float perUnit) {
     const float least = pad ? std::max(0.3f, 0.6f * kPadLeast * std::fabs(perUnit)) : 0.3f;
     if (std::fabs(error) < least) return 0.0f;
@@ -548,7 +548,8 @@ bool Steering::StepTowards(Engine& engine, const Vec3& pos, const Vec3& goal, fl
     Press(engine);
     Hold(engine, side_, false);
     side_ = back_;
-    Hold(engine, side_, true);
+    // Phone VR has no step back: turning round for one would lose the door.
+    Hold(engine, side_, !PhoneVR());
     sideUntil_ = runTime + 0.3;
     pauseUntil_ = runTime + 0.8;
     return false;
@@ -586,11 +587,12 @@ bool Steering::StepTowards(Engine& engine, const Vec3& pos, const Vec3& goal, fl
         Hold(engine, side_, false);
         Hold(engine, forward_, false);
         side_ = back_;
-        Hold(engine, side_, true);
+        Hold(engine, side_, !PhoneVR());
+        const double stepBack = PhoneVR() ? 0.0 : 0.7;
         sideUntil_ = runTime + 0.6;
-        pauseUntil_ = runTime + 0.7;
+        pauseUntil_ = runTime + stepBack;
         pushDoor_ = open;
-        pushAt_ = runTime + 0.7;
+        pushAt_ = runTime + stepBack;
         return false;
       }
       Hold(engine, side_, false);

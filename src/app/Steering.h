@@ -109,7 +109,10 @@ class Steering {
   // down and acts by gaze or a tap; the headset walks on the touchpad, acts with the trigger
   // and snaps round by the touchpad's edges.
   void FollowControlMode();
-  bool PhoneVR() const { return mode_ >= 2 && mode_ <= 4; }
+  // Gaze and screen tap walk where the view looks down; every VR mode turns by the head (the
+  // mouse on the simulated runtime), the pad's sticks only walk there.
+  bool PhoneVR() const { return mode_ == 2 || mode_ == 3; }
+  bool HeadTurns() const { return mode_ >= 2; }
   // The pitch the view keeps while walking on, degrees up (0 outside phone VR).
   float WalkPitch() const;
   // Phone VR walks where the view looks: a sidestep is a walk turned aside, degrees (0
@@ -130,6 +133,7 @@ class Steering {
   bool moving_ = false;
   Vec3 lastAt_{0};
   double movedAt_ = 0;
+  float kickPitch_ = 0;
   Ref<VRMovement> gazeWalk_;
   Output output_;
   // The pad is plugged in; the south button is down for a press and goes up next frame.
