@@ -57,12 +57,12 @@ void Steering::FollowControlMode() {
   if (mode == mode_) return;
   mode_ = mode;
   if (mode_ == kHeadset) {
-    // The simulated controller's keys, whatever the keyboard's own bindings are; clicking the
-    // touchpad's middle (the headset's run) would stop the walk, so it never runs.
+    // The simulated controller's keys, whatever the keyboard's own bindings are. Clicking the
+    // touchpad's middle (the headset's run) would stop the walk, so it never runs; its edges
+    // turn rather than step aside, so it never sidesteps.
     forward_ = KeyCode::W;
     back_ = KeyCode::S;
-    left_ = KeyCode::A;
-    right_ = KeyCode::D;
+    left_ = right_ = KeyCode::None;
     act_ = KeyCode::F;
     run_ = KeyCode::None;
   }
