@@ -580,9 +580,10 @@ bool Steering::StepTowards(Engine& engine, const Vec3& pos, const Vec3& goal, fl
       // alternating sides.
       ++stuck_;
       // Still stuck with an open door in view: it stands across the way. Shut it; once shut it
-      // is opened again above, away from the player, as a person pushes it the other way.
+      // is opened again above, away from the player, as a person pushes it the other way. A
+      // door still swinging against the player gets the same step back to finish its swing.
       objDoor* open = focus ? focus->GetComponentInParent<objDoor>() : nullptr;
-      if (open && open->doorStatus != 0 && stuck_ >= 2) {
+      if (open && (open->doorStatus != 0 || open->moving) && stuck_ >= 2) {
         // A door does not move while it is leant on: a step back first.
         Hold(engine, side_, false);
         Hold(engine, forward_, false);
