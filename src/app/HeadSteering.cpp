@@ -3,6 +3,7 @@
 #include "app/Steering.h"
 #include "interaction/Interactions.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/Engine.h"
 #include "player/VRMovement.h"
 
@@ -28,6 +29,8 @@ constexpr float kStill = 0.03f;
 constexpr double kStillFor = 1.0;
 // The view stays this much longer than the dwell, seconds.
 constexpr double kDwellMargin = 0.15;
+// How far from the near face towards the middle the phone VR view aims (0..1).
+constexpr float kIntoFace = 0.3f;
 // How far a phone VR sidestep turns the walk aside, degrees.
 constexpr float kAside = 50.0f;
 
@@ -78,6 +81,15 @@ float Steering::WalkPitch() const {
   if (f && !(t && (f == t || f->IsChildOf(*t)))) return -kPastThings;
   if (!moving_ && kickPitch_ != 0) return kickPitch_;
   return IsHeld(run_) ? -kRunLook : -kWalkLook;
+}
+
+Vec3 Steering::AimFrom(const Vec3& eye, const Vec3& goal) const {
+  const GameObject* t = target_.get();
+  const Collider* c = t ? t->GetComponentInChildren<Collider>() : nullptr;
+  if (!PhoneVR() || !c) return goal;
+  const Bounds b = c->bounds();
+  const Vec3 nearest = glm::clamp(eye, b.min(), b.max());
+  return glm::mix(nearest, b.center, kIntoFace);
 }
 
 bool Steering::WalksBack() const {

@@ -471,7 +471,7 @@ bool Steering::Decide(Engine& engine, double runTime, std::string& error) {
       return true;
     }
     const Vec3 eye = camera->transform().position();
-    const float yawError = Turn(engine, *camera, goal - eye, true);
+    const float yawError = Turn(engine, *camera, AimFrom(eye, goal) - eye, true);
     const double aiming = runTime - aimSince_;
     const Vec3 toGoal = goal - eye;
     // Too close to look at it (the view's pitch is limited), or something else in the line of
@@ -491,7 +491,11 @@ bool Steering::Decide(Engine& engine, double runTime, std::string& error) {
     return true;
   }
 
-  if (!StepTowards(engine, pos, goal, w.within, w.run || fleeing_, runTime)) return true;
+  // Phone VR stops walking at whatever comes into focus: the target in focus is as near as it
+  // gets.
+  const bool stopped = PhoneVR() && w.act && InFocus();
+  if (!stopped && !StepTowards(engine, pos, goal, w.within, w.run || fleeing_, runTime))
+    return true;
   log::Info("walkTo (input line {}): arrived at {:.1f} s", w.line, runTime);
   if (!w.act) {
     Finish(engine);

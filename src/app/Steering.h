@@ -118,6 +118,9 @@ class Steering {
   // Phone VR walks where the view looks: a sidestep is a walk turned aside, degrees (0
   // outside phone VR, and while aiming).
   float SideYaw(bool aiming) const;
+  // Where the view aims at the target: its middle, or in phone VR (which walks on towards what
+  // it looks at) the near face of its collider, which the view meets first.
+  Vec3 AimFrom(const Vec3& eye, const Vec3& goal) const;
   // A phone VR step back (turned round) is under way.
   bool WalksBack() const;
   // Acts in the VR modes' own way; false outside them.
