@@ -592,9 +592,10 @@ bool Steering::StepTowards(Engine& engine, const Vec3& pos, const Vec3& goal, fl
         Hold(engine, side_, false);
         Hold(engine, forward_, false);
         side_ = back_;
-        Hold(engine, side_, !PhoneVR());
-        const double stepBack = PhoneVR() ? 0.0 : 0.7;
-        sideUntil_ = runTime + 0.6;
+        // In phone VR the step back is a turn round and a walk away, which takes longer.
+        Hold(engine, side_, true);
+        const double stepBack = PhoneVR() ? 1.6 : 0.7;
+        sideUntil_ = runTime + stepBack - 0.1;
         pauseUntil_ = runTime + stepBack;
         pushDoor_ = open;
         pushAt_ = runTime + stepBack;
