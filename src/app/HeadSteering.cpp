@@ -27,6 +27,8 @@ constexpr double kSnapSettle = 0.25;
 // Ground covered, units, and seconds: less than kStill in kStillFor is standing.
 constexpr float kStill = 0.03f;
 constexpr double kStillFor = 1.0;
+// Seconds in one band without going before the other is tried.
+constexpr double kKickFor = 1.5;
 // The view stays this much longer than the dwell, seconds.
 constexpr double kDwellMargin = 0.15;
 // How far from the near face towards the middle the phone VR view aims (0..1).
@@ -48,11 +50,14 @@ void Steering::FollowControlMode() {
     // Standing, the walk has no speed until the view crosses into the other band (walking
     // and running, either side of 35 degrees) than the one it was in: that band is kept
     // until the player goes, or each crossing back would start again from nothing.
+    // A crossing that came while something held the walk leaves it without speed again: a
+    // while in the band without going, and the other band is tried.
     if (moving_) {
       kickPitch_ = 0;
-    } else if (kickPitch_ == 0) {
+    } else if (kickPitch_ == 0 || now_ - kickSince_ > kKickFor) {
       const VRMovement* m = gazeWalk_.get();
       kickPitch_ = m && !m->Walkmode_ ? -kWalkLook : -kRunLook;
+      kickSince_ = now_;
     }
   }
   const Interactions* i = interactions_.get();

@@ -135,7 +135,7 @@ class Steering {
   // The player covered ground lately; where it stood at the last look.
   bool moving_ = false;
   Vec3 lastAt_{0};
-  double movedAt_ = 0;
+  double movedAt_ = 0, kickSince_ = 0;
   float kickPitch_ = 0;
   Ref<VRMovement> gazeWalk_;
   Output output_;
