@@ -2,6 +2,7 @@
 
 #include "app/Steering.h"
 #include "interaction/Interactions.h"
+#include "platform/base/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Engine.h"
@@ -137,6 +138,7 @@ bool Steering::SnapTurn(Engine& engine, float yawError) {
   if (std::fabs(yawError) < kSnapBeyond) return false;
   InputSystem& in = engine.System<InputSystem>();
   const KeyCode edge = yawError > 0 ? KeyCode::E : KeyCode::Q;
+  log::Info("walkTo: snap turn {}", yawError > 0 ? "right" : "left");
   in.InjectKey(edge, true);
   in.InjectKey(edge, false);
   snapUntil_ = now_ + kSnapSettle;
