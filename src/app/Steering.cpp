@@ -356,6 +356,8 @@ void Steering::Finish(Engine& engine) {
 
 bool Steering::Update(Engine& engine, double runTime, std::string& error) {
   if (output_ == Output::Keys || orders_.empty()) return Decide(engine, runTime, error);
+  // Until the first walk starts the pad is the input lines' own (a menu answered with it).
+  if (next_ == 0 && phase_ == Phase::Waiting && runTime + 1e-9 < orders_[0].t) return true;
   if (!padAttached_) {
     if (!engine.System<InputSystem>().AttachVirtualGamepad(error)) {
       error = "--steer-with pad: " + error;
