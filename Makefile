@@ -38,10 +38,12 @@ play: deps
 	@$(MAKE) --no-print-directory build
 	@BUILD=$(BUILD) scripts/play
 
-# The bot plays every world size with several seeds, from the main menu to the end panel.
+# The bot plays every control mode at every world size with several seeds, from the mode's
+# menu to the end panel (or the VR end scene).
 playthrough: deps
 	@$(MAKE) --no-print-directory build
-	@scripts/playthrough --build $(BUILD) --world all $(foreach s,$(PLAYTHROUGH_SEEDS),--seed $(s))
+	@scripts/playthrough --build $(BUILD) --mode all --world all \
+	  $(foreach s,$(PLAYTHROUGH_SEEDS),--seed $(s))
 
 # Random input on Level_1 at MAZE under the sanitizers for SOAK_SECONDS of run time.
 soak: deps

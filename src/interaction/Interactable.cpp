@@ -194,10 +194,8 @@ void Interactable::GenerateIcon(bool startup) {
   if (!icon) return;
   Icon_ = icon->GetComponent<InteractionIcon>();
   // Watchable objects are not gaze-clicked, so their icon would promise what gaze cannot do.
-  if (watchable_) {
-    auto interactions = FindRoleBelow<InteractionsRole>(Player_.get());
-    if (interactions && interactions->inputMode() == 2) icon->SetActive(false);
-  }
+  if (watchable_)
+    if (InteractionIcon* i = Icon_.get()) i->MarkWatchable();
 }
 
 void Interactable::DestroyIcon() {

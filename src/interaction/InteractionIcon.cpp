@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
+#include "roles/InteractionsRole.h"
 
 namespace hush {
 
@@ -50,7 +51,21 @@ void InteractionIcon::Transparent() {
   if (GameObject* i = Icon_.get()) i->transform().SetLocalScale(OriginalIconScale_);
 }
 
+bool InteractionIcon::HideInGaze() {
+  if (!watchable_) return false;
+  const auto interactions = FindRoleBelow<InteractionsRole>(engine().FindWithTag("Playr"));
+  if (!interactions || interactions->inputMode() != 2) return false;
+  gameObject().SetActive(false);
+  return true;
+}
+
 void InteractionIcon::LateUpdate() {
+  // The control mode is set when the level starts, after the level's icons were made: it is
+  // read once every Start has run.
+  if (!modeChecked_) {
+    modeChecked_ = true;
+    if (HideInGaze()) return;
+  }
   if (!Active_) return;
   GameObject* icon = Icon_.get();
   if (!icon) return;
@@ -62,6 +77,7 @@ void InteractionIcon::LateUpdate() {
 
 void InteractionIcon::OnTriggerEnter(Collider& other) {
   if (!other.gameObject().CompareTag("Playr") || Active_) return;
+  if (HideInGaze()) return;
   Active_ = true;
   Show(true);
 }
