@@ -92,22 +92,22 @@ TEST_P(VRStart, ANewGameAndTheContinuedSlotWakeOnTheWakeRoomFloor) {
   EXPECT_TRUE(Has(second, "Loaded!")) << second.result.out;
 }
 
-const std::string kMenu = "/Menu/Canvas/";
-const std::string kPhoneVR[] = {kMenu + "SelectMenu/Buttons/VR", kMenu + "SelectMenu/Error/Anyway",
-                                kMenu + "VRMenu/Buttons/NoInput",
-                                kMenu + "OptionsMenu/Buttons/Start"};
+const std::string kPhoneVR[] = {
+    kMenuCanvas + "SelectMenu/Buttons/VR", kMenuCanvas + "SelectMenu/Error/Anyway",
+    kMenuCanvas + "VRMenu/Buttons/NoInput", kMenuCanvas + "OptionsMenu/Buttons/Start"};
 
 INSTANTIATE_TEST_SUITE_P(
     Menus, VRStart,
     ::testing::Values(
-        VRStartCase{
-            "PhoneVR",
-            "--scene MainMenu",
-            {"/Settings/Canvas/Box/Agree", kMenu + "BrightnessMenu/Buttons/Done",
-             kMenu + "StartMenu/Buttons/Start", kMenu + "SavegameMenu/Buttons/GameBlock_1_New",
-             kPhoneVR[0], kPhoneVR[1], kPhoneVR[2], kPhoneVR[3]},
-            {kMenu + "StartMenu/Buttons/Start", kMenu + "SavegameMenu/Buttons/GameBlock_1_Load",
-             kPhoneVR[0], kPhoneVR[1], kPhoneVR[2], kPhoneVR[3]}},
+        VRStartCase{"PhoneVR",
+                    "--scene MainMenu",
+                    {"/Settings/Canvas/Box/Agree", kMenuCanvas + "BrightnessMenu/Buttons/Done",
+                     kMenuCanvas + "StartMenu/Buttons/Start",
+                     kMenuCanvas + "SavegameMenu/Buttons/GameBlock_1_New", kPhoneVR[0], kPhoneVR[1],
+                     kPhoneVR[2], kPhoneVR[3]},
+                    {kMenuCanvas + "StartMenu/Buttons/Start",
+                     kMenuCanvas + "SavegameMenu/Buttons/GameBlock_1_Load", kPhoneVR[0],
+                     kPhoneVR[1], kPhoneVR[2], kPhoneVR[3]}},
         VRStartCase{"Headset",
                     "--scene Oculus_MainMenu --vr simulated",
                     {"/OculusMenu/StartMenu/Start", "/OculusMenu/SavegameMenu/GameBlock_1_New"},
