@@ -28,6 +28,9 @@ int SelectLights(std::span<const LightInfo> lights, const Bounds& b, int max, in
   int n = 0;
   for (int i = 0; i < static_cast<int>(lights.size()); ++i) {
     const LightInfo& l = lights[static_cast<size_t>(i)];
+    // A black light (a lamp switched off by its colour) adds nothing, but would still take one
+    // of the object's few slots and make every pixel of it work out one light more.
+    if (std::max({l.color.x, l.color.y, l.color.z}) <= 0.0f) continue;
     float s;
     if (l.type == 2) {
       s = 1e30f;  // directional lights reach everything

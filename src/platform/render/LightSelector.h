@@ -1,7 +1,7 @@
 #pragma once
 // Picks the few lights that light one object: directional lights first, then the point and
 // spot lights whose reach touches the object's box (a spot's cone too), strongest at its
-// centre first.
+// centre first. Black lights are never picked.
 
 #include <cstdint>
 #include <span>
