@@ -28,6 +28,9 @@ struct LightInfo {
 /// Capacity of one pick.
 inline constexpr int kMaxLightsPerObject = 8;
 
+/// The point or spot light `l` reaches some of box `b` (directional lights reach every box).
+bool LightReaches(const LightInfo& l, const Bounds& b);
+
 /// Writes up to `max` indices into `lights` for an object with world box `b` into `out`;
 /// returns how many. Allocates nothing.
 int SelectLights(std::span<const LightInfo> lights, const Bounds& b, int max, int* out);
