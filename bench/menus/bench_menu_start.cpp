@@ -4,7 +4,7 @@
 //     drawing, each run in a fresh child process (nothing derived or compiled yet). returning:0
 //     is a new player (empty data folder), 1 a returning one (the salt, settings and consent
 //     records of an earlier run). Goal: <= 150 ms for both, with LP_NUM_THREADS=2 on 2 cores.
-//   BM_MainMenuDrawnFrame: one whole windowed menu frame, drawn, the consent answered.
+//   BM_MainMenuDrawnFrame: one whole windowed frame of the start panel, drawn.
 //     Goal: >= 90 fps with LP_NUM_THREADS=2.
 
 #include <benchmark/benchmark.h>
@@ -48,9 +48,16 @@ bool StartGame(Engine& engine, WindowedGame& game) {
   return game.Start(wo, "MainMenu", "", error) == 0;
 }
 
-void AnswerConsent(Engine& engine) {
-  if (GameObject* agree = engine.FindPath("/Settings/Canvas/Box/Agree"))
-    if (Button* b = agree->GetComponent<Button>()) b->Click();
+void Click(Engine& engine, const char* path) {
+  if (GameObject* o = engine.FindPath(path))
+    if (Button* b = o->GetComponent<Button>()) b->Click();
+}
+
+// The consent question answered and the brightness left as it is: the start panel shows.
+void AnswerConsent(Engine& engine, WindowedGame& game) {
+  Click(engine, "/Settings/Canvas/Box/Agree");
+  for (int i = 0; i < 5; ++i) game.Step(kDt);
+  Click(engine, "/Menu/Canvas/BrightnessMenu/Buttons/Done");
 }
 
 // Runs `body` in a child process and returns the number it writes back; -1 when it fails.
@@ -81,7 +88,7 @@ bool MakeReturningPlayer(const std::string& dir) {
            WindowedGame game(engine);
            if (!StartGame(engine, game)) return -1.0;
            game.Step(kDt);
-           AnswerConsent(engine);
+           AnswerConsent(engine, game);
            for (int i = 0; i < 5; ++i) game.Step(kDt);
            engine.SendApplicationQuit();
            return 0.0;
@@ -144,7 +151,7 @@ void BM_MainMenuDrawnFrame(benchmark::State& state) {
     return;
   }
   game.Step(kDt);
-  AnswerConsent(engine);
+  AnswerConsent(engine, game);
   for (int i = 0; i < 30; ++i) game.Step(kDt);
   RenderSystem& render = engine.System<RenderSystem>();
   render.WaitForGpu();
