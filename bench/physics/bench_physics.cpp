@@ -1,6 +1,7 @@
-// Physics speed goals: rays against a level of 2,000 static boxes (<= 1 us per ray), one step
-// with 500 bodies settling on a floor (<= 2 ms), one controller move in a 2,000-collider
-// level (<= 10 us).
+// Physics speed goals: rays against a level of 2,000 static boxes (<= 1 us per ray, and at
+// least 3 times as fast as Bullet's own closest-hit ray test on the same world, measured beside
+// it as BM_RaycastStaticLevelBullet), one step with 500 bodies settling on a floor (<= 2 ms),
+// one controller move in a 2,000-collider level (<= 10 us).
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,8 @@
 #include <cmath>
 #include <memory>
 #include <vector>
+
+#include <btBulletDynamicsCommon.h>
 
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -50,13 +53,9 @@ void BuildLevel(Engine& e, uint64_t seed) {
   }
 }
 
-void BM_RaycastStaticLevel(benchmark::State& state) {
-  log::SetConsole(false);
-  Engine e;
-  RegisterPhysicsTypes(e.types());
-  BuildLevel(e, 1);
-  PhysicsWorld& p = e.System<PhysicsWorld>();
-  for (int s = 0; s < 5; ++s) p.OnPhysicsStep(0.02f);  // as a running level: the tree settled
+// The level, settled, and 1,024 rays from inside it as a player's view and the ghost's sight
+// cast them.
+std::vector<std::pair<Vec3, Vec3>> Rays() {
   Random rng(2);
   std::vector<std::pair<Vec3, Vec3>> rays(1024);
   for (auto& [o, d] : rays) {
@@ -64,6 +63,17 @@ void BM_RaycastStaticLevel(benchmark::State& state) {
     d = glm::normalize(
         Vec3(rng.Range(-1.0f, 1.0f), rng.Range(-0.5f, 0.2f), rng.Range(-1.0f, 1.0f)));
   }
+  return rays;
+}
+
+void BM_RaycastStaticLevel(benchmark::State& state) {
+  log::SetConsole(false);
+  Engine e;
+  RegisterPhysicsTypes(e.types());
+  BuildLevel(e, 1);
+  PhysicsWorld& p = e.System<PhysicsWorld>();
+  for (int s = 0; s < 5; ++s) p.OnPhysicsStep(0.02f);  // as a running level: the tree settled
+  const std::vector<std::pair<Vec3, Vec3>> rays = Rays();
   const float length = static_cast<float>(state.range(0));
   size_t i = 0;
   int hits = 0;
@@ -73,9 +83,37 @@ void BM_RaycastStaticLevel(benchmark::State& state) {
     hits += p.Raycast(o, d, hit, length);
   }
   benchmark::DoNotOptimize(hits);
+  state.counters["hitShare"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RaycastStaticLevel)->Arg(15)->Arg(100);
+
+// The anchor: the same rays through Bullet's own closest-hit test on the same world.
+void BM_RaycastStaticLevelBullet(benchmark::State& state) {
+  log::SetConsole(false);
+  Engine e;
+  RegisterPhysicsTypes(e.types());
+  BuildLevel(e, 1);
+  PhysicsWorld& p = e.System<PhysicsWorld>();
+  for (int s = 0; s < 5; ++s) p.OnPhysicsStep(0.02f);
+  const std::vector<std::pair<Vec3, Vec3>> rays = Rays();
+  const float length = static_cast<float>(state.range(0));
+  btDiscreteDynamicsWorld& world = p.bullet();
+  size_t i = 0;
+  int hits = 0;
+  for (auto _ : state) {
+    const auto& [o, d] = rays[i++ & 1023];
+    const Vec3 to = o + d * length;
+    const btVector3 from(o.x, o.y, o.z), end(to.x, to.y, to.z);
+    btCollisionWorld::ClosestRayResultCallback cb(from, end);
+    world.rayTest(from, end, cb);
+    hits += cb.hasHit();
+  }
+  benchmark::DoNotOptimize(hits);
+  state.counters["hitShare"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RaycastStaticLevelBullet)->Arg(15)->Arg(100);
 
 void BM_StepSettlingBodies(benchmark::State& state) {
   log::SetConsole(false);

@@ -49,11 +49,9 @@ out vec4 fragColor;
 float ShadowFactor() {
   vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  float sum = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - 0.0015));
-  return sum / 9.0;
+  // One tap: the map's linear filter already blends the four nearest comparisons. More taps
+  // soften the edge a little but cost a software rasteriser several times the whole frame.
+  return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
 }
 #endif
 

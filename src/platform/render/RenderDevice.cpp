@@ -256,17 +256,24 @@ int RenderDevice::RenderFrame(const FrameInput& in) {
     packedLights_.push_back(p);
   }
 
+  // A full-screen opaque panel (a menu's backdrop) hides the whole scene: while it is up the
+  // scene is not drawn, nor its shaders compiled. Only when every view clears the picture,
+  // so that none keeps last frame's pixels to show later.
+  const bool hidden = in.ui->CoversScreen(static_cast<float>(in.screenWidth),
+                                          static_cast<float>(in.screenHeight)) &&
+                      ViewsClearTarget(f.views, in.renderWidth, in.renderHeight);
   Mat4 lightViewProj(1.0f);
-  const bool shadows = in.quality->shadowMapSize > 0 && f.shadowLight >= 0;
+  const bool shadows = !hidden && in.quality->shadowMapSize > 0 && f.shadowLight >= 0;
   if (shadows) ShadowPass(f, *in.quality, lightViewProj);
   // Clip space of the torch; the shader maps it to shadow-map coordinates.
   const Mat4 shadowMatrix = lightViewProj;
 
   // Without post-processing or scaling the picture goes straight into the present target,
   // unless a camera keeps last frame's pixels (the present target also holds the canvas).
-  const bool direct = PostEffects(post) == 0 && !post.crt && !msaa_.fbo &&
-                      in.renderWidth == in.screenWidth && in.renderHeight == in.screenHeight &&
-                      ViewsClearTarget(f.views, in.renderWidth, in.renderHeight);
+  const bool direct =
+      hidden || (PostEffects(post) == 0 && !post.crt && !msaa_.fbo &&
+                 in.renderWidth == in.screenWidth && in.renderHeight == in.screenHeight &&
+                 ViewsClearTarget(f.views, in.renderWidth, in.renderHeight));
   const Target& target = direct ? present_ : msaa_.fbo ? msaa_ : scene_;
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   if (!direct && lastDirect_ && hasFrame_ && !msaa_.fbo) {
@@ -285,8 +292,10 @@ int RenderDevice::RenderFrame(const FrameInput& in) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const ViewSetup& v : f.views)
-    draws += DrawView(f, v, *in.env, *in.ui, shadows, shadowMatrix);
+  if (!hidden) {
+    for (const ViewSetup& v : f.views)
+      draws += DrawView(f, v, *in.env, *in.ui, shadows, shadowMatrix);
+  }
   if (!direct) {
     if (msaa_.fbo) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo.id());

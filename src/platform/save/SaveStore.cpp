@@ -254,6 +254,19 @@ SaveStore::KeyState SaveStore::EnsureKey(bool createSalt, std::string& reason) c
   return KeyState::Ok;
 }
 
+void SaveStore::PrefetchKey() const {
+  if (key_.valid()) return;
+  std::vector<uint8_t> bytes;
+  int err = 0;
+  if (ReadFile(PathOf(kSaltFile), 64, bytes, err) != ReadResult::Ok ||
+      bytes.size() != sizeof kSaltMagic + SaveKey::kSaltBytes ||
+      std::memcmp(bytes.data(), kSaltMagic, sizeof kSaltMagic) != 0)
+    return;  // the first load reports what is wrong with it
+  SaveKey::Salt salt;
+  std::memcpy(salt.data(), bytes.data() + sizeof kSaltMagic, SaveKey::kSaltBytes);
+  SaveKey::Prefetch(password_, salt);
+}
+
 bool SaveStore::Exists(std::string_view id) const {
   const auto name = FileNameFor(id);
   if (!name) return false;
