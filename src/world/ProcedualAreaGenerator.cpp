@@ -1,5 +1,6 @@
 #include "world/ProcedualAreaGenerator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "core/Stages.h"
 #include "interaction/Interactable.h"
 #include "platform/base/Log.h"
+#include "platform/base/Math.h"
 #include "platform/mesh/MeshData.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/BoxCollider.h"
@@ -98,10 +100,12 @@ void ProcedualAreaGenerator::Reflect(TypeBuilder<ProcedualAreaGenerator>& t) {
 void ProcedualAreaGenerator::Awake() {
   if (Settings* s = Settings::Find(engine())) {
     if (s->worldsize >= 0 && s->worldsize < 4) {
-      CorridorAmount_ += kWorldSizeChange[s->worldsize];
-      RoomAmount_ += kWorldSizeChange[s->worldsize];
+      CorridorAmount_ = SaturatingAdd(CorridorAmount_, kWorldSizeChange[s->worldsize]);
+      RoomAmount_ = SaturatingAdd(RoomAmount_, kWorldSizeChange[s->worldsize]);
     }
   }
+  CorridorAmount_ = BoundAmount("_CorridorAmount", CorridorAmount_);
+  RoomAmount_ = BoundAmount("_RoomAmount", RoomAmount_);
   NMS_ = GetComponentInParent<NavMeshSurface>(true);
   if (GameObject* map = engine().FindWithTag("MapSystem"))
     IntroMap_ = map->GetComponent<IntroMap>();
@@ -122,7 +126,18 @@ void ProcedualAreaGenerator::Awake() {
     StartRoutine(Bake());
     return;
   }
-  StartGenerator();
+  Begin();
+}
+
+// Every corridor opening brings up to three more walls: an amount without a bound never ends.
+// Amounts of 0 or less all want nothing; they are held too, so the counting down stays in range.
+int32_t ProcedualAreaGenerator::BoundAmount(const char* field, int32_t amount) const {
+  if (amount > kMaxOpenings) {
+    log::Warning("ProcedualAreaGenerator {}: {} {} is above {}; {} openings are made",
+                 gameObject().path(), field, amount, kMaxOpenings, kMaxOpenings);
+    return kMaxOpenings;
+  }
+  return std::max(amount, -kMaxOpenings);
 }
 
 int32_t ProcedualAreaGenerator::ChooseSeed() {
@@ -186,7 +201,18 @@ bool ProcedualAreaGenerator::CheckSetUp() {
 }
 
 void ProcedualAreaGenerator::StartGenerator() {
+  if (begun_) {
+    // A second run would grow over the first one, or tear a finished level down.
+    log::Warning("ProcedualAreaGenerator {}: StartGenerator: the area is grown once; ignored",
+                 gameObject().path());
+    return;
+  }
+  Begin();
+}
+
+void ProcedualAreaGenerator::Begin() {
   if (!setUpOk_ || !Corridors_) return;
+  begun_ = true;
   CAmount_ = CorridorAmount_;
   RAmount_ = RoomAmount_;
   Vec3 position = transform().position();
@@ -204,6 +230,15 @@ void ProcedualAreaGenerator::StartGenerator() {
 }
 
 void ProcedualAreaGenerator::RestartGenerator() {
+  if (finishing_ || Restarts_ >= kMaxRestarts) {
+    log::Warning("ProcedualAreaGenerator {}: RestartGenerator: the area is {}; ignored",
+                 gameObject().path(), finishing_ ? "finished" : "past its restart limit");
+    return;
+  }
+  Restart();
+}
+
+void ProcedualAreaGenerator::Restart() {
   if (!setUpOk_) return;
   log::Info("Restart Generator!");
   ++Restarts_;
@@ -214,7 +249,7 @@ void ProcedualAreaGenerator::RestartGenerator() {
   // fills the discarded openings nor counts the discarded pieces.
   for (GameObject* c : Corridors_->children()) SwitchOffAndDestroy(c);
   for (GameObject* c : Rooms_->children()) SwitchOffAndDestroy(c);
-  StartGenerator();
+  Begin();
 }
 
 bool ProcedualAreaGenerator::CheckWall(GameObject* wall, bool rooms) const {
@@ -353,7 +388,7 @@ Routine ProcedualAreaGenerator::CreateArea() {
     if (sum == AmountCheck_) {
       if (++CheckFails_ >= kStallPasses) {
         if (Restarts_ < kMaxRestarts) {
-          RestartGenerator();
+          Restart();
           co_return;
         }
         log::Error(
@@ -368,6 +403,7 @@ Routine ProcedualAreaGenerator::CreateArea() {
     }
     co_await NextFrame();
   }
+  finishing_ = true;
   co_await Finalise();
   co_await Bake();
 }
