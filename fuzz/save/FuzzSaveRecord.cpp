@@ -2,6 +2,7 @@
 // picks the path:
 //   0: the bytes are the record file itself (header, nonce, sealed body);
 //   1: the bytes are sealed with the real key first (type name length, type name, payload),
+//      then read as each of the game's records (game, player, settings, controls, consent),
 //      so the type check and the field decoder see arbitrary plain text;
 //   2: the bytes lay out both versions of a slot's header and player (missing, raw bytes,
 //      sealed records of chosen generations, flipped, a folder in their place) and the salt;
@@ -27,8 +28,11 @@
 #include "core/SaveSlots.h"
 #include "core/SaveTypeGame.h"
 #include "core/SaveTypePlayer.h"
+#include "core/SaveTypeSettings.h"
+#include "menus/SaveTypeConsent.h"
 #include "platform/base/Log.h"
 #include "platform/save/SaveStore.h"
+#include "player/SaveTypeControls.h"
 
 namespace {
 
@@ -339,5 +343,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   LoadAndRoundTrip<Everything>(store, kHeaderId);
   LoadAndRoundTrip<Small>(store, kHeaderId);
+  LoadAndRoundTrip<SaveTypeGame>(store, kHeaderId);
+  LoadAndRoundTrip<SaveTypePlayer>(store, kHeaderId);
+  LoadAndRoundTrip<SaveTypeSettings>(store, kHeaderId);
+  LoadAndRoundTrip<SaveTypeControls>(store, kHeaderId);
+  LoadAndRoundTrip<SaveTypeConsent>(store, kHeaderId);
   return 0;
 }
