@@ -97,6 +97,21 @@ void ContactTracker::Gather() {
     }
     fresh_.push_back(p);
   }
+  // Overlapping trigger boxes keep no manifold: their pairs are read from the flags.
+  touchingBoxes_.clear();
+  world_.TouchingTriggerBoxes(touchingBoxes_);
+  for (const auto& [o0, o1] : touchingBoxes_) {
+    Collider* c0 = PhysicsWorld::ColliderOf(o0, 0);
+    Collider* c1 = PhysicsWorld::ColliderOf(o1, 0);
+    if (!c0 || !c1 || c0 == c1 || c0->slot_ < 0 || c1->slot_ < 0) continue;
+    const bool swap = c0->slot_ > c1->slot_;
+    Pair p;
+    p.a = swap ? c1 : c0;
+    p.b = swap ? c0 : c1;
+    p.trigger = true;
+    p.key = KeyOf(p.a->slot_, p.b->slot_, true);
+    fresh_.push_back(p);
+  }
   // Bullet keeps its manifolds in the same order while the touching set holds still, so the
   // order by key found last step is reused until a manifold comes or goes.
   keys_.clear();
@@ -161,6 +176,7 @@ void ContactTracker::Update() {
     }
   }
   pairs_.swap(merged_);
+  byHigherReady_ = false;
 
   // Callbacks may switch colliders off (Remove marks pairs dead and pays their exits) but
   // never add or reorder pairs, so the vector stays put while we walk it.
@@ -184,6 +200,7 @@ void ContactTracker::Update() {
   }
   delivering_ = false;
   std::erase_if(pairs_, [](const Pair& p) { return p.dead; });
+  byHigherReady_ = false;
 }
 
 void ContactTracker::Send(Collider& self, Collider& other, const Pair& p, Phase phase,
@@ -245,19 +262,45 @@ void ContactTracker::Drop(Pair& p, bool deliver) {
   if (p.enteredB) Send(*p.b, *p.a, p, Phase::Exit, false);
 }
 
-void ContactTracker::Remove(Collider& c) {
-  if (c.pairCount_ <= 0) return;
-  for (size_t i = 0; i < pairs_.size(); ++i) {
-    Pair& p = pairs_[i];
-    if (p.a == &c || p.b == &c) Drop(p, true);
+// A scene of many overlapping colliders unloads one collider at a time: each looks up its own
+// pairs instead of walking every pair.
+template <typename Fn>
+void ContactTracker::ForPairsOf(const Collider& c, int slot, Fn&& fn) {
+  if (slot < 0) return;
+  // Pairs where `c` has the lower slot lie together in key order.
+  const auto byKey = [](const Pair& p, uint64_t k) { return p.key < k; };
+  const auto first = std::lower_bound(pairs_.begin(), pairs_.end(), KeyOf(slot, 0, false), byKey);
+  const auto last = std::lower_bound(first, pairs_.end(), KeyOf(slot + 1, 0, false), byKey);
+  for (auto it = first; it != last; ++it) {
+    if (it->a == &c) fn(*it);
   }
+  // The others through an index by the higher slot, made once until the pairs change.
+  const auto higher = [](uint64_t key) { return static_cast<uint32_t>(key >> 1); };
+  if (!byHigherReady_) {
+    byHigher_.resize(pairs_.size());
+    for (size_t i = 0; i < byHigher_.size(); ++i) byHigher_[i] = static_cast<uint32_t>(i);
+    std::stable_sort(byHigher_.begin(), byHigher_.end(), [&](uint32_t x, uint32_t y) {
+      return higher(pairs_[x].key) < higher(pairs_[y].key);
+    });
+    byHigherReady_ = true;
+  }
+  const auto at =
+      std::lower_bound(byHigher_.begin(), byHigher_.end(), static_cast<uint32_t>(slot),
+                       [&](uint32_t i, uint32_t s) { return higher(pairs_[i].key) < s; });
+  for (auto it = at;
+       it != byHigher_.end() && higher(pairs_[*it].key) == static_cast<uint32_t>(slot); ++it) {
+    if (pairs_[*it].b == &c) fn(pairs_[*it]);
+  }
+}
+
+void ContactTracker::Remove(Collider& c, int slot) {
+  if (c.pairCount_ <= 0) return;
+  ForPairsOf(c, slot, [&](Pair& p) { Drop(p, true); });
 }
 
 void ContactTracker::Forget(Collider& c) {
   if (c.pairCount_ <= 0) return;
-  for (Pair& p : pairs_) {
-    if (p.a == &c || p.b == &c) Drop(p, false);
-  }
+  ForPairsOf(c, c.slot_, [&](Pair& p) { Drop(p, false); });
 }
 
 }  // namespace hush

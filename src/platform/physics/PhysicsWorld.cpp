@@ -72,45 +72,59 @@ bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform&
   return true;
 }
 
+}  // namespace
+
 // A pair of boxes with a trigger among them: only whether they overlap is ever read, so a
-// separating-axis test stands in for Bullet's box contacts (one point while overlapping).
-class TriggerBoxAlgorithm : public btCollisionAlgorithm {
+// separating-axis test stands in for Bullet's box contacts, and the pair keeps one flag
+// instead of a contact manifold. Many overlapping triggers make many such pairs: a manifold
+// each cost most of a kilobyte, and the island pass walked them all every step.
+class PhysicsWorld::TriggerBoxAlgorithm : public btCollisionAlgorithm {
  public:
   TriggerBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObject* a,
-                      const btCollisionObject* b)
-      : btCollisionAlgorithm(ci), manifold_(m_dispatcher->getNewManifold(a, b)) {}
-  ~TriggerBoxAlgorithm() override { m_dispatcher->releaseManifold(manifold_); }
-
-  static bool Fits(const btCollisionObject* a, const btCollisionObject* b) {
-    return (ProxyOf(a)->trigger || ProxyOf(b)->trigger) &&
-           a->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
-           b->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+                      const btCollisionObject* b, std::vector<TriggerBoxAlgorithm*>& all)
+      : btCollisionAlgorithm(ci), a_(a), b_(b), all_(all), index_(all.size()) {
+    all.push_back(this);
   }
+  ~TriggerBoxAlgorithm() override {
+    TriggerBoxAlgorithm* last = all_.back();
+    all_[index_] = last;
+    last->index_ = index_;
+    all_.pop_back();
+  }
+  TriggerBoxAlgorithm(const TriggerBoxAlgorithm&) = delete;
+  TriggerBoxAlgorithm& operator=(const TriggerBoxAlgorithm&) = delete;
 
   void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                         const btDispatcherInfo&, btManifoldResult*) override {
-    manifold_->clearManifold();
     const auto* sa = static_cast<const btBoxShape*>(a->getCollisionShape());
     const auto* sb = static_cast<const btBoxShape*>(b->getCollisionShape());
-    const btTransform& ta = a->getWorldTransform();
-    const btTransform& tb = b->getWorldTransform();
-    if (!BoxesOverlap(ta, sa->getHalfExtentsWithMargin(), tb, sb->getHalfExtentsWithMargin()))
-      return;
-    const btVector3 mid = (ta.getOrigin() + tb.getOrigin()) * 0.5f;
-    btManifoldPoint p(mid, mid, btVector3(0, 1, 0), 0);
-    p.m_index0 = p.m_index1 = 0;
-    manifold_->addManifoldPoint(p);
+    touching_ = BoxesOverlap(a->getWorldTransform(), sa->getHalfExtentsWithMargin(),
+                             b->getWorldTransform(), sb->getHalfExtentsWithMargin());
   }
   btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
                                  btManifoldResult*) override {
     return 1;
   }
-  void getAllContactManifolds(btManifoldArray& out) override { out.push_back(manifold_); }
+  void getAllContactManifolds(btManifoldArray&) override {}
+
+  bool touching() const { return touching_; }
+  const btCollisionObject* a() const { return a_; }
+  const btCollisionObject* b() const { return b_; }
 
  private:
-  btPersistentManifold* manifold_;
+  const btCollisionObject* a_;
+  const btCollisionObject* b_;
+  std::vector<TriggerBoxAlgorithm*>& all_;
+  size_t index_;
+  bool touching_ = false;
 };
 
+namespace {
+bool FitsTriggerBoxes(const btCollisionObject* a, const btCollisionObject* b) {
+  return (ProxyOf(a)->trigger || ProxyOf(b)->trigger) &&
+         a->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+         b->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
 }  // namespace
 
 // Knows the step being simulated, so the narrow phase can skip pairs of still objects.
@@ -120,6 +134,7 @@ class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
     setNearCallback(&Near);
   }
   uint32_t step = 0;
+  std::vector<TriggerBoxAlgorithm*> triggerBoxes;
 
   // Bullet skips two sleeping objects; a trigger over a still wall must still be seen.
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
@@ -141,11 +156,11 @@ class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
                                 -1);
     btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1,
                                 -1);
-    if (!pair.m_algorithm && TriggerBoxAlgorithm::Fits(o0, o1)) {
+    if (!pair.m_algorithm && FitsTriggerBoxes(o0, o1)) {
       // Bullet frees pair algorithms from its own pool, so this one is placed in it.
       btCollisionAlgorithmConstructionInfo ci(&d, 0);
       pair.m_algorithm = new (d.allocateCollisionAlgorithm(sizeof(TriggerBoxAlgorithm)))
-          TriggerBoxAlgorithm(ci, o0, o1);
+          TriggerBoxAlgorithm(ci, o0, o1, static_cast<Dispatcher&>(d).triggerBoxes);
     }
     if (!pair.m_algorithm)
       pair.m_algorithm = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
@@ -213,6 +228,13 @@ PhysicsWorld::~PhysicsWorld() {
 
 btCollisionDispatcher& PhysicsWorld::dispatcher() {
   return *dispatcher_;
+}
+
+void PhysicsWorld::TouchingTriggerBoxes(
+    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>>& out) const {
+  for (const TriggerBoxAlgorithm* t : dispatcher_->triggerBoxes) {
+    if (t->touching()) out.emplace_back(t->a(), t->b());
+  }
 }
 
 void PhysicsWorld::SetGravity(const Vec3& g) {
@@ -397,13 +419,14 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   if (c.world_ != this) return;
   Unhome(c);
   c.shape_.reset();
-  colliders_[static_cast<size_t>(c.slot_)] = nullptr;
-  freeSlots_.push_back(c.slot_);
+  const int slot = c.slot_;
+  colliders_[static_cast<size_t>(slot)] = nullptr;
+  freeSlots_.push_back(slot);
   c.slot_ = -1;
   c.world_ = nullptr;
   --colliderCount_;
   // Exits last: a callback may switch this collider straight back on.
-  contacts_->Remove(c);
+  contacts_->Remove(c, slot);
 }
 
 void PhysicsWorld::RefreshCollider(Collider& c) {

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -113,8 +114,12 @@ class PhysicsWorld : public EngineSystem {
   friend class CharacterController;
   struct FilterCallback;
   class Dispatcher;
+  class TriggerBoxAlgorithm;
 
   btCollisionDispatcher& dispatcher();
+  /// The pairs of boxes with a trigger among them that overlap (they keep no manifold).
+  void TouchingTriggerBoxes(
+      std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>>& out) const;
   void InsertStandalone(Collider& c, Rigidbody* carrier);
   void RemoveStandalone(Collider& c);
   void Home(Collider& c);
