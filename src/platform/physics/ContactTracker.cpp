@@ -97,10 +97,10 @@ void ContactTracker::Gather() {
     }
     fresh_.push_back(p);
   }
-  // Overlapping trigger boxes keep no manifold: their pairs are read from the flags.
-  touchingBoxes_.clear();
-  world_.TouchingTriggerBoxes(touchingBoxes_);
-  for (const auto& [o0, o1] : touchingBoxes_) {
+  // Convex trigger pairs keep no manifold: their overlaps are read from the flags.
+  touchingTriggers_.clear();
+  world_.TouchingTriggerPairs(touchingTriggers_);
+  for (const auto& [o0, o1] : touchingTriggers_) {
     Collider* c0 = PhysicsWorld::ColliderOf(o0, 0);
     Collider* c1 = PhysicsWorld::ColliderOf(o1, 0);
     if (!c0 || !c1 || c0 == c1 || c0->slot_ < 0 || c1->slot_ < 0) continue;
@@ -206,7 +206,8 @@ void ContactTracker::Update() {
 void ContactTracker::Send(Collider& self, Collider& other, const Pair& p, Phase phase,
                           bool selfIsA) {
   if (p.trigger) {
-    VisitReceivers(self, kCbTrigger, [&](Component& c) {
+    // Most trigger receivers count enters and exits only: a pair that stays costs them nothing.
+    VisitReceivers(self, phase == Phase::Stay ? kCbTriggerStay : kCbTrigger, [&](Component& c) {
       switch (phase) {
         case Phase::Enter:
           c.OnTriggerEnter(other);

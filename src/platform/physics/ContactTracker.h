@@ -63,7 +63,7 @@ class ContactTracker {
   std::vector<ContactPoint> rawContacts_;
   std::vector<ContactPoint> contacts_;      // by pair, after sorting
   std::vector<ContactPoint> sideContacts_;  // one side's view during a call
-  std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> touchingBoxes_;
+  std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> touchingTriggers_;
   std::vector<uint32_t> byHigher_;  // indices of pairs_ by their higher slot
   bool byHigherReady_ = false;
   bool delivering_ = false;

@@ -1,11 +1,14 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/physics/BulletConvert.h"
@@ -74,32 +77,49 @@ bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform&
 
 }  // namespace
 
-// A pair of boxes with a trigger among them: only whether they overlap is ever read, so a
-// separating-axis test stands in for Bullet's box contacts, and the pair keeps one flag
-// instead of a contact manifold. Many overlapping triggers make many such pairs: a manifold
-// each cost most of a kilobyte, and the island pass walked them all every step.
-class PhysicsWorld::TriggerBoxAlgorithm : public btCollisionAlgorithm {
+// A pair of convex shapes with a trigger among them: only whether they overlap is ever read,
+// so the pair keeps one flag instead of a contact manifold (most of a kilobyte each, walked by
+// the island pass every step), and never asks for a penetration depth. Two boxes take a
+// separating-axis test, other shapes the distance between their cores against their margins.
+class PhysicsWorld::TriggerOverlapAlgorithm : public btCollisionAlgorithm {
  public:
-  TriggerBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObject* a,
-                      const btCollisionObject* b, std::vector<TriggerBoxAlgorithm*>& all)
+  TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                          const btCollisionObject* a, const btCollisionObject* b,
+                          std::vector<TriggerOverlapAlgorithm*>& all)
       : btCollisionAlgorithm(ci), a_(a), b_(b), all_(all), index_(all.size()) {
     all.push_back(this);
   }
-  ~TriggerBoxAlgorithm() override {
-    TriggerBoxAlgorithm* last = all_.back();
+  ~TriggerOverlapAlgorithm() override {
+    TriggerOverlapAlgorithm* last = all_.back();
     all_[index_] = last;
     last->index_ = index_;
     all_.pop_back();
   }
-  TriggerBoxAlgorithm(const TriggerBoxAlgorithm&) = delete;
-  TriggerBoxAlgorithm& operator=(const TriggerBoxAlgorithm&) = delete;
+  TriggerOverlapAlgorithm(const TriggerOverlapAlgorithm&) = delete;
+  TriggerOverlapAlgorithm& operator=(const TriggerOverlapAlgorithm&) = delete;
 
   void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                         const btDispatcherInfo&, btManifoldResult*) override {
-    const auto* sa = static_cast<const btBoxShape*>(a->getCollisionShape());
-    const auto* sb = static_cast<const btBoxShape*>(b->getCollisionShape());
-    touching_ = BoxesOverlap(a->getWorldTransform(), sa->getHalfExtentsWithMargin(),
-                             b->getWorldTransform(), sb->getHalfExtentsWithMargin());
+    const btTransform& ta = a->getWorldTransform();
+    const btTransform& tb = b->getWorldTransform();
+    if (a->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+        b->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      const auto* sa = static_cast<const btBoxShape*>(a->getCollisionShape());
+      const auto* sb = static_cast<const btBoxShape*>(b->getCollisionShape());
+      touching_ =
+          BoxesOverlap(ta, sa->getHalfExtentsWithMargin(), tb, sb->getHalfExtentsWithMargin());
+      return;
+    }
+    const auto* sa = static_cast<const btConvexShape*>(a->getCollisionShape());
+    const auto* sb = static_cast<const btConvexShape*>(b->getCollisionShape());
+    btVector3 guess = tb.getOrigin() - ta.getOrigin();
+    if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
+    btGjkEpaSolver2::sResults r;
+    if (btGjkEpaSolver2::Distance(sa, ta, sb, tb, guess, r)) {
+      touching_ = r.distance <= sa->getMargin() + sb->getMargin();
+    } else if (r.status == btGjkEpaSolver2::sResults::Penetrating) {
+      touching_ = true;
+    }  // a degenerate case keeps what it found last
   }
   btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
                                  btManifoldResult*) override {
@@ -114,16 +134,15 @@ class PhysicsWorld::TriggerBoxAlgorithm : public btCollisionAlgorithm {
  private:
   const btCollisionObject* a_;
   const btCollisionObject* b_;
-  std::vector<TriggerBoxAlgorithm*>& all_;
+  std::vector<TriggerOverlapAlgorithm*>& all_;
   size_t index_;
   bool touching_ = false;
 };
 
 namespace {
-bool FitsTriggerBoxes(const btCollisionObject* a, const btCollisionObject* b) {
-  return (ProxyOf(a)->trigger || ProxyOf(b)->trigger) &&
-         a->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
-         b->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+bool FitsTriggerOverlap(const btCollisionObject* a, const btCollisionObject* b) {
+  return (ProxyOf(a)->trigger || ProxyOf(b)->trigger) && a->getCollisionShape()->isConvex() &&
+         b->getCollisionShape()->isConvex();
 }
 }  // namespace
 
@@ -134,7 +153,7 @@ class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
     setNearCallback(&Near);
   }
   uint32_t step = 0;
-  std::vector<TriggerBoxAlgorithm*> triggerBoxes;
+  std::vector<TriggerOverlapAlgorithm*> triggerPairs;
 
   // Bullet skips two sleeping objects; a trigger over a still wall must still be seen.
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
@@ -156,11 +175,11 @@ class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
                                 -1);
     btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1,
                                 -1);
-    if (!pair.m_algorithm && FitsTriggerBoxes(o0, o1)) {
+    if (!pair.m_algorithm && FitsTriggerOverlap(o0, o1)) {
       // Bullet frees pair algorithms from its own pool, so this one is placed in it.
       btCollisionAlgorithmConstructionInfo ci(&d, 0);
-      pair.m_algorithm = new (d.allocateCollisionAlgorithm(sizeof(TriggerBoxAlgorithm)))
-          TriggerBoxAlgorithm(ci, o0, o1, static_cast<Dispatcher&>(d).triggerBoxes);
+      pair.m_algorithm = new (d.allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm)))
+          TriggerOverlapAlgorithm(ci, o0, o1, static_cast<Dispatcher&>(d).triggerPairs);
     }
     if (!pair.m_algorithm)
       pair.m_algorithm = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
@@ -168,6 +187,62 @@ class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
     btManifoldResult result(&w0, &w1);
     pair.m_algorithm->processCollision(&w0, &w1, info, &result);
   }
+};
+
+// Bullet's pair cache walks every pair of the world for each object that leaves it, so a scene
+// of many overlapping colliders unloaded in time that grew with the square of its pairs. This
+// one also knows each proxy's partners and drops only the pairs of the one leaving.
+class PhysicsWorld::PairCache : public btHashedOverlappingPairCache {
+ public:
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+    const int before = getNumOverlappingPairs();
+    btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+    if (pair && getNumOverlappingPairs() > before) {
+      partners_[a].push_back(b);
+      partners_[b].push_back(a);
+    }
+    return pair;
+  }
+  void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                              btDispatcher* dispatcher) override {
+    const int before = getNumOverlappingPairs();
+    void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+    if (getNumOverlappingPairs() < before) {
+      Unlink(a, b);
+      Unlink(b, a);
+    }
+    return info;
+  }
+  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    const auto it = partners_.find(proxy);
+    if (it == partners_.end()) return;
+    for (btBroadphaseProxy* other : it->second) {
+      if (btBroadphasePair* pair = findPair(proxy, other)) cleanOverlappingPair(*pair, dispatcher);
+    }
+  }
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                             btDispatcher* dispatcher) override {
+    const auto it = partners_.find(proxy);
+    if (it == partners_.end()) return;
+    const std::vector<btBroadphaseProxy*> others = std::move(it->second);
+    partners_.erase(it);
+    for (btBroadphaseProxy* other : others) removeOverlappingPair(proxy, other, dispatcher);
+  }
+
+ private:
+  void Unlink(btBroadphaseProxy* from, btBroadphaseProxy* other) {
+    const auto it = partners_.find(from);
+    if (it == partners_.end()) return;
+    std::vector<btBroadphaseProxy*>& list = it->second;
+    const auto at = std::find(list.begin(), list.end(), other);
+    if (at != list.end()) {
+      *at = list.back();
+      list.pop_back();
+    }
+    if (list.empty()) partners_.erase(it);
+  }
+
+  std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
 };
 
 // Which pairs the broad phase keeps: layers that meet; never two parts of one body; triggers
@@ -190,7 +265,8 @@ struct PhysicsWorld::FilterCallback : btOverlapFilterCallback {
 PhysicsWorld::PhysicsWorld(Engine& engine) : EngineSystem(engine) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<Dispatcher>(config_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  pairs_ = std::make_unique<PairCache>();
+  broadphase_ = std::make_unique<btDbvtBroadphase>(pairs_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   filter_ = std::make_unique<FilterCallback>(*this);
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
@@ -230,9 +306,9 @@ btCollisionDispatcher& PhysicsWorld::dispatcher() {
   return *dispatcher_;
 }
 
-void PhysicsWorld::TouchingTriggerBoxes(
+void PhysicsWorld::TouchingTriggerPairs(
     std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>>& out) const {
-  for (const TriggerBoxAlgorithm* t : dispatcher_->triggerBoxes) {
+  for (const TriggerOverlapAlgorithm* t : dispatcher_->triggerPairs) {
     if (t->touching()) out.emplace_back(t->a(), t->b());
   }
 }

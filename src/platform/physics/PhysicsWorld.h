@@ -114,11 +114,12 @@ class PhysicsWorld : public EngineSystem {
   friend class CharacterController;
   struct FilterCallback;
   class Dispatcher;
-  class TriggerBoxAlgorithm;
+  class TriggerOverlapAlgorithm;
+  class PairCache;
 
   btCollisionDispatcher& dispatcher();
-  /// The pairs of boxes with a trigger among them that overlap (they keep no manifold).
-  void TouchingTriggerBoxes(
+  /// The convex pairs with a trigger among them that overlap (they keep no manifold).
+  void TouchingTriggerPairs(
       std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>>& out) const;
   void InsertStandalone(Collider& c, Rigidbody* carrier);
   void RemoveStandalone(Collider& c);
@@ -144,6 +145,7 @@ class PhysicsWorld : public EngineSystem {
   // Declared in teardown order: the world goes before what it points into.
   std::unique_ptr<btCollisionConfiguration> config_;
   std::unique_ptr<Dispatcher> dispatcher_;
+  std::unique_ptr<PairCache> pairs_;  // outlives the broad phase, which does not own it
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<FilterCallback> filter_;
