@@ -148,6 +148,23 @@ void ContactTracker::Gather() {
 }
 
 void ContactTracker::Update() {
+  // Nothing made, dropped, flipped or run through the narrow phase since the last step: every
+  // pair still touches as it did and only the stays are due, so many overlapping triggers at
+  // rest are not gathered again.
+  const uint64_t changes = world_.contactChanges();
+  if (changes == seenChanges_ && !anyDead_) {
+    delivering_ = true;
+    DeliverEntersAndStays();
+    delivering_ = false;
+    if (anyDead_) {
+      std::erase_if(pairs_, [](const Pair& p) { return p.dead; });
+      byHigherReady_ = false;
+      anyDead_ = false;
+    }
+    return;
+  }
+  seenChanges_ = changes;
+  anyDead_ = false;
   Gather();
   merged_.clear();
   ended_.clear();
@@ -186,6 +203,14 @@ void ContactTracker::Update() {
     if (e.enteredA) Send(*e.a, *e.b, e, Phase::Exit, true);
     if (e.enteredB) Send(*e.b, *e.a, e, Phase::Exit, false);
   }
+  DeliverEntersAndStays();
+  delivering_ = false;
+  std::erase_if(pairs_, [](const Pair& p) { return p.dead; });
+  byHigherReady_ = false;
+  anyDead_ = false;
+}
+
+void ContactTracker::DeliverEntersAndStays() {
   for (Pair& p : pairs_) {
     if (!p.dead) {
       const Phase pa = p.enteredA ? Phase::Stay : Phase::Enter;
@@ -198,9 +223,6 @@ void ContactTracker::Update() {
       Send(*p.b, *p.a, p, pb, false);
     }
   }
-  delivering_ = false;
-  std::erase_if(pairs_, [](const Pair& p) { return p.dead; });
-  byHigherReady_ = false;
 }
 
 void ContactTracker::Send(Collider& self, Collider& other, const Pair& p, Phase phase,
@@ -256,6 +278,7 @@ void ContactTracker::Send(Collider& self, Collider& other, const Pair& p, Phase 
 void ContactTracker::Drop(Pair& p, bool deliver) {
   if (p.dead) return;
   p.dead = true;
+  anyDead_ = true;
   --p.a->pairCount_;
   --p.b->pairCount_;
   if (!deliver) return;

@@ -49,6 +49,7 @@ class ContactTracker {
   void Gather();
   void Send(Collider& self, Collider& other, const Pair& p, Phase phase, bool selfIsA);
   void Drop(Pair& p, bool deliver);
+  void DeliverEntersAndStays();
   template <typename Fn>
   void ForPairsOf(const Collider& c, int slot, Fn&& fn);
 
@@ -67,6 +68,8 @@ class ContactTracker {
   std::vector<uint32_t> byHigher_;  // indices of pairs_ by their higher slot
   bool byHigherReady_ = false;
   bool delivering_ = false;
+  uint64_t seenChanges_ = ~uint64_t{0};
+  bool anyDead_ = false;  // a pair was ended by a removal since the pairs were last gathered
 };
 
 }  // namespace hush

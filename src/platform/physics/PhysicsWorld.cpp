@@ -85,11 +85,12 @@ class PhysicsWorld::TriggerOverlapAlgorithm : public btCollisionAlgorithm {
  public:
   TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
                           const btCollisionObject* a, const btCollisionObject* b,
-                          std::vector<TriggerOverlapAlgorithm*>& all)
-      : btCollisionAlgorithm(ci), a_(a), b_(b), all_(all), index_(all.size()) {
+                          std::vector<TriggerOverlapAlgorithm*>& all, uint64_t& changes)
+      : btCollisionAlgorithm(ci), a_(a), b_(b), all_(all), index_(all.size()), changes_(changes) {
     all.push_back(this);
   }
   ~TriggerOverlapAlgorithm() override {
+    if (touching_) ++changes_;
     TriggerOverlapAlgorithm* last = all_.back();
     all_[index_] = last;
     last->index_ = index_;
@@ -100,26 +101,9 @@ class PhysicsWorld::TriggerOverlapAlgorithm : public btCollisionAlgorithm {
 
   void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                         const btDispatcherInfo&, btManifoldResult*) override {
-    const btTransform& ta = a->getWorldTransform();
-    const btTransform& tb = b->getWorldTransform();
-    if (a->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
-        b->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-      const auto* sa = static_cast<const btBoxShape*>(a->getCollisionShape());
-      const auto* sb = static_cast<const btBoxShape*>(b->getCollisionShape());
-      touching_ =
-          BoxesOverlap(ta, sa->getHalfExtentsWithMargin(), tb, sb->getHalfExtentsWithMargin());
-      return;
-    }
-    const auto* sa = static_cast<const btConvexShape*>(a->getCollisionShape());
-    const auto* sb = static_cast<const btConvexShape*>(b->getCollisionShape());
-    btVector3 guess = tb.getOrigin() - ta.getOrigin();
-    if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
-    btGjkEpaSolver2::sResults r;
-    if (btGjkEpaSolver2::Distance(sa, ta, sb, tb, guess, r)) {
-      touching_ = r.distance <= sa->getMargin() + sb->getMargin();
-    } else if (r.status == btGjkEpaSolver2::sResults::Penetrating) {
-      touching_ = true;
-    }  // a degenerate case keeps what it found last
+    const bool was = touching_;
+    touching_ = Overlap(a, b, was);
+    if (touching_ != was) ++changes_;
   }
   btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
                                  btManifoldResult*) override {
@@ -132,10 +116,32 @@ class PhysicsWorld::TriggerOverlapAlgorithm : public btCollisionAlgorithm {
   const btCollisionObject* b() const { return b_; }
 
  private:
+  static bool Overlap(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                      bool was) {
+    const btTransform& ta = a->getWorldTransform();
+    const btTransform& tb = b->getWorldTransform();
+    if (a->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+        b->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      const auto* sa = static_cast<const btBoxShape*>(a->getCollisionShape());
+      const auto* sb = static_cast<const btBoxShape*>(b->getCollisionShape());
+      return BoxesOverlap(ta, sa->getHalfExtentsWithMargin(), tb, sb->getHalfExtentsWithMargin());
+    }
+    const auto* sa = static_cast<const btConvexShape*>(a->getCollisionShape());
+    const auto* sb = static_cast<const btConvexShape*>(b->getCollisionShape());
+    btVector3 guess = tb.getOrigin() - ta.getOrigin();
+    if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
+    btGjkEpaSolver2::sResults r;
+    if (btGjkEpaSolver2::Distance(sa, ta, sb, tb, guess, r))
+      return r.distance <= sa->getMargin() + sb->getMargin();
+    if (r.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+    return was;  // a degenerate case keeps what it found last
+  }
+
   const btCollisionObject* a_;
   const btCollisionObject* b_;
   std::vector<TriggerOverlapAlgorithm*>& all_;
   size_t index_;
+  uint64_t& changes_;
   bool touching_ = false;
 };
 
@@ -154,6 +160,9 @@ class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
   }
   uint32_t step = 0;
   std::vector<TriggerOverlapAlgorithm*> triggerPairs;
+  // Grows with everything that may change which pairs touch: pairs made or dropped, trigger
+  // overlaps that flip, and every narrow-phase run of a pair with a contact manifold.
+  uint64_t changes = 0;
 
   // Bullet skips two sleeping objects; a trigger over a still wall must still be seen.
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
@@ -179,11 +188,14 @@ class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
       // Bullet frees pair algorithms from its own pool, so this one is placed in it.
       btCollisionAlgorithmConstructionInfo ci(&d, 0);
       pair.m_algorithm = new (d.allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm)))
-          TriggerOverlapAlgorithm(ci, o0, o1, static_cast<Dispatcher&>(d).triggerPairs);
-    }
-    if (!pair.m_algorithm)
+          TriggerOverlapAlgorithm(ci, o0, o1, static_cast<Dispatcher&>(d).triggerPairs,
+                                  static_cast<Dispatcher&>(d).changes);
+    } else if (!pair.m_algorithm) {
       pair.m_algorithm = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    }
     if (!pair.m_algorithm) return;
+    // A manifold's contacts may change with every run; a trigger overlap counts its own flips.
+    if (!FitsTriggerOverlap(o0, o1)) ++static_cast<Dispatcher&>(d).changes;
     btManifoldResult result(&w0, &w1);
     pair.m_algorithm->processCollision(&w0, &w1, info, &result);
   }
@@ -194,10 +206,12 @@ class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
 // one also knows each proxy's partners and drops only the pairs of the one leaving.
 class PhysicsWorld::PairCache : public btHashedOverlappingPairCache {
  public:
+  explicit PairCache(uint64_t& changes) : changes_(changes) {}
   btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
     const int before = getNumOverlappingPairs();
     btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
     if (pair && getNumOverlappingPairs() > before) {
+      ++changes_;
       partners_[a].push_back(b);
       partners_[b].push_back(a);
     }
@@ -208,6 +222,7 @@ class PhysicsWorld::PairCache : public btHashedOverlappingPairCache {
     const int before = getNumOverlappingPairs();
     void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
     if (getNumOverlappingPairs() < before) {
+      ++changes_;
       Unlink(a, b);
       Unlink(b, a);
     }
@@ -243,6 +258,7 @@ class PhysicsWorld::PairCache : public btHashedOverlappingPairCache {
   }
 
   std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
+  uint64_t& changes_;
 };
 
 // Which pairs the broad phase keeps: layers that meet; never two parts of one body; triggers
@@ -265,7 +281,7 @@ struct PhysicsWorld::FilterCallback : btOverlapFilterCallback {
 PhysicsWorld::PhysicsWorld(Engine& engine) : EngineSystem(engine) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<Dispatcher>(config_.get());
-  pairs_ = std::make_unique<PairCache>();
+  pairs_ = std::make_unique<PairCache>(dispatcher_->changes);
   broadphase_ = std::make_unique<btDbvtBroadphase>(pairs_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   filter_ = std::make_unique<FilterCallback>(*this);
@@ -304,6 +320,10 @@ PhysicsWorld::~PhysicsWorld() {
 
 btCollisionDispatcher& PhysicsWorld::dispatcher() {
   return *dispatcher_;
+}
+
+uint64_t PhysicsWorld::contactChanges() const {
+  return dispatcher_->changes;
 }
 
 void PhysicsWorld::TouchingTriggerPairs(

@@ -121,6 +121,8 @@ class PhysicsWorld : public EngineSystem {
   /// The convex pairs with a trigger among them that overlap (they keep no manifold).
   void TouchingTriggerPairs(
       std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>>& out) const;
+  /// Grows whenever the set of touching pairs may have changed (see the dispatcher).
+  uint64_t contactChanges() const;
   void InsertStandalone(Collider& c, Rigidbody* carrier);
   void RemoveStandalone(Collider& c);
   void Home(Collider& c);
