@@ -1,8 +1,8 @@
 // The main menu on the game's own scene: slots, modes, levels, deletion, going back.
 
 #include <gtest/gtest.h>
-#include <filesystem>
 #include <sys/stat.h>
+#include <filesystem>
 
 #include "MenuWorld.h"
 #include "core/Settings.h"
