@@ -29,6 +29,18 @@ bool ParseInt(std::string_view s, int64_t& out) {
   return errno == 0 && end && *end == '\0';
 }
 
+// Digits only: strtoull would take "-1" as 2^64-1.
+bool ParseUnsigned(std::string_view s, uint64_t& out) {
+  if (s.empty() || s.size() > 20) return false;
+  for (char ch : s) {
+    if (ch < '0' || ch > '9') return false;
+  }
+  const std::string tmp(s);
+  errno = 0;
+  out = std::strtoull(tmp.c_str(), nullptr, 10);
+  return errno == 0;
+}
+
 // Limits as a person writes them: 0.0001, not 0.000100.
 std::string Readable(double d) {
   std::ostringstream s;
@@ -153,8 +165,15 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       }
       out.dt = d;
     } else if (a == "--seed") {
-      if (!integer(n, 0)) return false;
-      out.seed = static_cast<uint64_t>(n);
+      // Every 64-bit seed is one: the whole range is taken and named when refused.
+      uint64_t seed = 0;
+      if (!value(v)) return false;
+      if (!ParseUnsigned(v, seed)) {
+        error = "--seed: expected an integer in 0..18446744073709551615, got \"" + std::string(v) +
+                "\"";
+        return false;
+      }
+      out.seed = seed;
     } else if (a == "--data-dir") {
       if (!value(v)) return false;
       out.dataDir = v;

@@ -222,8 +222,7 @@ void MainMenu::CrossFadeCamera(const char* state, float normalized) {
 }
 
 void MainMenu::OpenPage(const std::string& page) {
-  PageOpener& opener = engine().System<PageOpener>();
-  opener.Open(page.rfind("https:", 0) == 0 ? page : opener.ContentPage(page));
+  engine().System<PageOpener>().OpenPage(page);
 }
 
 // --- Start panel ---
