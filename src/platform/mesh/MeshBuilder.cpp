@@ -108,12 +108,16 @@ float Lattice(uint32_t seed, int x, int y, int z) {
 
 }  // namespace
 
-MeshData Loft(const std::vector<std::vector<Vec3>>& rings) {
+MeshData Loft(const std::vector<std::vector<Vec3>>& given) {
   MeshData m;
-  if (rings.size() < 2 || rings[0].size() < 3) return m;
-  const size_t n = rings[0].size();
-  for (const auto& r : rings)
+  if (given.size() < 2 || given[0].size() < 3) return m;
+  const size_t n = given[0].size();
+  for (const auto& r : given)
     if (r.size() != n) return m;
+  // A ring that is nearly a point becomes exactly one, so its triangles meet there.
+  std::vector<std::vector<Vec3>> rings = given;
+  for (auto& r : rings)
+    if (IsPole(r)) std::fill(r.begin(), r.end(), r[0]);
   // v runs with the distance between ring centres.
   std::vector<float> v(rings.size(), 0.0f);
   for (size_t k = 1; k < rings.size(); ++k)
@@ -123,7 +127,7 @@ MeshData Loft(const std::vector<std::vector<Vec3>>& rings) {
   for (size_t k = 0; k < rings.size(); ++k)
     for (size_t j = 0; j <= n; ++j)
       PushVertex(m, rings[k][j % n],
-                Vec2(static_cast<float>(j) / static_cast<float>(n), v[k] / length));
+                 Vec2(static_cast<float>(j) / static_cast<float>(n), v[k] / length));
   for (uint32_t k = 0; k + 1 < rings.size(); ++k)
     for (uint32_t j = 0; j < n; ++j) {
       const uint32_t a = k * stride + j, b = a + 1, d = a + stride, c = d + 1;
@@ -192,7 +196,7 @@ void Subdivide(MeshData& m, int levels, float smoothing) {
       if (auto it = mids.find(key); it != mids.end()) return it->second;
       // Sum in index order so the two triangles of a seam get the same position.
       const uint32_t v = PushVertex(m, (m.positions[key.first] + m.positions[key.second]) * 0.5f,
-                                   (m.uvs[key.first] + m.uvs[key.second]) * 0.5f);
+                                    (m.uvs[key.first] + m.uvs[key.second]) * 0.5f);
       mids.emplace(key, v);
       return v;
     };
