@@ -18,6 +18,7 @@ namespace {
 constexpr int kTexUnitAlbedo = ForwardShaderCache::kUnitAlbedo;
 constexpr int kTexUnitLightmap = ForwardShaderCache::kUnitLightmap;
 constexpr int kTexUnitShadow = ForwardShaderCache::kUnitShadow;
+constexpr int kTexUnitNormal = ForwardShaderCache::kUnitNormal;
 
 }  // namespace
 
@@ -417,6 +418,7 @@ ForwardKey RenderDevice::KeyFor(const hush::DrawItem& item, const FrameLists& f,
   const Material& m = *item.material;
   ForwardKey key;
   key.textured = !m.texture.empty();
+  key.normalMap = key.textured && !m.normalMap.empty();
   key.unlit = m.unlit;
   if (m.unlit) return key;
   // The torch goes to slot 0, where the shadowing variant looks for it; the other spot
@@ -470,6 +472,10 @@ int RenderDevice::DrawItem(const hush::DrawItem& item, const FrameLists& f, cons
     glUniform2fv(loc.tiling, 1, &m.tiling[0]);
     glActiveTexture(GL_TEXTURE0 + kTexUnitAlbedo);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(m.texture).texture.id());
+  }
+  if (key.normalMap && count > 0) {
+    glActiveTexture(GL_TEXTURE0 + kTexUnitNormal);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(m.normalMap).texture.id());
   }
   if (count > 0) {
     Vec4 pos[kMaxLightsPerObject], dir[kMaxLightsPerObject], col[kMaxLightsPerObject];
