@@ -69,6 +69,8 @@ Options:
   --dump-at S         headless: dump at time S instead (repeatable; FILE gets a list)
   --screenshot S:FILE headless: render offscreen and write a PNG at time S (repeatable)
   --memory-every S    headless: print the resident memory after every S seconds of run time
+  --audio-out FILE    headless: mix the run's sound on its own clock (OpenAL Soft's loopback)
+                      and write it as a stereo 32-bit float WAV at 44100 Hz
   --log-level LEVEL   info, warning or error (default info)
   --vr MODE           openxr, simulated or none (headless default: simulated)
   --fullscreen        windowed: use the whole screen
@@ -161,6 +163,9 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     } else if (a == "--until-active") {
       if (!value(v)) return false;
       out.untilActive = v;
+    } else if (a == "--audio-out") {
+      if (!value(v)) return false;
+      out.audioOut = v;
     } else if (a == "--dump") {
       if (!value(v)) return false;
       out.dumpFile = v;
@@ -231,7 +236,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         {"--dump", !out.dumpFile.empty()},          {"--dump-at", !out.dumpAt.empty()},
         {"--screenshot", !out.screenshots.empty()}, {"--until-log", !out.untilLog.empty()},
         {"--seconds", out.seconds.has_value()},     {"--until-active", !out.untilActive.empty()},
-        {"--frames", out.frames.has_value()},       {"--memory-every", out.memoryEvery > 0}};
+        {"--frames", out.frames.has_value()},       {"--memory-every", out.memoryEvery > 0},
+        {"--audio-out", !out.audioOut.empty()}};
     for (const auto& [opt, used] : headlessOnly) {
       if (used) {
         error = std::string(opt) + ": only with --headless";
