@@ -20,12 +20,12 @@ class CatchSting : public Behaviour {
   /// An object with a light by the face, switched on for the flash.
   Ref<GameObject> flash;
   /// How far in front of the camera the face ends, metres.
-  float distance = 0.32f;
+  float distance = 0.45f;
   /// Seconds the rush takes, and seconds the face is held there.
   float approach = 0.12f;
   float hold = 1.3f;
   /// Seconds the flash burns.
-  float flashTime = 0.12f;
+  float flashTime = 0.3f;
   /// How far the face trembles, metres.
   float shake = 0.012f;
 
