@@ -1,6 +1,8 @@
 // Her catch seen from the player's eyes: her face rushes at the camera and trembles there in a
 // flash, then goes back to her; the sting does not outlast the black.
 
+#include <algorithm>
+
 #include "GhostFixture.h"
 #include "enemies/CatchSting.h"
 #include "platform/render/Camera.h"
@@ -31,8 +33,8 @@ TEST_F(GhostTest, HerFaceComesAtTheCameraInAFlashWhenSheCatches) {
   EXPECT_TRUE(sting->stinging());
   EXPECT_TRUE(flash->activeSelf());
 
-  // After the rush: right in front of the eye, facing it; the flash is out.
-  w.Seconds(0.3f);
+  // After the rush and the flash: right in front of the eye, facing it; the flash is out.
+  w.Seconds(std::max(sting->approach, sting->flashTime) + 0.05f);
   const Camera* cam = w->System<RenderSystem>().mainCamera();
   ASSERT_NE(cam, nullptr);
   const Vec3 eye = cam->transform().position();
