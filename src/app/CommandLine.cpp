@@ -77,7 +77,7 @@ Options:
   --width W, --height H  windowed: window size in pixels (default 1280x720)
   --help              this text
 
-Exit status: 0 clean run; 1 the run failed (a screenshot or dump could not be written);
+Exit status: 0 clean run; 1 the run failed (a screenshot, dump or sound could not be written);
 2 cannot start (bad options, a bad --input line, no display, no content folder); 3 the scene
 could not be loaded.
 )";
