@@ -258,6 +258,7 @@ int RenderDevice::RenderFrame(const FrameInput& in) {
   }
 
   Mat4 lightViewProj(1.0f);
+  normalMaps_ = in.quality->normalMaps;
   const bool shadows = in.quality->shadowMapSize > 0 && f.shadowLight >= 0;
   if (shadows) ShadowPass(f, *in.quality, lightViewProj);
   // Clip space of the torch; the shader maps it to shadow-map coordinates.
@@ -418,7 +419,7 @@ ForwardKey RenderDevice::KeyFor(const hush::DrawItem& item, const FrameLists& f,
   const Material& m = *item.material;
   ForwardKey key;
   key.textured = !m.texture.empty();
-  key.normalMap = key.textured && !m.normalMap.empty();
+  key.normalMap = normalMaps_ && key.textured && !m.normalMap.empty();
   key.unlit = m.unlit;
   if (m.unlit) return key;
   // The torch goes to slot 0, where the shadowing variant looks for it; the other spot
