@@ -20,8 +20,39 @@ namespace {
 constexpr std::string_view kParts[] = {"ghost_body",  "ghost_hem",  "ghost_head", "ghost_eyes",
                                        "ghost_mouth", "ghost_hair", "ghost_arm",  "zombie_torso",
                                        "zombie_head", "zombie_arm", "zombie_leg"};
-constexpr const char* kPictures[] = {"white",   "checker",  "noise", "circle", "ring",
-                                     "reticle", "concrete", "wood",  "stick",  "gradient"};
+// Every picture Level_1 and its grown rooms name: the house's surfaces with their normal
+// maps, and the small built-in ones.
+constexpr const char* kPictures[] = {"wallpaper",
+                                     "wallpaper_normal",
+                                     "plaster",
+                                     "plaster_normal",
+                                     "floorboards",
+                                     "floorboards_normal",
+                                     "floorboards#2",
+                                     "floorboards_normal#2",
+                                     "tiles",
+                                     "tiles_normal",
+                                     "tiles#2",
+                                     "tiles_normal#2",
+                                     "panel_door",
+                                     "panel_door_normal",
+                                     "panel_door#2",
+                                     "panel_door_normal#2",
+                                     "metal",
+                                     "metal_normal",
+                                     "rough_concrete",
+                                     "rough_concrete_normal",
+                                     "rough_concrete#2",
+                                     "rough_concrete_normal#2",
+                                     "wood",
+                                     "noise",
+                                     "white",
+                                     "checker",
+                                     "circle",
+                                     "ring",
+                                     "reticle",
+                                     "stick",
+                                     "gradient"};
 
 void BM_GenerateLevelArt(benchmark::State& state) {
   size_t triangles = 0;
