@@ -83,6 +83,8 @@ Options:
   --dump-at S         headless: dump at time S instead (repeatable; FILE gets a list)
   --screenshot S:FILE headless: render offscreen and write a PNG at time S (repeatable)
   --memory-every S    headless: print the resident memory after every S seconds of run time
+  --audio-out FILE    headless: mix the run's sound on its own clock (OpenAL Soft's loopback)
+                      and write it as a stereo 32-bit float WAV at 44100 Hz
   --log-level LEVEL   info, warning or error (default info)
   --vr MODE           openxr, simulated or none (headless default: simulated)
   --fullscreen        windowed: use the whole screen
@@ -90,7 +92,7 @@ Options:
   --help              this text
   --version           the version of the game
 
-Exit status: 0 clean run; 1 the run failed (a screenshot or dump could not be written);
+Exit status: 0 clean run; 1 the run failed (a screenshot, dump or sound could not be written);
 2 cannot start (bad options, a bad --input line, no display, no content folder); 3 the scene
 could not be loaded.
 )";
@@ -189,6 +191,9 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     } else if (a == "--until-active") {
       if (!value(v)) return false;
       out.untilActive = v;
+    } else if (a == "--audio-out") {
+      if (!value(v)) return false;
+      out.audioOut = v;
     } else if (a == "--dump") {
       if (!value(v)) return false;
       out.dumpFile = v;
@@ -259,7 +264,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         {"--dump", !out.dumpFile.empty()},          {"--dump-at", !out.dumpAt.empty()},
         {"--screenshot", !out.screenshots.empty()}, {"--until-log", !out.untilLog.empty()},
         {"--seconds", out.seconds.has_value()},     {"--until-active", !out.untilActive.empty()},
-        {"--frames", out.frames.has_value()},       {"--memory-every", out.memoryEvery > 0}};
+        {"--frames", out.frames.has_value()},       {"--memory-every", out.memoryEvery > 0},
+        {"--audio-out", !out.audioOut.empty()}};
     for (const auto& [opt, used] : headlessOnly) {
       if (used) {
         error = std::string(opt) + ": only with --headless";

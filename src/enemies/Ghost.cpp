@@ -1,5 +1,7 @@
 #include "enemies/Ghost.h"
 
+#include "enemies/CatchSting.h"
+
 #include <cmath>
 
 #include "interaction/Interactable.h"
@@ -639,6 +641,7 @@ Routine Ghost::Routine3() {
   if (Player* p = Player_.get(); p && !catchPending_) {
     catchPending_ = true;
     p->GetHitSlendra();
+    if (CatchSting* sting = GetComponent<CatchSting>()) sting->Sting();
   }
   StopLoops(true, true, false);
   Random& rng = engine().random();
