@@ -155,28 +155,30 @@ int Settings::Clamp(SettingLevel level, int value) {
   return b.fallback;
 }
 
-int& Settings::LevelField(SettingLevel level) {
+namespace {
+
+// The field a level lives in, for a settings object read or written.
+template <class S>
+auto& LevelOf(S& s, SettingLevel level) {
   switch (level) {
     case SettingLevel::Difficulty:
-      return difficulty;
+      return s.difficulty;
     case SettingLevel::Graphics:
-      return graphics;
+      return s.graphics;
     case SettingLevel::WorldSize:
       break;
   }
-  return worldsize;
+  return s.worldsize;
+}
+
+}  // namespace
+
+int& Settings::LevelField(SettingLevel level) {
+  return LevelOf(*this, level);
 }
 
 int Settings::Level(SettingLevel level) const {
-  switch (level) {
-    case SettingLevel::Difficulty:
-      return difficulty;
-    case SettingLevel::Graphics:
-      return graphics;
-    case SettingLevel::WorldSize:
-      break;
-  }
-  return worldsize;
+  return LevelOf(*this, level);
 }
 
 int Settings::Step(SettingLevel level, int by) {
