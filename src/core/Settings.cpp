@@ -175,10 +175,8 @@ int Settings::Level(SettingLevel level) const {
 }
 
 int Settings::Step(SettingLevel level, int by) {
-  const SettingBounds& b = Bounds(level);
   int& v = LevelField(level);
-  const int step = by < 0 ? -1 : (by > 0 ? 1 : 0);
-  v = std::clamp(v + step, b.lowest, b.highest);
+  v = StepWithin(Bounds(level), v, by);
   return v;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/render/CRTEffect.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "player/ControlPreferences.h"
 
 namespace hush {
 
@@ -26,6 +28,20 @@ void MainCamera::Start() {
     camCulMask_ = c->cullingMask;
   }
   if (CRTEffect* fx = FX_.get()) fx->SetEnabled(false);
+  settings_ = Settings::Find(engine());
+  ApplyFieldOfView();
+}
+
+void MainCamera::LateUpdate() {
+  // The options can change while playing (the pause menu): the next frame shows them.
+  ApplyFieldOfView();
+}
+
+void MainCamera::ApplyFieldOfView() {
+  Camera* c = cam_.get();
+  // A headset sets its own field of view.
+  if (!c || (settings_ && settings_->useVR)) return;
+  c->fieldOfView = static_cast<float>(engine().System<ControlPreferences>().Get().FieldOfView_);
 }
 
 void MainCamera::StartCamFX() {

@@ -1,8 +1,9 @@
 #pragma once
 // The main camera's effects: the CRT-style distortion on the same object, switched on while
 // the ghost attacks, and freezing the picture (the camera stops drawing and keeps its last
-// picture on screen).
+// picture on screen). Off the headset, the camera's field of view is the player's choice.
 
+#include "core/Settings.h"
 #include "platform/reflect/TypeOf.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
@@ -34,8 +35,11 @@ class MainCamera : public Behaviour, public CameraEffectsRole {
   void EnableCameraRendering();
 
   void Start() override;
+  void LateUpdate() override;
 
  private:
+  void ApplyFieldOfView();
+  Ref<Settings> settings_;
   Routine Freeze();
 };
 

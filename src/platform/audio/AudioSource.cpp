@@ -19,7 +19,9 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
       .Field("spatialBlend", &AudioSource::spatialBlend)
       .Field("minDistance", &AudioSource::minDistance)
       .Field("maxDistance", &AudioSource::maxDistance)
-      .Field("mute", &AudioSource::mute);
+      .Field("mute", &AudioSource::mute)
+      .Field("group", &AudioSource::group);
+  t.State("gain", [](const AudioSource& s) { return s.heardGain(); });
   t.State("isPlaying", [](const AudioSource& s) { return s.isPlaying(); });
   t.State("time", [](const AudioSource& s) { return s.time(); });
   t.Method("Play", &AudioSource::Play)
@@ -45,6 +47,12 @@ float AudioSource::EffectivePitch() const {
 
 void AudioSource::OnEnable() {
   engine().System<AudioSystem>().Register(*this);
+  SoundGroup g;
+  if (!ParseSoundGroup(group, g) && !groupWarned_) {
+    groupWarned_ = true;
+    log::Warning("AudioSource on \"{}\": unknown group \"{}\"; playing it as effects",
+                 gameObject().name(), group);
+  }
   const bool first = !everEnabled_;
   everEnabled_ = true;
   const bool autoPlay = playOnAwake && clip && !(first && autoPlayCancelled_);
@@ -52,6 +60,22 @@ void AudioSource::OnEnable() {
     pendingPlay_ = false;
     Play();
   }
+}
+
+SoundGroup AudioSource::soundGroup() const {
+  SoundGroup g = SoundGroup::Effects;
+  ParseSoundGroup(group, g);
+  return g;
+}
+
+float AudioSource::SourceGain() const {
+  if (mute) return 0.0f;
+  const float v = std::clamp(volume, 0.0f, 1.0f);
+  return system_ ? v * system_->groupVolume(soundGroup()) : v;
+}
+
+float AudioSource::heardGain() const {
+  return system_ ? SourceGain() * system_->listenerGain() : SourceGain();
 }
 
 bool AudioSource::SwitchingOn() const {
@@ -160,7 +184,7 @@ void AudioSource::StartOnDevice(AudioVoice& v, bool isMain) {
   if (!v.deviceSource) v.deviceSource = d.AcquireSource();
   if (!v.deviceSource) return;  // out of device sources: this voice stays silent
   AudioDevice::VoiceParams p;
-  p.gain = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * v.volumeScale();
+  p.gain = SourceGain() * v.volumeScale();
   p.pitch = std::max(EffectivePitch(), 0.01f);
   p.loop = isMain && loop;
   p.spatial = spatialBlend >= 0.5f;
@@ -180,7 +204,7 @@ void AudioSource::SyncDevice(AudioDevice& d) {
       return;
     }
     AudioDevice::VoiceParams p;
-    p.gain = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * v.volumeScale();
+    p.gain = SourceGain() * v.volumeScale();
     p.pitch = std::max(EffectivePitch(), 0.01f);
     p.loop = isMain && loop;
     p.spatial = spatialBlend >= 0.5f;

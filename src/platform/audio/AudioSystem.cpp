@@ -12,6 +12,29 @@
 
 namespace hush {
 
+const char* SoundGroupName(SoundGroup group) {
+  switch (group) {
+    case SoundGroup::Music:
+      return "music";
+    case SoundGroup::Voice:
+      return "voice";
+    case SoundGroup::Effects:
+      break;
+  }
+  return "effects";
+}
+
+bool ParseSoundGroup(std::string_view name, SoundGroup& out) {
+  for (int i = 0; i < kSoundGroups; ++i) {
+    const auto g = static_cast<SoundGroup>(i);
+    if (name == SoundGroupName(g)) {
+      out = g;
+      return true;
+    }
+  }
+  return false;
+}
+
 AudioSystem::AudioSystem(Engine& engine)
     : EngineSystem(engine), clips_(engine.config().contentDir) {
   sources_.reserve(64);
@@ -43,7 +66,7 @@ void AudioSystem::PlayClipAtPoint(const ClipRef& clip, const Vec3& position, flo
   if (device_) {
     p.voice.deviceSource = device_->AcquireSource();
     AudioDevice::VoiceParams vp;
-    vp.gain = p.voice.volumeScale();
+    vp.gain = p.voice.volumeScale() * groupVolume(SoundGroup::Effects);
     vp.spatial = true;
     vp.position = position;
     device_->Start(p.voice.deviceSource, clip, 0.0f, vp);
@@ -53,6 +76,14 @@ void AudioSystem::PlayClipAtPoint(const ClipRef& clip, const Vec3& position, flo
 
 void AudioSystem::SetListenerVolume(float v) {
   listenerVolume_ = std::clamp(v, 0.0f, 1.0f);
+}
+
+void AudioSystem::SetMasterVolume(float v) {
+  masterVolume_ = std::clamp(v, 0.0f, 1.0f);
+}
+
+void AudioSystem::SetGroupVolume(SoundGroup group, float v) {
+  groupVolumes_[static_cast<int>(group)] = std::clamp(v, 0.0f, 1.0f);
 }
 
 AudioListener* AudioSystem::activeListener() const {
@@ -121,7 +152,7 @@ void AudioSystem::OnRender() {
     pos = l->transform().position();
     rot = l->transform().rotation();
   }
-  device_->SetListener(pos, rot, listenerVolume_);
+  device_->SetListener(pos, rot, listenerGain());
   for (AudioSource* s : sources_) s->SyncDevice(*device_);
 }
 
@@ -138,6 +169,12 @@ void AudioSystem::Summarize(nlohmann::json& summary) const {
   summary["audio"] = {
       {"device", device_ ? nlohmann::json(device_->name()) : nlohmann::json(nullptr)},
       {"listenerVolume", listenerVolume_},
+      {"masterVolume", masterVolume_},
+      {"listenerGain", listenerGain()},
+      {"groupVolumes",
+       {{"music", groupVolumes_[static_cast<int>(SoundGroup::Music)]},
+        {"effects", groupVolumes_[static_cast<int>(SoundGroup::Effects)]},
+        {"voice", groupVolumes_[static_cast<int>(SoundGroup::Voice)]}}},
       {"playingSources", playingSourceCount()},
       {"pointVoices", pointVoiceCount()}};
 }

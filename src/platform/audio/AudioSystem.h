@@ -20,6 +20,14 @@ class AudioDevice;
 class AudioListener;
 class AudioSource;
 
+/// The volume group a sound belongs to; the player sets each group's volume.
+enum class SoundGroup : int { Effects, Music, Voice };
+inline constexpr int kSoundGroups = 3;
+/// The group's name in scene files and the dump ("effects", "music", "voice").
+const char* SoundGroupName(SoundGroup group);
+/// The group named `name`; false (and `out` untouched) for any other name.
+bool ParseSoundGroup(std::string_view name, SoundGroup& out);
+
 class AudioSystem : public EngineSystem {
  public:
   /// Opens the default device unless the engine runs headless.
@@ -41,6 +49,14 @@ class AudioSystem : public EngineSystem {
   float listenerVolume() const { return listenerVolume_; }
   /// Clamped to 0..1.
   void SetListenerVolume(float v);
+  /// The player's volume for everything, 0..1, on top of the listener volume.
+  float masterVolume() const { return masterVolume_; }
+  void SetMasterVolume(float v);
+  /// The player's volume for one group, 0..1.
+  float groupVolume(SoundGroup group) const { return groupVolumes_[static_cast<int>(group)]; }
+  void SetGroupVolume(SoundGroup group, float v);
+  /// What the device's listener gain is: listener volume x master volume.
+  float listenerGain() const { return listenerVolume_ * masterVolume_; }
   /// The listener the device hears from: the enabled one on an object tagged "MainCamera",
   /// else the first enabled one, else null.
   AudioListener* activeListener() const;
@@ -79,6 +95,8 @@ class AudioSystem : public EngineSystem {
   std::vector<AudioListener*> listeners_;
   std::vector<PointVoice> points_;
   float listenerVolume_ = 1.0f;
+  float masterVolume_ = 1.0f;
+  float groupVolumes_[kSoundGroups] = {1.0f, 1.0f, 1.0f};
 };
 
 }  // namespace hush
