@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/save/SaveSerializer.h"
 #include "platform/scene/Engine.h"
 
@@ -71,6 +72,7 @@ void ControlPreferences::Apply() {
   audio.SetGroupVolume(SoundGroup::Music, controls_.MusicVolume_ / 100.0f);
   audio.SetGroupVolume(SoundGroup::Effects, controls_.EffectsVolume_ / 100.0f);
   audio.SetGroupVolume(SoundGroup::Voice, controls_.VoiceVolume_ / 100.0f);
+  engine().System<RenderSystem>().SetReduceFlashing(controls_.ReduceFlashing_);
 }
 
 const SaveTypeControls& ControlPreferences::Get() {

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -90,6 +93,90 @@ TEST(SoundViewRunner, VolumesAndFieldOfViewApplyAtOnceAndHoldOnTheNextRun) {
   EXPECT_NEAR(level.dumps[0]["summary"]["audio"]["masterVolume"].get<double>(), 0.8, 1e-4);
   for (const auto& s : SourcesOf(level.dumps[0], "voice")) EXPECT_EQ(s["gain"], 0.0) << s;
   EXPECT_EQ(MainCameraFieldOfView(level.dumps[0]), 75.0);
+  std::filesystem::remove_all(dir);
+}
+
+// The most flashes any light of the dumps shows within one second: a flash is a pair of
+// opposite changes of its shown brightness, each by a tenth of its brightest or more.
+int MostFlashesInASecond(const nlohmann::json& dumps) {
+  std::map<std::string, std::vector<std::pair<double, double>>> series;
+  for (const auto& d : dumps)
+    for (const auto& o : d["objects"])
+      for (const auto& c : o["components"])
+        if (c["type"] == "Light")
+          series[o["path"]].emplace_back(d["time"].get<double>(),
+                                         c["fields"]["shownBrightness"].get<double>());
+  int most = 0;
+  for (const auto& [path, s] : series) {
+    double top = 0;
+    for (const auto& [t, v] : s) top = std::max(top, v);
+    const double big = 0.1 * top;
+    // The times of the changes that count: each turns the direction of the last one.
+    std::vector<double> changes;
+    double extreme = s.empty() ? 0 : s.front().second;
+    int direction = 0;
+    for (const auto& [t, v] : s) {
+      const int d = v > extreme ? 1 : (v < extreme ? -1 : 0);
+      if (d == 0) continue;
+      if (d == direction) {
+        extreme = v;  // still going the same way
+      } else if (std::abs(v - extreme) >= big && big > 0) {
+        changes.push_back(t);
+        direction = d;
+        extreme = v;
+      }
+    }
+    for (size_t i = 0; i < changes.size(); ++i) {
+      size_t j = i;
+      while (j < changes.size() && changes[j] - changes[i] < 1.0) ++j;
+      most = std::max(most, static_cast<int>((j - i) / 2));
+    }
+  }
+  return most;
+}
+
+// The quick light effects side by side, watched every frame for four seconds.
+RunnerResult WatchLamps(const std::string& dir) {
+  nlohmann::json scene = {{"scene", "Lamps"}, {"objects", nlohmann::json::array()}};
+  int x = 0;
+  for (const char* lamp : {"lamp_spark", "lamp_blink", "lamp_police", "lamp_tube", "lamp_sign"})
+    scene["objects"].push_back({{"name", lamp}, {"template", lamp}, {"position", {x += 3, 2, 0}}});
+  std::ofstream(dir + "/lamps.json") << scene.dump();
+  std::string args =
+      "--headless --scene-file " + ShellQuote(dir + "/lamps.json") + " --seed 3 --seconds 4";
+  for (int f = 1; f < 240; ++f) args += " --dump-at " + std::to_string(f / 60.0);
+  return RunHush(args, dir);
+}
+
+TEST(SoundViewRunner, ReduceFlashingKeepsEveryLightToThreeFlashesASecond) {
+  const std::string dir = MakeTempDir("flashes");
+  const RunnerResult before = WatchLamps(dir);
+  ASSERT_EQ(before.status, 0) << before.out;
+  ASSERT_GT(before.dumps.size(), 200u);
+  EXPECT_GT(MostFlashesInASecond(before.dumps), 3) << "the lamps flash fast without the option";
+
+  // The option set on the panel, as a player would, in a run of its own.
+  std::ofstream(dir + "/panel.json")
+      << nlohmann::json{{"scene", "Panel"},
+                        {"objects",
+                         {{{"name", "Panel"}, {"components", {{{"type", "SoundViewPanel"}}}}}}}}
+             .dump();
+  std::ofstream(dir + "/toggle.jsonl") << nlohmann::json{{"t", 0.1},
+                                                         {"call", "/Panel"},
+                                                         {"method", "SoundViewPanel.Toggle"},
+                                                         {"args", {1}}}
+                                              .dump()
+                                       << "\n";
+  const RunnerResult set =
+      RunHush("--headless --scene-file " + ShellQuote(dir + "/panel.json") +
+                  " --seconds 0.3 --input " + ShellQuote(dir + "/toggle.jsonl"),
+              dir);
+  ASSERT_EQ(set.status, 0) << set.out;
+
+  const RunnerResult after = WatchLamps(dir);
+  ASSERT_EQ(after.status, 0) << after.out;
+  ASSERT_GT(after.dumps.size(), 200u);
+  EXPECT_LE(MostFlashesInASecond(after.dumps), 3);
   std::filesystem::remove_all(dir);
 }
 

@@ -201,12 +201,13 @@ void RenderSystem::Unregister(PostProcessVolume* v) {
 void RenderSystem::GatherLights() {
   for (const Ref<Light>& r : lights_) {
     const Light* l = r.get();
-    if (!l || !l->isActiveAndEnabled() || l->intensity <= 0) continue;
+    if (!l || !l->isActiveAndEnabled()) continue;
+    if (std::max({l->shown().x, l->shown().y, l->shown().z}) <= 0) continue;
     LightInfo info;
     info.type = static_cast<int>(l->lightType);
     info.position = l->transform().position();
     info.direction = l->transform().forward();
-    info.color = Vec3(l->color) * l->intensity;
+    info.color = l->shown();
     info.range = std::max(l->range, 1e-3f);
     const float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
     info.cosOuter = std::cos(half);
@@ -457,6 +458,10 @@ void RenderSystem::SyncDisplay(int& renderW, int& renderH, int& screenW, int& sc
 }
 
 void RenderSystem::OnRender() {
+  // On the game clock, drawn or not: the dump shows what a window would.
+  const float dt = engine().clock().deltaTime();
+  for (const Ref<Light>& r : lights_)
+    if (Light* l = r.get()) l->AdvanceShown(dt, reduceFlashing_);
   if (!device_) {
     ui_.Clear();
     return;
