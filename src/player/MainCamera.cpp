@@ -29,12 +29,39 @@ void MainCamera::Start() {
   }
   if (CRTEffect* fx = FX_.get()) fx->SetEnabled(false);
   settings_ = Settings::Find(engine());
+  restPosition_ = transform().localPosition();
+  restRotation_ = transform().localRotation();
+  if (Transform* eyes = transform().parent()) {
+    eyesRestPosition_ = eyes->localPosition();
+    eyesRestRotation_ = eyes->localRotation();
+  }
   ApplyFieldOfView();
 }
 
 void MainCamera::LateUpdate() {
   // The options can change while playing (the pause menu): the next frame shows them.
   ApplyFieldOfView();
+  HoldStill();
+}
+
+void MainCamera::HoldStill() {
+  Transform* eyes = transform().parent();
+  if (!eyes || (settings_ && settings_->useVR)) return;
+  if (engine().System<ControlPreferences>().Get().CameraMotion_) {
+    if (held_) {
+      transform().SetLocalPosition(restPosition_);
+      transform().SetLocalRotation(restRotation_);
+      held_ = false;
+    }
+    return;
+  }
+  // The eyes' animation (head bob, hit shake, the wake-up sway) is undone below them: the
+  // camera sits where it would if the eyes had stayed at rest.
+  const Quat back = glm::inverse(eyes->localRotation());
+  transform().SetLocalRotation(back * eyesRestRotation_ * restRotation_);
+  transform().SetLocalPosition(
+      back * (eyesRestRotation_ * restPosition_ + eyesRestPosition_ - eyes->localPosition()));
+  held_ = true;
 }
 
 void MainCamera::ApplyFieldOfView() {

@@ -1,7 +1,8 @@
 #pragma once
 // The main camera's effects: the CRT-style distortion on the same object, switched on while
 // the ghost attacks, and freezing the picture (the camera stops drawing and keeps its last
-// picture on screen). Off the headset, the camera's field of view is the player's choice.
+// picture on screen). Off the headset, the camera's field of view is the player's choice, and
+// with camera motion off the eyes' animation does not move the picture.
 
 #include "core/Settings.h"
 #include "platform/reflect/TypeOf.h"
@@ -39,7 +40,11 @@ class MainCamera : public Behaviour, public CameraEffectsRole {
 
  private:
   void ApplyFieldOfView();
+  void HoldStill();
   Ref<Settings> settings_;
+  Vec3 restPosition_{0}, eyesRestPosition_{0};
+  Quat restRotation_{1, 0, 0, 0}, eyesRestRotation_{1, 0, 0, 0};
+  bool held_ = false;
   Routine Freeze();
 };
 

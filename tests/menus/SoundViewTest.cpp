@@ -180,5 +180,57 @@ TEST(SoundViewRunner, ReduceFlashingKeepsEveryLightToThreeFlashesASecond) {
   std::filesystem::remove_all(dir);
 }
 
+// How far the camera strays from its place on the head (the largest change of its offset from
+// the head, metres plus degrees) while the player walks straight ahead for two seconds.
+double CameraStraysWhileWalking(const std::string& dir) {
+  std::ofstream(dir + "/walk.jsonl")
+      << nlohmann::json{{"t", 0.5}, {"key", "W"}, {"state", "down"}}.dump() << "\n";
+  std::string args = "--headless --scene DevLevelSettings --seed 1 --seconds 3 --input " +
+                     ShellQuote(dir + "/walk.jsonl");
+  for (int i = 0; i < 20; ++i) args += " --dump-at " + std::to_string(1.0 + i * 0.1);
+  const RunnerResult r = RunHush(args, dir);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.dumps.size(), 20u) << r.out;
+  double most = 0;
+  std::vector<double> first;
+  for (const auto& d : r.dumps) {
+    const nlohmann::json* cam = DumpObject(d, "/Player/Body/Head/Eyes/Camera");
+    const nlohmann::json* head = DumpObject(d, "/Player/Body/Head");
+    if (!cam || !head) return -1;
+    std::vector<double> offset;
+    for (int k = 0; k < 3; ++k) {
+      offset.push_back((*cam)["position"][k].get<double>() - (*head)["position"][k].get<double>());
+      offset.push_back((*cam)["euler"][k].get<double>() - (*head)["euler"][k].get<double>());
+    }
+    if (first.empty()) first = offset;
+    for (size_t k = 0; k < offset.size(); ++k)
+      most = std::max(most, std::abs(offset[k] - first[k]));
+  }
+  return most;
+}
+
+TEST(SoundViewRunner, CameraMotionOffHoldsTheViewStillOnTheHead) {
+  const std::string dir = MakeTempDir("motion");
+  EXPECT_GT(CameraStraysWhileWalking(dir), 0.01) << "the head bobs with camera motion on";
+  std::ofstream(dir + "/panel.json")
+      << nlohmann::json{{"scene", "Panel"},
+                        {"objects",
+                         {{{"name", "Panel"}, {"components", {{{"type", "SoundViewPanel"}}}}}}}}
+             .dump();
+  std::ofstream(dir + "/toggle.jsonl") << nlohmann::json{{"t", 0.1},
+                                                         {"call", "/Panel"},
+                                                         {"method", "SoundViewPanel.Toggle"},
+                                                         {"args", {0}}}
+                                              .dump()
+                                       << "\n";
+  ASSERT_EQ(RunHush("--headless --scene-file " + ShellQuote(dir + "/panel.json") +
+                        " --seconds 0.3 --input " + ShellQuote(dir + "/toggle.jsonl"),
+                    dir)
+                .status,
+            0);
+  EXPECT_LT(CameraStraysWhileWalking(dir), 1e-3);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace hush::test
