@@ -422,7 +422,8 @@ void RenderSystem::FillPost(PostSettings& p) const {
       p.crt = true;
       p.crtDistortion = crt->distortion;
       p.crtScanlines = crt->scanlines;
-      p.crtNoise = crt->noise;
+      // The static changes every frame: with flashing reduced it is left out.
+      p.crtNoise = reduceFlashing_ ? 0.0f : crt->noise;
       p.crtBleed = crt->colorBleed;
     }
   }
