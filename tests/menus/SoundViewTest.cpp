@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -231,6 +232,73 @@ TEST(SoundViewRunner, CameraMotionOffHoldsTheViewStillOnTheHead) {
   EXPECT_LT(CameraStraysWhileWalking(dir), 1e-3);
   std::filesystem::remove_all(dir);
 }
+
+// Sets the panel switch `which` (SoundViewPanel::Switch) in a run of its own, as a press would.
+void ToggleInARun(const std::string& dir, int which) {
+  std::ofstream(dir + "/panel.json")
+      << nlohmann::json{{"scene", "Panel"},
+                        {"objects",
+                         {{{"name", "Panel"}, {"components", {{{"type", "SoundViewPanel"}}}}}}}}
+             .dump();
+  std::ofstream(dir + "/toggle.jsonl") << nlohmann::json{{"t", 0.1},
+                                                         {"call", "/Panel"},
+                                                         {"method", "SoundViewPanel.Toggle"},
+                                                         {"args", {which}}}
+                                              .dump()
+                                       << "\n";
+  const RunnerResult r = RunHush("--headless --scene-file " + ShellQuote(dir + "/panel.json") +
+                                     " --seconds 0.3 --input " + ShellQuote(dir + "/toggle.jsonl"),
+                                 dir);
+  EXPECT_EQ(r.status, 0) << r.out;
+}
+
+struct CaptionCase {
+  const char* name;
+  bool captionsOn;
+  double doorZ;  // the listener looks along +z
+  const char* shown;
+};
+
+std::ostream& operator<<(std::ostream& os, const CaptionCase& c) {
+  return os << c.name;
+}
+
+class SoundCaptionRun : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(SoundCaptionRun, ADoorSlamIsCaptionedOnTheSubtitlePanel) {
+  const CaptionCase& c = GetParam();
+  const std::string dir = MakeTempDir("caption");
+  if (c.captionsOn) ToggleInARun(dir, 2);
+  nlohmann::json scene = nlohmann::json::parse(R"({"scene": "Hall", "objects": [
+    {"name": "Eye", "tag": "MainCamera", "position": [0, 1.6, 0],
+     "components": [{"type": "Camera"}, {"type": "AudioListener"}]},
+    {"name": "Door", "template": "door"},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Subtitle", "components": [{"type": "RectTransform", "sizeDelta": [900, 60]},
+        {"type": "Text", "fontSize": 24}, {"type": "Subtitle"}]}]}]})");
+  scene["objects"][1]["position"] = {0, 0, c.doorZ};
+  std::ofstream(dir + "/hall.json") << scene.dump();
+  std::ofstream(dir + "/slam.jsonl")
+      << nlohmann::json{{"t", 0.5}, {"call", "/Door"}, {"method", "objDoor.Action2"}}.dump()
+      << "\n";
+  const RunnerResult r = RunHush("--headless --scene-file " + ShellQuote(dir + "/hall.json") +
+                                     " --seconds 1.5 --input " + ShellQuote(dir + "/slam.jsonl"),
+                                 dir);
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(r.dumps.size(), 1u) << r.out;
+  const nlohmann::json* text = DumpFields(r.dumps[0], "/Canvas/Subtitle", "Text");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ((*text)["text"], c.shown);
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Doors, SoundCaptionRun,
+    ::testing::Values(CaptionCase{"behind", true, -5, "[door slammed, behind you]"},
+                      CaptionCase{"ahead", true, 5, "[door slammed, ahead]"},
+                      CaptionCase{"out_of_hearing", true, -40, ""},
+                      CaptionCase{"captions_off", false, -5, ""}),
+    [](const ::testing::TestParamInfo<CaptionCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace hush::test

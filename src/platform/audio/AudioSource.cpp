@@ -20,7 +20,8 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
       .Field("minDistance", &AudioSource::minDistance)
       .Field("maxDistance", &AudioSource::maxDistance)
       .Field("mute", &AudioSource::mute)
-      .Field("group", &AudioSource::group);
+      .Field("group", &AudioSource::group)
+      .Field("caption", &AudioSource::caption);
   t.State("gain", [](const AudioSource& s) { return s.heardGain(); });
   t.State("isPlaying", [](const AudioSource& s) { return s.isPlaying(); });
   t.State("time", [](const AudioSource& s) { return s.time(); });
@@ -74,6 +75,17 @@ float AudioSource::SourceGain() const {
   return system_ ? v * system_->groupVolume(soundGroup()) : v;
 }
 
+void AudioSource::CaptionStart(const ClipRef& c) {
+  if (!system_ || caption == "-" || SourceGain() <= 0) return;
+  const std::string_view text = caption.empty() ? ClipCaption(c->name()) : caption;
+  if (spatialBlend < 0.5f) {
+    system_->Caption(text, nullptr);
+    return;
+  }
+  const Vec3 at = transform().position();
+  system_->Caption(text, &at);
+}
+
 float AudioSource::heardGain() const {
   return system_ ? SourceGain() * system_->listenerGain() : SourceGain();
 }
@@ -98,6 +110,7 @@ void AudioSource::Play() {
     return;
   }
   if (!clip) return;
+  CaptionStart(clip);
   ReleaseVoice(main_);
   main_.Start(clip);
   paused_ = false;
@@ -142,6 +155,7 @@ void AudioSource::PlayOneShot(const ClipRef& c, float volumeScale) {
     log::Warning("AudioSource on \"{}\" is switched off; PlayOneShot ignored", name());
     return;
   }
+  CaptionStart(c);
   oneShots_.emplace_back();
   AudioVoice& v = oneShots_.back();
   v.Start(c, std::clamp(volumeScale, 0.0f, 1.0f));

@@ -45,6 +45,9 @@ class AudioSource : public Behaviour {
   bool mute = false;
   /// Whose volume the player's setting scales: "effects", "music" or "voice".
   std::string group = "effects";
+  /// Shown (with sound captions on) when it starts playing; empty: its clip's caption, if
+  /// the clip has one; "-": none.
+  std::string caption;
 
   /// Plays `clip` from the start (restarting it if it plays). Called while its object is
   /// being switched on (another component's Awake), it starts as soon as the source is on;
@@ -81,6 +84,7 @@ class AudioSource : public Behaviour {
   float EffectivePitch() const;
   /// Volume x group volume: the source's part of the device gain.
   float SourceGain() const;
+  void CaptionStart(const ClipRef& c);
   /// Its object is being switched on and this source's turn has not come yet.
   bool SwitchingOn() const;
   /// Moves every voice on by `dt` game seconds; ended voices release their device source.

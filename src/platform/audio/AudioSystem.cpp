@@ -35,6 +35,24 @@ bool ParseSoundGroup(std::string_view name, SoundGroup& out) {
   return false;
 }
 
+std::string_view ClipCaption(std::string_view clip) {
+  struct Entry {
+    std::string_view prefix, caption;
+  };
+  // By name prefix: "footstep1".."footstep4" are all steps.
+  static constexpr Entry kCaptions[] = {
+      {"door_close", "door slammed"}, {"door_locked", "door locked"}, {"footstep", "steps"},
+      {"ghost_walk", "steps"},        {"ghost_run", "running steps"}, {"ghost_attack", "scream"},
+      {"ghost_view", "scream"},       {"ghost_annoyed", "hiss"},      {"zombie_idle", "groan"},
+      {"zombie_walk", "groan"},       {"zombie_shout", "roar"},       {"zombie_attack", "roar"},
+      {"gun_empty", "gun empty"},     {"wakeup", "breath"},           {"whisper", "whisper"},
+      {"knock", "knocking"},
+  };
+  for (const Entry& e : kCaptions)
+    if (clip.starts_with(e.prefix)) return e.caption;
+  return {};
+}
+
 AudioSystem::AudioSystem(Engine& engine)
     : EngineSystem(engine), clips_(engine.config().contentDir) {
   sources_.reserve(64);
@@ -60,6 +78,7 @@ ClipRef AudioSystem::LoadClip(std::string_view value) {
 
 void AudioSystem::PlayClipAtPoint(const ClipRef& clip, const Vec3& position, float volume) {
   if (!clip) return;
+  Caption(ClipCaption(clip->name()), &position);
   points_.push_back(PointVoice{{}, position});
   PointVoice& p = points_.back();
   p.voice.Start(clip, std::clamp(volume, 0.0f, 1.0f));
@@ -72,6 +91,22 @@ void AudioSystem::PlayClipAtPoint(const ClipRef& clip, const Vec3& position, flo
     device_->Start(p.voice.deviceSource, clip, 0.0f, vp);
     p.voice.deviceStarted = true;
   }
+}
+
+void AudioSystem::SetCaptionSink(const void* owner, CaptionSink sink) {
+  captionOwner_ = owner;
+  captionSink_ = std::move(sink);
+}
+
+void AudioSystem::ClearCaptionSink(const void* owner) {
+  if (owner != captionOwner_) return;
+  captionOwner_ = nullptr;
+  captionSink_ = nullptr;
+}
+
+void AudioSystem::Caption(std::string_view caption, const Vec3* position) {
+  if (caption.empty() || !captionSink_) return;
+  captionSink_(CaptionedSound{caption, position});
 }
 
 void AudioSystem::SetListenerVolume(float v) {
