@@ -106,10 +106,12 @@ bool ReadInputFile(Engine& engine, const std::string& path, std::vector<Scripted
       return false;
     }
     int kinds = 0;
-    for (const char* k : {"key", "mouse", "axis", "touch", "pad", "click", "call", "walkTo"})
+    for (const char* k :
+         {"key", "mouse", "axis", "touch", "pad", "click", "focus", "call", "walkTo"})
       kinds += j.contains(k);
     if (kinds != 1) {
-      error = where + "needs exactly one of key, mouse, axis, touch, pad, click, call, walkTo";
+      error =
+          where + "needs exactly one of key, mouse, axis, touch, pad, click, focus, call, walkTo";
       return false;
     }
     if (j.contains("walkTo")) {

@@ -5,6 +5,7 @@
 
 #include "core/SaveTypeSettings.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/save/SaveSerializer.h"
@@ -257,7 +258,9 @@ void Settings::LateUpdate() {
 }
 
 void Settings::OnApplicationPause(bool paused) {
-  if (paused && !doomed_) SaveSettings();
+  if (doomed_) return;
+  engine().System<AudioSystem>().FadeForFocus(!paused);
+  if (paused) SaveSettings();
 }
 
 void Settings::OnApplicationQuit() {

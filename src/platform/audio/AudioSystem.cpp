@@ -164,6 +164,10 @@ int AudioSystem::playingSourceCount() const {
 void AudioSystem::OnFrameBegin() {
   // The frame's scaled time has just been taken: every voice moves on by it.
   const float dt = engine().clock().deltaTime();
+  // Real time: the pause that comes with the lost focus holds the game clock.
+  const float step = engine().clock().unscaledDeltaTime() / kFocusFadeSeconds;
+  focusGain_ = focusTarget_ > focusGain_ ? std::min(focusTarget_, focusGain_ + step)
+                                         : std::max(focusTarget_, focusGain_ - step);
   for (AudioSource* s : sources_) s->Advance(dt);
   for (size_t i = 0; i < points_.size();) {
     AudioVoice& v = points_[i].voice;
@@ -206,6 +210,7 @@ void AudioSystem::Summarize(nlohmann::json& summary) const {
       {"listenerVolume", listenerVolume_},
       {"masterVolume", masterVolume_},
       {"listenerGain", listenerGain()},
+      {"focusGain", focusGain_},
       {"groupVolumes",
        {{"music", groupVolumes_[static_cast<int>(SoundGroup::Music)]},
         {"effects", groupVolumes_[static_cast<int>(SoundGroup::Effects)]},

@@ -75,8 +75,13 @@ class AudioSystem : public EngineSystem {
   /// The player's volume for one group, 0..1.
   float groupVolume(SoundGroup group) const { return groupVolumes_[static_cast<int>(group)]; }
   void SetGroupVolume(SoundGroup group, float v);
-  /// What the device's listener gain is: listener volume x master volume.
-  float listenerGain() const { return listenerVolume_ * masterVolume_; }
+  /// What the device's listener gain is: listener volume x master volume x the focus fade.
+  float listenerGain() const { return listenerVolume_ * masterVolume_ * focusGain_; }
+  /// Fades everything out (the game's window lost the focus) or back in, over
+  /// kFocusFadeSeconds of real time.
+  void FadeForFocus(bool heard) { focusTarget_ = heard ? 1.0f : 0.0f; }
+  static constexpr float kFocusFadeSeconds = 0.5f;
+  float focusGain() const { return focusGain_; }
   /// The listener the device hears from: the enabled one on an object tagged "MainCamera",
   /// else the first enabled one, else null.
   AudioListener* activeListener() const;
@@ -116,6 +121,7 @@ class AudioSystem : public EngineSystem {
   std::vector<PointVoice> points_;
   float listenerVolume_ = 1.0f;
   float masterVolume_ = 1.0f;
+  float focusGain_ = 1.0f, focusTarget_ = 1.0f;
   CaptionSink captionSink_;
   const void* captionOwner_ = nullptr;
   float groupVolumes_[kSoundGroups] = {1.0f, 1.0f, 1.0f};

@@ -380,6 +380,10 @@ void InputSystem::OnFrameBegin() {
         case SDL_QUIT:
           engine().Quit();
           break;
+        case SDL_WINDOWEVENT:
+          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocused(false);
+          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocused(true);
+          break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
           if (ev.key.repeat) break;
@@ -615,6 +619,12 @@ bool InputSystem::GetKeyDown(KeyCode k) const {
 bool InputSystem::GetKeyUp(KeyCode k) const {
   const int i = static_cast<int>(k);
   return i > 0 && i < kKeyCodeCount && up_[static_cast<size_t>(i)];
+}
+
+void InputSystem::SetFocused(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  engine().SendApplicationPause(!focused);
 }
 
 }  // namespace hush

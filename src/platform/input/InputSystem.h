@@ -68,6 +68,10 @@ class InputSystem : public EngineSystem {
   /// A locked (captured) cursor is hidden and reports only motion; the device mouse feeds
   /// "Mouse X/Y" only while it is locked.
   bool cursorLocked() const { return cursorLocked_; }
+  /// The game's window has the keyboard focus (always, headless, unless a test takes it).
+  bool focused() const { return focused_; }
+  /// The window gained or lost the focus: components hear OnApplicationPause(!focused).
+  void SetFocused(bool focused);
   void SetCursorLocked(bool locked);
 
   // --- Touches ---
@@ -151,6 +155,7 @@ class InputSystem : public EngineSystem {
   std::vector<std::string> joystickNames_;
   int64_t frame_ = 0;
   bool cursorLocked_ = false;
+  bool focused_ = true;
   bool gyroscope_ = false;
   mutable bool warnedUnknownAxis_ = false;
 };
