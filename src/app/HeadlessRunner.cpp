@@ -16,6 +16,7 @@
 #include "platform/base/JsonParse.h"
 #include "platform/base/Log.h"
 #include "platform/base/TextFile.h"
+#include "platform/input/InputSystem.h"
 #include "platform/reflect/Codec.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
@@ -198,6 +199,8 @@ bool WriteJson(const std::string& path, const json& j) {
 int RunHeadless(Engine& engine, const CommandLine& cl) {
   std::vector<ScriptedAction> actions;
   Steering steering(cl.steerWith == "pad" ? Steering::Output::Pad : Steering::Output::Keys);
+  if (GamepadFamily family; ParseGamepadFamily(cl.padType, family))
+    engine.System<InputSystem>().SetVirtualGamepadFamily(family);
   if (!cl.inputFile.empty()) {
     std::string error;
     if (!ReadInputFile(engine, cl.inputFile, actions, steering, error)) {

@@ -10,6 +10,12 @@
 #include "platform/scene/Engine.h"
 
 namespace hush {
+
+bool IsPadButton(int32_t code) {
+  const int32_t first = static_cast<int32_t>(KeyCode::JoystickButton0);
+  return code >= first && code < first + 15;
+}
+
 namespace {
 
 // Values a damaged or hand-edited record may hold that no control can use: each is replaced by
@@ -61,6 +67,14 @@ int Sanitize(SaveTypeControls& c) {
   within(c.EffectsVolume_, kVolumeBounds);
   within(c.VoiceVolume_, kVolumeBounds);
   within(c.FieldOfView_, kFieldOfViewBounds);
+  auto pad = [&](int32_t& b, int32_t fallback) {
+    if (IsPadButton(b)) return;
+    b = fallback;
+    ++replaced;
+  };
+  pad(c.PadAct_, defaults.PadAct_);
+  pad(c.PadRun_, defaults.PadRun_);
+  pad(c.PadPause_, defaults.PadPause_);
   return replaced;
 }
 

@@ -12,6 +12,9 @@
 
 namespace hush {
 
+/// A button of the standard pad layout (JoystickButton0..14): what a pad binding may hold.
+bool IsPadButton(int32_t code);
+
 class ControlPreferences : public EngineSystem {
  public:
   explicit ControlPreferences(Engine& engine) : EngineSystem(engine) {}

@@ -54,6 +54,10 @@ struct SaveTypeControls {
   bool SoundCaptions_ = false;
   /// The notice about flashing light has been shown (on the first start).
   bool FlashingNoticeShown_ = false;
+  /// Gamepad buttons (JoystickButton0..14, SDL order) for act, run and pause.
+  int32_t PadAct_ = static_cast<int32_t>(KeyCode::JoystickButton0);
+  int32_t PadRun_ = static_cast<int32_t>(KeyCode::JoystickButton1);
+  int32_t PadPause_ = static_cast<int32_t>(KeyCode::JoystickButton6);
 
   static constexpr auto Fields() {
     return std::tuple(
@@ -72,7 +76,8 @@ struct SaveTypeControls {
                       &SaveTypeControls::EffectsVolume_, &SaveTypeControls::VoiceVolume_,
                       &SaveTypeControls::FieldOfView_, &SaveTypeControls::CameraMotion_,
                       &SaveTypeControls::ReduceFlashing_, &SaveTypeControls::SoundCaptions_,
-                      &SaveTypeControls::FlashingNoticeShown_);
+                      &SaveTypeControls::FlashingNoticeShown_, &SaveTypeControls::PadAct_,
+                      &SaveTypeControls::PadRun_, &SaveTypeControls::PadPause_);
   }
   bool operator==(const SaveTypeControls&) const = default;
 };

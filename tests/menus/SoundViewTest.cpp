@@ -300,5 +300,67 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptionCase{"captions_off", false, -5, ""}),
     [](const ::testing::TestParamInfo<CaptionCase>& i) { return std::string(i.param.name); });
 
+struct PadCase {
+  const char* name;
+  const char* padType;
+  const char* act;       // the act button's name before
+  const char* remapped;  // after binding the north button to act
+  const char* run;
+  const char* pause;
+};
+
+std::ostream& operator<<(std::ostream& os, const PadCase& c) {
+  return os << c.name;
+}
+
+class PadNames : public ::testing::TestWithParam<PadCase> {};
+
+// The controls panel names the pad's buttons as printed on the connected pad, and a pad
+// button is rebound by pressing it.
+TEST_P(PadNames, TheControlsPanelNamesAndRebindsTheConnectedPadsButtons) {
+  const PadCase& c = GetParam();
+  const std::string dir = MakeTempDir("pad");
+  const std::string rows = kCanvas + "ControlsMenu/Buttons/";
+  std::ofstream input(dir + "/input.jsonl");
+  const nlohmann::json lines[] = {
+      {{"t", 0.1}, {"pad", "leftx"}, {"value", 0}},  // plugged in
+      {{"t", 0.2}, {"click", "/Settings/Canvas/Box/Agree"}},
+      {{"t", 0.3}, {"click", kCanvas + "BrightnessMenu/Buttons/Done"}},
+      {{"t", 0.4}, {"click", kCanvas + "StartMenu/Buttons/Settings"}},
+      {{"t", 0.5}, {"click", kCanvas + "SettingsMenu/Buttons/Controls"}},
+      {{"t", 0.6}, {"click", rows + "Act/Pad"}},
+      {{"t", 0.7}, {"pad", "north"}, {"state", "down"}},
+      {{"t", 0.8}, {"pad", "north"}, {"state", "up"}},
+  };
+  for (const auto& l : lines) input << l.dump() << "\n";
+  input.close();
+  const RunnerResult r = RunHush(
+      "--headless --scene MainMenu --seconds 1.0 --dump-at 0.55 --dump-at 0.65 "
+      "--dump-at 1.0 --input " +
+          ShellQuote(dir + "/input.jsonl") + " --pad-type " + c.padType,
+      dir);
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(r.dumps.size(), 3u) << r.out;
+  auto label = [&](const nlohmann::json& d, const std::string& row) {
+    const nlohmann::json* t = DumpFields(d, rows + row + "/Pad/Label", "Text");
+    return t ? (*t)["text"].get<std::string>() : std::string("(none)");
+  };
+  EXPECT_EQ(label(r.dumps[0], "Act"), c.act);
+  EXPECT_EQ(label(r.dumps[0], "Run"), c.run);
+  EXPECT_EQ(label(r.dumps[1], "Act"), "press a button");
+  EXPECT_EQ(label(r.dumps[2], "Act"), c.remapped);
+  EXPECT_EQ(label(r.dumps[2], "Pause"), c.pause);
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, PadNames,
+                         ::testing::Values(PadCase{"xbox", "xbox", "A", "Y", "B", "Menu"},
+                                           PadCase{"playstation", "playstation", "Cross",
+                                                   "Triangle", "Circle", "Options"},
+                                           PadCase{"nintendo", "nintendo", "B", "X", "A", "+"}),
+                         [](const ::testing::TestParamInfo<PadCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
 }  // namespace
 }  // namespace hush::test

@@ -398,7 +398,7 @@ TEST(ControlsRecord, AnOlderRecordKeepsItsValuesAndGivesTheNewOptionsTheirDefaul
 }
 
 // The new numbers out of their bounds, one at a time, as a hand-edited record holds them.
-TEST(ControlsRecord, VolumesAndTheFieldOfViewKeepTheirEndsAndRefuseBeyondThem) {
+TEST(ControlsRecord, VolumesFieldOfViewAndPadButtonsKeepTheirRangeAndRefuseBeyondIt) {
   const struct {
     const char* name;
     int32_t SaveTypeControls::*field;
@@ -409,7 +409,15 @@ TEST(ControlsRecord, VolumesAndTheFieldOfViewKeepTheirEndsAndRefuseBeyondThem) {
               {"voice at 100", &SaveTypeControls::VoiceVolume_, 100, 100},
               {"field of view at 100", &SaveTypeControls::FieldOfView_, 100, 100},
               {"field of view below 60", &SaveTypeControls::FieldOfView_, 59, 60},
-              {"field of view above 100", &SaveTypeControls::FieldOfView_, 120, 60}};
+              {"field of view above 100", &SaveTypeControls::FieldOfView_, 120, 60},
+              {"pad act on the north button", &SaveTypeControls::PadAct_,
+               static_cast<int32_t>(KeyCode::JoystickButton3),
+               static_cast<int32_t>(KeyCode::JoystickButton3)},
+              {"pad run on a keyboard key", &SaveTypeControls::PadRun_,
+               static_cast<int32_t>(KeyCode::W), static_cast<int32_t>(KeyCode::JoystickButton1)},
+              {"pad pause past the last button", &SaveTypeControls::PadPause_,
+               static_cast<int32_t>(KeyCode::JoystickButton0) + 15,
+               static_cast<int32_t>(KeyCode::JoystickButton6)}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     GameWorld w;

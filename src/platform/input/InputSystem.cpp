@@ -268,8 +268,13 @@ void InputSystem::InjectTouch(int fingerId, TouchPhase phase, Vec2 pixels) {
   Queue(e);
 }
 
+void InputSystem::SetVirtualGamepadFamily(GamepadFamily family) {
+  virtualFamily_ = family;
+}
+
 bool InputSystem::AttachVirtualGamepad(std::string& error) {
   if (!AttachDevices(error)) return false;
+  devices_->SetVirtualFamily(virtualFamily_);
   return devices_->AttachVirtual(error);
 }
 
@@ -437,11 +442,13 @@ void InputSystem::OnFrameBegin() {
           devices_->Add(ev.cdevice.which);
           devices_->Names(joystickNames_);
           gyroscope_ = devices_->HasGyroscope();
+          gamepadFamily_ = devices_->Family();
           break;
         case SDL_CONTROLLERDEVICEREMOVED:
           devices_->Remove(ev.cdevice.which);
           devices_->Names(joystickNames_);
           gyroscope_ = devices_->HasGyroscope();
+          gamepadFamily_ = devices_->Family();
           break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/input/GamepadFamily.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/Touch.h"
 #include "platform/scene/EngineSystem.h"
@@ -82,6 +83,10 @@ class InputSystem : public EngineSystem {
   // --- Game controllers ---
   /// Names of the connected game controllers, in connection order.
   const std::vector<std::string>& GetJoystickNames() const { return joystickNames_; }
+  /// The family of the first connected pad, whose button names prompts use (Xbox: none).
+  GamepadFamily gamepadFamily() const { return gamepadFamily_; }
+  /// The family the virtual gamepad claims to be; before it is plugged in.
+  void SetVirtualGamepadFamily(GamepadFamily family);
   /// A connected device reports a gyroscope.
   bool gyroscopeAvailable() const { return gyroscope_; }
   /// Left and right stick of the first game controller whose stick is out of its dead zone,
@@ -153,6 +158,8 @@ class InputSystem : public EngineSystem {
   Vec2 scroll_{0, 0};
   std::vector<Touch> touches_;
   std::vector<std::string> joystickNames_;
+  GamepadFamily gamepadFamily_ = GamepadFamily::Xbox;
+  GamepadFamily virtualFamily_ = GamepadFamily::Xbox;
   int64_t frame_ = 0;
   bool cursorLocked_ = false;
   bool focused_ = true;
