@@ -286,6 +286,22 @@ bool UiSystem::ScreenPointOf(const GameObject& element, Vec2& pixels) {
   return false;
 }
 
+bool UiSystem::ScreenRectOf(const GameObject& element, Vec2& min, Vec2& max, float& scale) {
+  if (laidOutFrame_ != engine().clock().frameCount()) Layout();
+  if (!element.activeInHierarchy()) return false;
+  for (const CanvasEntry& e : entries_) {
+    const GameObject& root = e.canvas->gameObject();
+    if (&element != &root && !element.IsChildOf(root)) continue;
+    if (e.canvas->worldSpace()) return false;
+    const RectTransform* rt = element.GetComponent<RectTransform>();
+    min = (rt ? rt->rectMin() : e.min) * e.scale;
+    max = (rt ? rt->rectMax() : e.max) * e.scale;
+    scale = e.scale;
+    return true;
+  }
+  return false;
+}
+
 UiSystem::Pointer* UiSystem::FindPointer(int id) {
   for (Pointer& p : pointers_) {
     if (p.id == id) return &p;
