@@ -210,5 +210,27 @@ TEST(RunnerFlow, LosingTheFocusPausesAndFadesTheSound) {
   std::filesystem::remove_all(dir);
 }
 
+// The consent question on the first start, answered with a game controller alone: its south
+// button takes the focus to the first answer and presses it.
+TEST(RunnerFlow, TheConsentIsAnsweredWithAPadAlone) {
+  const std::string dir = MakeTempDir("padconsent");
+  std::ofstream input(dir + "/input.jsonl");
+  for (int i = 0; i < 4; ++i) {
+    input << nlohmann::json{{"t", 0.2 + 0.2 * i}, {"pad", "south"}, {"state", "down"}}.dump()
+          << "\n";
+    input << nlohmann::json{{"t", 0.3 + 0.2 * i}, {"pad", "south"}, {"state", "up"}}.dump() << "\n";
+  }
+  input.close();
+  const RunnerResult r = RunHush(
+      "--headless --scene MainMenu --seconds 1.2 --input " + ShellQuote(dir + "/input.jsonl"), dir);
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(r.dumps.size(), 1u) << r.out;
+  EXPECT_NE(r.out.find("consent: yes"), std::string::npos) << r.out;
+  const nlohmann::json* box = DumpObject(r.dumps[0], "/Settings/Canvas");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ((*box)["activeInHierarchy"], false) << "answered and gone";
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace hush::test
