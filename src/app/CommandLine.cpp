@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/input/GamepadFamily.h"
+
 namespace hush {
 
 namespace {
@@ -58,7 +60,7 @@ Usage:
        [--data-dir DIR] [--content-dir DIR]
   hush --headless (--scene NAME | --scene-file PATH) [--seconds S | --frames N] [--dt S]
        [--seed N] [--data-dir DIR] [--content-dir DIR] [--input FILE] [--steer-with keys|pad|touch]
-       [--until-log TEXT]
+       [--pad-type xbox|playstation|nintendo] [--until-log TEXT]
        [--until-active PATH] [--dump FILE] [--dump-at S]... [--screenshot S:FILE]... [--log-level LEVEL]
   hush --help | --version
 
@@ -77,6 +79,8 @@ Options:
   --steer-with HOW    headless: walkTo lines steer with keys (keys and mouse, the default)
                       pad (the sticks and buttons of a virtual game controller) or touch
                       (fingers on the on-screen stick, look pad and buttons)
+  --pad-type TYPE     headless: the virtual game controller is an xbox (the default),
+                      playstation or nintendo pad
   --until-log TEXT    headless: stop after the frame that logs a line containing TEXT
   --until-active PATH headless: stop after the frame in which the object at PATH is active
   --dump FILE         headless: write the objects and their fields as JSON at the end
@@ -228,6 +232,15 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         return false;
       }
       out.steerWith = v;
+    } else if (a == "--pad-type") {
+      if (!value(v)) return false;
+      GamepadFamily family;
+      if (!ParseGamepadFamily(v, family)) {
+        error =
+            "--pad-type: expected xbox, playstation or nintendo, got \"" + std::string(v) + "\"";
+        return false;
+      }
+      out.padType = v;
     } else if (a == "--vr") {
       if (!value(v)) return false;
       if (v != "openxr" && v != "simulated" && v != "none") {
@@ -260,12 +273,12 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
   }
   if (!out.headless) {
     const std::pair<const char*, bool> headlessOnly[] = {
-        {"--input", !out.inputFile.empty()},        {"--steer-with", out.steerWith != "keys"},
-        {"--dump", !out.dumpFile.empty()},          {"--dump-at", !out.dumpAt.empty()},
-        {"--screenshot", !out.screenshots.empty()}, {"--until-log", !out.untilLog.empty()},
-        {"--seconds", out.seconds.has_value()},     {"--until-active", !out.untilActive.empty()},
-        {"--frames", out.frames.has_value()},       {"--memory-every", out.memoryEvery > 0},
-        {"--audio-out", !out.audioOut.empty()}};
+        {"--input", !out.inputFile.empty()},          {"--steer-with", out.steerWith != "keys"},
+        {"--pad-type", out.padType != "xbox"},        {"--dump", !out.dumpFile.empty()},
+        {"--dump-at", !out.dumpAt.empty()},           {"--screenshot", !out.screenshots.empty()},
+        {"--until-log", !out.untilLog.empty()},       {"--seconds", out.seconds.has_value()},
+        {"--until-active", !out.untilActive.empty()}, {"--frames", out.frames.has_value()},
+        {"--memory-every", out.memoryEvery > 0},      {"--audio-out", !out.audioOut.empty()}};
     for (const auto& [opt, used] : headlessOnly) {
       if (used) {
         error = std::string(opt) + ": only with --headless";

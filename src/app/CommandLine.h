@@ -36,6 +36,8 @@ struct CommandLine {
   /// --steer-with: what the input file's walkTo lines steer with, "keys" (keys and mouse), "pad"
   /// or "touch".
   std::string steerWith = "keys";
+  /// --pad-type: the family the virtual game controller claims to be.
+  std::string padType = "xbox";
   std::string untilLog;
   std::string untilActive;  // --until-active PATH
   std::string dumpFile;

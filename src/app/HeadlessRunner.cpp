@@ -19,6 +19,7 @@
 #include "platform/base/JsonParse.h"
 #include "platform/base/Log.h"
 #include "platform/base/TextFile.h"
+#include "platform/input/InputSystem.h"
 #include "platform/reflect/Codec.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
@@ -109,10 +110,12 @@ bool ReadInputFile(Engine& engine, const std::string& path, std::vector<Scripted
       return false;
     }
     int kinds = 0;
-    for (const char* k : {"key", "mouse", "axis", "touch", "pad", "click", "call", "walkTo"})
+    for (const char* k :
+         {"key", "mouse", "axis", "touch", "pad", "click", "focus", "call", "walkTo"})
       kinds += j.contains(k);
     if (kinds != 1) {
-      error = where + "needs exactly one of key, mouse, axis, touch, pad, click, call, walkTo";
+      error =
+          where + "needs exactly one of key, mouse, axis, touch, pad, click, focus, call, walkTo";
       return false;
     }
     if (j.contains("walkTo")) {
@@ -201,6 +204,8 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
   Steering steering(cl.steerWith == "pad"     ? Steering::Output::Pad
                     : cl.steerWith == "touch" ? Steering::Output::Touch
                                               : Steering::Output::Keys);
+  if (GamepadFamily family; ParseGamepadFamily(cl.padType, family))
+    engine.System<InputSystem>().SetVirtualGamepadFamily(family);
   if (!cl.inputFile.empty()) {
     std::string error;
     if (!ReadInputFile(engine, cl.inputFile, actions, steering, error)) {

@@ -16,6 +16,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/vr/VrRuntime.h"
+#include "player/ControlPreferences.h"
 
 int main(int argc, char** argv) {
   using namespace hush;
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
 
   // Analytics off and the save store set up before any scene exists.
   Settings::OnRuntimeMethodBeforeSceneLoad(engine);
+  // The player's volumes hold from the first sound on.
+  engine.System<ControlPreferences>().Get();
   // Components persist what they must (the settings record) when the application quits.
   struct QuitOnExit {
     Engine& e;

@@ -5,6 +5,7 @@
 
 #include "core/SaveTypeSettings.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/save/SaveSerializer.h"
@@ -182,10 +183,8 @@ int Settings::Level(SettingLevel level) const {
 }
 
 int Settings::Step(SettingLevel level, int by) {
-  const SettingBounds& b = Bounds(level);
   int& v = LevelField(level);
-  const int step = by < 0 ? -1 : (by > 0 ? 1 : 0);
-  v = std::clamp(v + step, b.lowest, b.highest);
+  v = StepWithin(Bounds(level), v, by);
   return v;
 }
 
@@ -266,7 +265,9 @@ void Settings::LateUpdate() {
 }
 
 void Settings::OnApplicationPause(bool paused) {
-  if (paused && !doomed_) SaveSettings();
+  if (doomed_) return;
+  engine().System<AudioSystem>().FadeForFocus(!paused);
+  if (paused) SaveSettings();
 }
 
 void Settings::OnApplicationQuit() {

@@ -387,6 +387,11 @@ bool TouchMenu::Back() {
   return true;
 }
 
+void TouchMenu::OnApplicationPause(bool paused) {
+  if (!paused || isOpen() || applying_ || (Settings_ && Settings_->useVR)) return;
+  LoadPauseMenu();
+}
+
 void TouchMenu::Update() {
   if (Settings_ && Settings_->useVR) return;  // the VR pause menu serves those modes
   const InputSystem& in = engine().System<InputSystem>();

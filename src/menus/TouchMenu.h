@@ -99,6 +99,8 @@ class TouchMenu : public Behaviour, public TouchMenuRole {
 
   void Start() override;
   void Update() override;
+  /// The window lost the focus during play: the pause panel opens (the clock holds).
+  void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
 
  private:

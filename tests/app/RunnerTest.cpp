@@ -217,7 +217,7 @@ TEST(Runner, BadInputLinesFailTheRunNamingTheLine) {
       {run + script("padstate.jsonl", R"({"t": 0, "pad": "south", "state": "press"})"), 2,
        "line 4: \"state\" must be"},
       {run + script("two.jsonl", R"({"t": 0, "walkTo": "/A", "click": "/A"})"), 2,
-       "line 4: needs exactly one of key, mouse, axis, touch, pad, click, call, walkTo"},
+       "line 4: needs exactly one of key, mouse, axis, touch, pad, click, focus, call, walkTo"},
   });
 }
 

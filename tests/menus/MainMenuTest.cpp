@@ -332,6 +332,32 @@ TEST(MainMenu, TheKeyboardMovesTheFocusAndEnterPresses) {
       nav->focused->gameObject().IsChildOf(*w.Find(kCanvas + "SavegameMenu/ConfirmDelete")));
 }
 
+// The d-pad alone: it steps the focus as the arrow keys do, and the south button presses.
+TEST(MainMenu, TheDpadMovesTheFocusAndTheSouthButtonPresses) {
+  GameWorld w;
+  OpenMenu(w);
+  InputSystem& in = w->System<InputSystem>();
+  auto button = [&](int b) {
+    const auto k = static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + b);
+    in.InjectKey(k, true);
+    w.Frames(1);
+    in.InjectKey(k, false);
+    w.Frames(1);
+  };
+  constexpr int kSouth = 0, kUp = 11, kDown = 12;
+  button(kDown);  // the first press shows the focus on the first button
+  auto* nav = w.Get<MenuNavigator>("/Menu");
+  ASSERT_NE(nav->focused.get(), nullptr);
+  EXPECT_EQ(nav->focused->gameObject().name(), "Start");
+  button(kDown);
+  EXPECT_EQ(nav->focused->gameObject().name(), "Settings");
+  button(kUp);
+  EXPECT_EQ(nav->focused->gameObject().name(), "Start");
+  button(kDown);
+  button(kSouth);
+  EXPECT_TRUE(Active(w, kCanvas + "SettingsMenu"));
+}
+
 TEST(MainMenu, ALevelThatCannotLoadGivesTheMenuBack) {
   GameWorld w;
   LogCapture log;

@@ -120,6 +120,8 @@ TEST(BrightnessPanel, AskedOnTheFirstRunAndAppliedOnTheNext) {
     w.Frames(2);
     Press(w, "/Settings/Canvas/Box/Agree");
     ASSERT_TRUE(Active(w, kCanvas + "BrightnessMenu")) << "the first run asks";
+    EXPECT_TRUE(Active(w, kCanvas + "BrightnessMenu/FlashingNotice"))
+        << "and says the game flashes, and where to turn it down";
     EXPECT_FALSE(Active(w, kCanvas + "StartMenu"));
     const std::string p = kCanvas + "BrightnessMenu/Buttons/";
     for (int i = 0; i < 4; ++i) Press(w, p + "Brighter");
@@ -137,11 +139,27 @@ TEST(BrightnessPanel, AskedOnTheFirstRunAndAppliedOnTheNext) {
   again.Frames(2);
   EXPECT_FALSE(Active(again, kCanvas + "BrightnessMenu")) << "asked once";
   EXPECT_TRUE(Active(again, kCanvas + "StartMenu"));
+  EXPECT_FALSE(Active(again, kCanvas + "BrightnessMenu/FlashingNotice"));
   EXPECT_NEAR(again->System<RenderSystem>().brightness(), 1.4f, 1e-4f);
   const SaveTypeControls& c = again->System<ControlPreferences>().Get();
   EXPECT_FALSE(c.Subtitles_);
   EXPECT_EQ(c.SubtitleSize_, 2);
   std::filesystem::remove_all(data);
+}
+
+// A player of an earlier build set the brightness before the notice existed: the next start
+// shows the page once more, for the notice.
+TEST(BrightnessPanel, ThePlayerOfAnEarlierBuildIsToldAboutFlashingOnce) {
+  GameWorld w;
+  SaveTypeControls c;
+  c.BrightnessSet_ = true;
+  ASSERT_TRUE(w->System<ControlPreferences>().Set(c));
+  ASSERT_TRUE(w.Load(MainMenuScene()));
+  w.Frames(2);
+  Press(w, "/Settings/Canvas/Box/Agree");
+  EXPECT_TRUE(Active(w, kCanvas + "BrightnessMenu/FlashingNotice"));
+  Press(w, kCanvas + "BrightnessMenu/Buttons/Done");
+  EXPECT_TRUE(w->System<ControlPreferences>().Get().FlashingNoticeShown_);
 }
 
 TEST(Subtitles, FollowThePlayersChoice) {
