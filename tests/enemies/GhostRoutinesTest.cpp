@@ -224,12 +224,18 @@ TEST_F(GhostTest, TriggerGhostCallsHerToItsObject) {
   EXPECT_NEAR(ghost()->_lastChasePosition.z, -6, 1e-3);
 }
 
-// No ghost in the level: a noise maker does nothing.
+// No ghost in the level: a noise maker finds none, says nothing and keeps working.
 TEST_F(GhostTest, TriggerGhostWithoutAGhost) {
+  LogCapture log;
   LoadAndBake({LevelJson(10), PlayerAt(Vec3(0, 1, 0)),
                R"({"name": "Bottle", "components": [{"type": "TriggerGhost"}]})"});
-  w.Get<TriggerGhost>("/Bottle")->TriggerGhostPosition();
+  auto* trigger = w.Get<TriggerGhost>("/Bottle");
+  ASSERT_NE(trigger, nullptr);
+  EXPECT_FALSE(trigger->_ghost);
+  trigger->TriggerGhostPosition();
   w.Frames(2);
+  EXPECT_EQ(w.Get<TriggerGhost>("/Bottle"), trigger) << "it stays on its object";
+  for (const LogLine& l : log.lines()) EXPECT_EQ(l.level, LogLevel::Info) << l.text;
 }
 
 // Fewer than 4 markers: one warning naming the level; she patrols among those there are,

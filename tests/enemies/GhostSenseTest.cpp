@@ -16,6 +16,10 @@ struct SightCase {
   bool seen;
 };
 
+void PrintTo(const SightCase& c, std::ostream* os) {
+  *os << "mode " << c.mode << ", player at z " << c.z << (c.seen ? ", seen" : ", unseen");
+}
+
 class GhostSight : public GhostTest, public ::testing::WithParamInterface<SightCase> {};
 
 // With rayDistance 10: in front up to 5 in mode 1 and up to 10 in modes 2 to 4 (the longer
