@@ -275,24 +275,23 @@ bool Ghost::Reaches(const Vec3& target) {
   return a && a->CalculatePath(target, path_) && path_.status() == NavMeshPathStatus::PathComplete;
 }
 
-Vec3 Ghost::CalcDestination(const Vec3& target) {
+std::optional<Vec3> Ghost::CalcDestination(const Vec3& target) {
   if (Reaches(target)) return target;
   NavMeshHit hit;
   static const int walkable = 1 << NavigationSystem::GetAreaFromName("Walkable");
   if (engine().System<NavigationSystem>().SamplePosition(target, hit, 1.0f, walkable) &&
       Reaches(hit.position))
     return hit.position;
-  return Vec3(0);
+  return std::nullopt;
 }
 
 void Ghost::Move(const Vec3& target) {
   NavMeshAgent* a = agent.get();
   Animator* anim = myAnim.get();
   if (!a || !anim) return;
-  const Vec3 destination = CalcDestination(target);
-  if (destination != Vec3(0)) {
-    _lastChasePosition = destination;
-    a->SetDestination(destination);
+  if (const std::optional<Vec3> destination = CalcDestination(target)) {
+    _lastChasePosition = *destination;
+    a->SetDestination(*destination);
     a->Resume();
     anim->CrossFadeInFixedTime("run_forward", 0.08f);
   } else {
@@ -424,7 +423,7 @@ void Ghost::CalcUsePositions() {
       }
     }
     const Vec3 candidate(work_[best].x, y, work_[best].z);
-    if (judge && CalcDestination(candidate) == Vec3(0)) {
+    if (judge && !CalcDestination(candidate)) {
       // A marker she cannot walk to is left out, as if it were not there.
       work_.erase(work_.begin() + static_cast<std::ptrdiff_t>(best));
       continue;
@@ -486,9 +485,9 @@ void Ghost::ResetPosition() {
 void Ghost::SetFollowPosition(const Vec3& _newFollowPos) {
   if (broken_) return;
   CalcUsePositions();
-  const Vec3 destination =
+  const std::optional<Vec3> destination =
       CalcDestination(Vec3(_newFollowPos.x, transform().position().y, _newFollowPos.z));
-  if (destination == Vec3(0)) {
+  if (!destination) {
     log::Info("Ghost: a noise at ({:.1f}, {:.1f}, {:.1f}) she cannot reach; ignored",
               _newFollowPos.x, _newFollowPos.y, _newFollowPos.z);
     return;
@@ -501,7 +500,7 @@ void Ghost::SetFollowPosition(const Vec3& _newFollowPos) {
   CoRoutine5.Stop();
   ResetRoutine.Stop();
   R5Wait = false;
-  _lastChasePosition = destination;
+  _lastChasePosition = *destination;
   routineState = 2;
   CoRoutine1 = StartRoutine(Routine1());
 }

@@ -9,6 +9,7 @@
 // "attack1".."attack4") and an AudioSource on the object; children "Walk", "Run" and
 // "Noise" with looping audio sources; mesh renderers and a capsule collider below it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -150,8 +151,8 @@ class Ghost : public Behaviour, public GhostRole, public GhostHearingRole, publi
   void OnAnimatorMove() override;
 
  private:
-  /// Where she can go for `target`: the target, a mesh point within 1 unit of it, or zero.
-  Vec3 CalcDestination(const Vec3& target);
+  /// Where she can go for `target`: the target, a mesh point within 1 unit of it, or none.
+  std::optional<Vec3> CalcDestination(const Vec3& target);
   /// Sends her towards `target`, or stops her in "_idle" when it cannot be reached.
   void Move(const Vec3& target);
   /// True when a complete path leads from her to `target`.
