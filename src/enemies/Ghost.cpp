@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Settings.h"
 #include "interaction/Interactable.h"
 #include "interaction/objDoor.h"
 #include "platform/anim/Animator.h"
@@ -98,8 +99,7 @@ void Ghost::Reflect(TypeBuilder<Ghost>& t) {
       .State("hit1", [](const Ghost& g) { return g.hit1.object ? g.hit1.object->name() : ""; })
       .State("hit2", [](const Ghost& g) { return g.hit2.object ? g.hit2.object->name() : ""; })
       .Plays<GhostRole>()
-      .Plays<GhostHearingRole>()
-      .Plays<GhostModeRole>();
+      .Plays<GhostHearingRole>();
   t.Method("InitGhost", &Ghost::InitGhost)
       .Method("UpdateMode", &Ghost::UpdateMode)
       .Method("GetFollowPositions", &Ghost::GetFollowPositions)
@@ -153,6 +153,7 @@ void Ghost::Awake() {
 // The player may come later in the scene file than she does, so not be active at Awake.
 void Ghost::Start() {
   if (!Playr_) FindPlayer();
+  Settings_ = Settings::Find(engine());
 }
 
 void Ghost::FindPlayer() {
@@ -198,6 +199,11 @@ void Ghost::ApplyMode(bool colliderOn, float rayLength, float speed, float pitch
 
 void Ghost::Update() {
   if (broken_) return;
+  // The settings own the difficulty: the menus only change it there, and she follows.
+  if (const Settings* s = Settings_.get(); alive && s && s->difficulty != followedDifficulty_) {
+    followedDifficulty_ = s->difficulty;
+    UpdateMode(s->difficulty);
+  }
   Sense();
 }
 
@@ -369,6 +375,8 @@ void Ghost::InitGhost(int mode) {
   log::Info("Init Ghost");
   alive = true;
   UpdateMode(mode);
+  if (!Settings_) Settings_ = Settings::Find(engine());
+  if (const Settings* s = Settings_.get()) followedDifficulty_ = s->difficulty;
   GetFollowPositions();
   CalcUsePositions();
 
