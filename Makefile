@@ -8,7 +8,7 @@ SOAK_SECONDS ?= 1800
 PREFIX ?= /usr/local
 
 .PHONY: deps configure build install test play bench test-sanitize fuzz format check-format tidy \
-  clean playthrough soak
+  clean playthrough soak gallery
 
 deps:
 	@scripts/install-deps
@@ -38,16 +38,24 @@ play: deps
 	@$(MAKE) --no-print-directory build
 	@BUILD=$(BUILD) scripts/play
 
-# The bot plays every world size with several seeds, from the main menu to the end panel.
+# The bot plays every control mode at every world size with several seeds, from the mode's
+# menu to the end panel (or the VR end scene).
 playthrough: deps
 	@$(MAKE) --no-print-directory build
-	@scripts/playthrough --build $(BUILD) --world all $(foreach s,$(PLAYTHROUGH_SEEDS),--seed $(s))
+	@scripts/playthrough --build $(BUILD) --mode all --world all \
+	  $(foreach s,$(PLAYTHROUGH_SEEDS),--seed $(s))
 
 # Random input on Level_1 at MAZE under the sanitizers for SOAK_SECONDS of run time.
 soak: deps
 	@$(MAKE) --no-print-directory configure BUILD=build-sanitize CMAKE_FLAGS="$(SANITIZE_FLAGS)"
 	@cmake --build build-sanitize -j $(JOBS) --target hush
 	@scripts/soak build-sanitize $(SOAK_SECONDS)
+
+# Pictures of fixed views (menu, rooms, the ghost, a zombie, the end panel) and a contact sheet
+# in $(BUILD)/gallery.
+gallery: deps
+	@$(MAKE) --no-print-directory build
+	@scripts/gallery --build $(BUILD)
 
 bench: deps
 	@$(MAKE) --no-print-directory build

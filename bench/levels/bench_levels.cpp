@@ -5,12 +5,16 @@
 //     one core.
 //   BM_Level1LoadToWake: scene load to the stage flow's start-up (growth, bake, combining,
 //     occlusion); the map's deliberate pacing comes after and is not counted. Goal: <= 1 s.
-//   BM_Level1DarkRoomFrame: one frame drawn at 1280x720, quality 1, on the offscreen driver
-//     (llvmpipe), standing in the office (candle and a dim lamp, desk, shelves, the window).
-//     Goal: >= 30 fps with LP_NUM_THREADS=2, <= 50 draw calls. cpuMsPerFrame counts every
+//   BM_Level1DarkRoomFrame/quality: one frame drawn at 1280x720 on the offscreen driver
+//     (llvmpipe), standing in the office (candle and a dim lamp, desk, shelves, the window), at
+//     the quality level the settings object carries. Goal with LP_NUM_THREADS=2: >= 90 fps at
+//     quality 1 and >= 60 fps at every level, <= 50 draw calls. cpuMsPerFrame counts every
 //     thread of the process (the rasteriser's too), so it holds still on a busy machine where
 //     fps does not.
-// HUSH_BENCH_SHOT=DIR writes the drawn frame to DIR/level1_office.png.
+//   BM_FillCeiling: one unlit full-screen quad at the same size, in the same run: the most the
+//     rasteriser can give one frame. DarkRoom's time against this one is the figure that holds
+//     on a loaded machine (90 fps is about 0.58 of the ceiling at quality 1).
+// HUSH_BENCH_SHOT=DIR writes the drawn frame to DIR/level1_office_q<quality>.png.
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +27,10 @@
 #include <string>
 
 #include "core/Management.h"
+#include "core/Settings.h"
 #include "platform/base/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/DisplaySettings.h"
 #include "platform/scene/Engine.h"
@@ -40,8 +47,9 @@ constexpr float kDt = 1.0f / 60;
 // would measure a different game each time.
 constexpr int kHuntFrames = 1800;
 
-// Level_1 with a settings object as the main menu leaves it: a new game at MAZE.
-std::string LevelText() {
+// Level_1 with a settings object as the main menu leaves it: a new game at MAZE, at the
+// graphics level `graphics`.
+std::string LevelText(int graphics = 1) {
   std::ifstream in(std::string(HUSH_CONTENT_DIR) + "/scenes/Level_1.json");
   nlohmann::json scene = nlohmann::json::parse(in);
   for (nlohmann::json& o : scene["objects"]) {
@@ -50,7 +58,7 @@ std::string LevelText() {
       if (c["type"] == "Management") c["_LevelSeed"] = 7;
     }
   }
-  bench::PrependSettings(scene, 3);
+  bench::PrependSettings(scene, 3, graphics);
   return scene.dump();
 }
 
@@ -70,8 +78,8 @@ int LoadUntilStarted(Engine& e, const std::string& text) {
 }
 
 // Loaded, past the map and the wake-up.
-bool Awake(Engine& e, benchmark::State& state) {
-  if (LoadUntilStarted(e, LevelText()) >= 3000) {
+bool Awake(Engine& e, benchmark::State& state, int graphics = 1) {
+  if (LoadUntilStarted(e, LevelText(graphics)) >= 3000) {
     state.SkipWithError("the level never started");
     return false;
   }
@@ -119,14 +127,27 @@ BENCHMARK(BM_Level1Frame)->Unit(benchmark::kMicrosecond)->Iterations(kHuntFrames
 void BM_Level1DarkRoomFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::unique_ptr<Engine> e = NewEngine();
+  // The settings object applies its graphics level as it wakes: the level is set there.
+  const int quality = static_cast<int>(state.range(0));
+  // Waking runs thousands of frames: undrawn, or the slow levels take many minutes.
+  if (!Awake(*e, state, quality)) return;
   std::string error;
   RenderSystem& render = e->System<RenderSystem>();
   if (!render.OpenOffscreen(1280, 720, error)) {
     state.SkipWithError(error.c_str());
     return;
   }
-  e->System<DisplaySettings>().SetQualityLevel(1);
-  if (!Awake(*e, state)) return;
+  // The window came after the settings object: it measures the screen again, as it does
+  // when the game starts with one (graphics 0 renders at a reduced resolution).
+  if (Settings* s = Settings::Instance(*e)) {
+    s->InitialResolution_ = {1280, 720, 60};
+    s->InitialResolutionActive = true;
+    s->UpdateGraphics();
+  }
+  if (e->System<DisplaySettings>().qualityLevel() != quality) {
+    state.SkipWithError("the quality level did not take");
+    return;
+  }
   // In the office, by its door, looking in at the desk.
   GameObject* player = e->FindPath("/Player");
   player->transform().SetPosition(Vec3(-2.2f, 1, -14.0f));
@@ -140,7 +161,7 @@ void BM_Level1DarkRoomFrame(benchmark::State& state) {
   }
   const double cpuMs = ProcessCpuMs() - cpuStart;
   if (const char* dir = std::getenv("HUSH_BENCH_SHOT"))
-    render.Screenshot(std::string(dir) + "/level1_office.png");
+    render.Screenshot(std::string(dir) + "/level1_office_q" + std::to_string(quality) + ".png");
   state.counters["cpuMsPerFrame"] =
       cpuMs / static_cast<double>(std::max<int64_t>(1, state.iterations()));
   state.counters["drawCalls"] = render.CountDrawCalls();
@@ -151,6 +172,43 @@ void BM_Level1DarkRoomFrame(benchmark::State& state) {
 // into view (41 draw calls against 36) depends on how long the run lasts.
 constexpr int kDarkRoomFrames = 120;
 BENCHMARK(BM_Level1DarkRoomFrame)
+    ->ArgName("quality")
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(kDarkRoomFrames);
+
+void BM_FillCeiling(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::unique_ptr<Engine> e = NewEngine();
+  std::string error;
+  RenderSystem& render = e->System<RenderSystem>();
+  if (!render.OpenOffscreen(1280, 720, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  GameObject* cam = e->CreateObject("Camera");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<Camera>();
+  // A quad one unit ahead, wide enough to cover the view.
+  GameObject* quad = e->CreateObject("Quad");
+  quad->transform().SetPosition(Vec3(0, 0, 1));
+  quad->transform().SetLocalScale(Vec3(8, 8, 1));
+  MeshRenderer* r = quad->AddComponent<MeshRenderer>();
+  r->mesh = "quad";
+  r->material.unlit = true;
+  r->material.color = Color(0.2f, 0.2f, 0.2f, 1);
+  for (int i = 0; i < 10; ++i) e->Frame(kDt);
+  render.WaitForGpu();
+  for (auto _ : state) {
+    e->Frame(kDt);
+    render.WaitForGpu();
+  }
+  state.counters["drawCalls"] = render.CountDrawCalls();
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FillCeiling)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(kDarkRoomFrames);

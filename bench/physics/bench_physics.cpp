@@ -1,13 +1,18 @@
-// Physics speed goals: rays against a level of 2,000 static boxes (<= 1 us per ray), one step
-// with 500 bodies settling on a floor (<= 2 ms), one controller move in a 2,000-collider
-// level (<= 10 us).
+// Physics speed goals: rays against a level of 2,000 static boxes (<= 1 us per ray, and at
+// least 3 times as fast as Bullet's own closest-hit ray test on the same world, measured beside
+// it as BM_RaycastStaticLevelBullet), one step with 500 bodies settling on a floor (<= 2 ms),
+// one controller move in a 2,000-collider level (<= 10 us); overlapping scripted triggers cost
+// no more than the pairs that change.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
+
+#include <btBulletDynamicsCommon.h>
 
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -50,13 +55,9 @@ void BuildLevel(Engine& e, uint64_t seed) {
   }
 }
 
-void BM_RaycastStaticLevel(benchmark::State& state) {
-  log::SetConsole(false);
-  Engine e;
-  RegisterPhysicsTypes(e.types());
-  BuildLevel(e, 1);
-  PhysicsWorld& p = e.System<PhysicsWorld>();
-  for (int s = 0; s < 5; ++s) p.OnPhysicsStep(0.02f);  // as a running level: the tree settled
+// The level, settled, and 1,024 rays from inside it as a player's view and the ghost's sight
+// cast them.
+std::vector<std::pair<Vec3, Vec3>> Rays() {
   Random rng(2);
   std::vector<std::pair<Vec3, Vec3>> rays(1024);
   for (auto& [o, d] : rays) {
@@ -64,6 +65,17 @@ void BM_RaycastStaticLevel(benchmark::State& state) {
     d = glm::normalize(
         Vec3(rng.Range(-1.0f, 1.0f), rng.Range(-0.5f, 0.2f), rng.Range(-1.0f, 1.0f)));
   }
+  return rays;
+}
+
+void BM_RaycastStaticLevel(benchmark::State& state) {
+  log::SetConsole(false);
+  Engine e;
+  RegisterPhysicsTypes(e.types());
+  BuildLevel(e, 1);
+  PhysicsWorld& p = e.System<PhysicsWorld>();
+  for (int s = 0; s < 5; ++s) p.OnPhysicsStep(0.02f);  // as a running level: the tree settled
+  const std::vector<std::pair<Vec3, Vec3>> rays = Rays();
   const float length = static_cast<float>(state.range(0));
   size_t i = 0;
   int hits = 0;
@@ -73,9 +85,37 @@ void BM_RaycastStaticLevel(benchmark::State& state) {
     hits += p.Raycast(o, d, hit, length);
   }
   benchmark::DoNotOptimize(hits);
+  state.counters["hitShare"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RaycastStaticLevel)->Arg(15)->Arg(100);
+
+// The anchor: the same rays through Bullet's own closest-hit test on the same world.
+void BM_RaycastStaticLevelBullet(benchmark::State& state) {
+  log::SetConsole(false);
+  Engine e;
+  RegisterPhysicsTypes(e.types());
+  BuildLevel(e, 1);
+  PhysicsWorld& p = e.System<PhysicsWorld>();
+  for (int s = 0; s < 5; ++s) p.OnPhysicsStep(0.02f);
+  const std::vector<std::pair<Vec3, Vec3>> rays = Rays();
+  const float length = static_cast<float>(state.range(0));
+  btDiscreteDynamicsWorld& world = p.bullet();
+  size_t i = 0;
+  int hits = 0;
+  for (auto _ : state) {
+    const auto& [o, d] = rays[i++ & 1023];
+    const Vec3 to = o + d * length;
+    const btVector3 from(o.x, o.y, o.z), end(to.x, to.y, to.z);
+    btCollisionWorld::ClosestRayResultCallback cb(from, end);
+    world.rayTest(from, end, cb);
+    hits += cb.hasHit();
+  }
+  benchmark::DoNotOptimize(hits);
+  state.counters["hitShare"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RaycastStaticLevelBullet)->Arg(15)->Arg(100);
 
 void BM_StepSettlingBodies(benchmark::State& state) {
   log::SetConsole(false);
@@ -149,6 +189,52 @@ void BM_ControllerMove(benchmark::State& state) {
       static_cast<double>(touching) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_ControllerMove)->Arg(0)->Arg(1);
+
+// Counts enters and exits, as the game's trigger scripts do.
+class Counter : public Behaviour {
+  HUSH_COMPONENT(Counter, Behaviour)
+ public:
+  void OnTriggerEnter(Collider&) override { ++inside; }
+  void OnTriggerExit(Collider&) override { --inside; }
+  int inside = 0;
+};
+
+// Arg triggers piled in one place, each with a script, and half of them spheres: the first
+// second (every pair enters), the next second of steps with nothing changing, and the unload
+// (every pair leaves). "peakMB" is the process's peak resident size after the run.
+void BM_OverlappingScriptedTriggers(benchmark::State& state) {
+  log::SetConsole(false);
+  const int n = static_cast<int>(state.range(0));
+  int64_t pairs = 0;
+  for (auto _ : state) {
+    auto e = std::make_unique<Engine>();
+    RegisterPhysicsTypes(e->types());
+    e->types().Register<Counter>();
+    for (int i = 0; i < n; ++i) {
+      GameObject* o = e->CreateObject("Trigger");
+      o->transform().SetPosition(Vec3(0.001f * static_cast<float>(i), 0, 0));
+      if (i % 2) {
+        o->AddComponent<BoxCollider>()->SetIsTrigger(true);
+      } else {
+        o->AddComponent<SphereCollider>()->SetIsTrigger(true);
+      }
+      o->AddComponent<Counter>();
+    }
+    PhysicsWorld& p = e->System<PhysicsWorld>();
+    for (int s = 0; s < 100; ++s) p.OnPhysicsStep(0.02f);
+    pairs = p.contactCount();
+    e.reset();
+  }
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["pairs"] = static_cast<double>(pairs);
+  state.counters["peakMB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_OverlappingScriptedTriggers)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace hush

@@ -2,6 +2,7 @@
 // What the level benchmarks share: a headless engine with every game type, a level's scene text
 // with the main menu's settings object in front, and the frames until the player wakes.
 
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -13,9 +14,13 @@
 
 namespace hush::bench {
 
-/// A headless engine on the checkout's content, writing into `dataDir`; warnings only.
+/// A headless engine on the checkout's content, writing into `dataDir`, emptied first (a
+/// settings record left by an earlier run would replace the levels the scene asks for);
+/// warnings only.
 inline std::unique_ptr<Engine> NewGameEngine(const std::string& dataDir) {
   log::SetLevel(LogLevel::Warning);
+  std::error_code ignored;
+  std::filesystem::remove_all(dataDir, ignored);
   EngineConfig c;
   c.headless = true;
   c.dataDir = dataDir;
@@ -25,11 +30,13 @@ inline std::unique_ptr<Engine> NewGameEngine(const std::string& dataDir) {
   return e;
 }
 
-/// Puts the settings object the main menu leaves (a new game at `worldSize`) first in `scene`.
-inline void PrependSettings(nlohmann::json& scene, int worldSize) {
+/// Puts the settings object the main menu leaves (a new game at `worldSize`, graphics level
+/// `graphics`) first in `scene`. The object applies its level as it wakes, so this, not the
+/// display, is where a benchmark chooses the quality.
+inline void PrependSettings(nlohmann::json& scene, int worldSize, int graphics = 1) {
   nlohmann::json settings = {{"name", "Settings"}, {"tag", "Settings"}};
-  settings["components"] =
-      nlohmann::json::array({{{"type", "Settings"}, {"worldsize", worldSize}}});
+  settings["components"] = nlohmann::json::array(
+      {{{"type", "Settings"}, {"worldsize", worldSize}, {"graphics", graphics}}});
   scene["objects"].insert(scene["objects"].begin(), settings);
 }
 

@@ -39,6 +39,7 @@ struct CommandLine {
   std::string untilLog;
   std::string untilActive;  // --until-active PATH
   std::string dumpFile;
+  std::string audioOut;  // --audio-out FILE: the run's sound as a WAV
   std::vector<double> dumpAt;
   std::vector<TimedScreenshot> screenshots;
   double memoryEvery = 0;  // --memory-every S: seconds of run time between reports; 0 none

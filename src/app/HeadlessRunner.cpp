@@ -13,6 +13,9 @@
 #include "app/ScriptedInput.h"
 #include "app/Steering.h"
 #include "app/Windowed.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/WavFile.h"
 #include "platform/base/JsonParse.h"
 #include "platform/base/Log.h"
 #include "platform/base/TextFile.h"
@@ -216,6 +219,20 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
     KeepLibrariesLoadedForLeakCheck();
   }
 
+  // The sound is mixed frame by frame on the run's clock, whatever the machine's speed.
+  constexpr int kAudioRate = 44100;
+  std::vector<float> audio;
+  int64_t audioFrames = 0;
+  AudioDevice* mixer = nullptr;
+  if (!cl.audioOut.empty()) {
+    AudioSystem& sound = engine.System<AudioSystem>();
+    if (!sound.OpenLoopback(kAudioRate)) {
+      std::fprintf(stderr, "hush: --audio-out: no loopback mixer in this OpenAL\n");
+      return kExitBadOptions;
+    }
+    mixer = sound.device();
+  }
+
   LogCapture capture;
   const LoadResult loaded = cl.sceneFile.empty() ? engine.scenes().LoadSceneNow(cl.scene)
                                                  : engine.scenes().LoadSceneFile(cl.sceneFile);
@@ -255,6 +272,11 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
     }
     engine.Frame(dt);
     const double after = static_cast<double>(frame + 1) * cl.dt;
+    if (mixer) {
+      const auto due = static_cast<int64_t>(std::llround(after * kAudioRate));
+      mixer->Render(static_cast<int>(due - audioFrames), audio);
+      audioFrames = due;
+    }
     while (nextDump < dumpTimes.size() && dumpTimes[nextDump] <= after + kTimeSlack) {
       dumps.push_back(DumpWorld(engine));
       ++nextDump;
@@ -299,6 +321,15 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
     const json out = cl.dumpAt.empty() ? DumpWorld(engine) : dumps;
     if (!WriteJson(cl.dumpFile, out)) {
       std::fprintf(stderr, "hush: --dump: cannot write %s\n", cl.dumpFile.c_str());
+      exitCode = kExitWriteFailed;
+    }
+  }
+
+  if (mixer) {
+    std::string error;
+    if (!WavFile::WriteFloat(cl.audioOut, audio, 2, kAudioRate, error)) {
+      std::fprintf(stderr, "hush: --audio-out: cannot write %s: %s\n", cl.audioOut.c_str(),
+                   error.c_str());
       exitCode = kExitWriteFailed;
     }
   }

@@ -162,6 +162,7 @@ bool ParseWalkOrder(const nlohmann::json& line, WalkOrder& out, std::string& err
 }
 
 void Steering::Hold(Engine& engine, KeyCode key, bool down) {
+  if (key == KeyCode::None) return;  // a mode without the control (the headset cannot run)
   auto at = std::find(held_.begin(), held_.end(), key);
   if ((at != held_.end()) == down) return;
   if (down) {
@@ -181,8 +182,8 @@ void Steering::SetPad(Engine& engine) {
   // SDL's stick y grows downwards: forward and looking up are negative.
   in.SetVirtualGamepadAxis(0, both(right_, left_));
   in.SetVirtualGamepadAxis(1, -both(forward_, back_));
-  in.SetVirtualGamepadAxis(2, sentX_);
-  in.SetVirtualGamepadAxis(3, -sentY_);
+  in.SetVirtualGamepadAxis(2, HeadTurns() ? 0.0f : sentX_);
+  in.SetVirtualGamepadAxis(3, HeadTurns() ? 0.0f : -sentY_);
   in.SetVirtualGamepadButton(kPadSouth, padActDown_);
   in.SetVirtualGamepadButton(kPadEast, IsHeld(run_));
 }
@@ -306,13 +307,19 @@ float Steering::Turn(Engine& engine, const GameObject& camera, const Vec3& dir, 
   lastYaw_ = yaw;
   lastPitch_ = up;
 
-  const float yawError = DeltaAngle(yaw, Degrees(std::atan2(dir.x, dir.z)));
-  const float pitchError = (pitch ? Degrees(std::atan2(dir.y, Flat(dir))) : 0.0f) - up;
+  const float yawError = DeltaAngle(yaw, Degrees(std::atan2(dir.x, dir.z)) + SideYaw(pitch));
+  const float pitchError =
+      (pitch && !WalksBack() ? Degrees(std::atan2(dir.y, Flat(dir))) : WalkPitch()) - up;
+  if (SnapTurn(engine, yawError)) {
+    sentX_ = sentY_ = 0;
+    turned_ = true;
+    return yawError;
+  }
   // Half the error each frame, at most 45 degrees: quick, and it settles without overshoot. A
   // stick turns at most a rate and not at all inside its dead zone: an error smaller than the
   // least push would overshoot is left.
-  const bool pad = output_ == Output::Pad;
-  const bool touch = output_ == Output::Touch;
+  const bool pad = output_ == Output::Pad && !HeadTurns();
+  const bool touch = output_ == Output::Touch && !HeadTurns();
   auto units = [pad, touch](float error, float perUnit) {
     const float least = pad ? std::max(0.3f, 0.6f * kPadLeast * std::fabs(perUnit)) : 0.3f;
     if (std::fabs(error) < least) return 0.0f;
@@ -343,7 +350,8 @@ float Steering::Turn(Engine& engine, const GameObject& camera, const Vec3& dir, 
 }
 
 void Steering::Press(Engine& engine) {
-  if (output_ != Output::Keys) {
+  if (PressVR(engine)) {
+  } else if (output_ != Output::Keys) {
     padActDown_ = true;  // up again in the next frame's SetPad or SetTouch
   } else {
     InputSystem& in = engine.System<InputSystem>();
@@ -374,6 +382,8 @@ bool Steering::Update(Engine& engine, double runTime, std::string& error) {
     SetTouch(engine);
     return ok;
   }
+  // Until the first walk starts the pad is the input lines' own (a menu answered with it).
+  if (next_ == 0 && phase_ == Phase::Waiting && runTime + 1e-9 < orders_[0].t) return true;
   if (!padAttached_) {
     if (!engine.System<InputSystem>().AttachVirtualGamepad(error)) {
       error = "--steer-with pad: " + error;
@@ -400,6 +410,10 @@ bool Steering::Decide(Engine& engine, double runTime, std::string& error) {
     sideUntil_ = pauseUntil_ = 0;
   }
   if (!Resolve(engine, w, runTime, error)) return false;
+  now_ = runTime;
+  FollowControlMode();
+  // Gaze acts on what the view rests on: still until it has.
+  if (runTime < dwellUntil_) return true;
   if (runTime - startedAt_ > w.timeout) {
     log::Warning("walkTo (input line {}): gave up after {:.0f} s", w.line, w.timeout);
     Finish(engine);
@@ -452,7 +466,7 @@ bool Steering::Decide(Engine& engine, double runTime, std::string& error) {
   if (phase_ == Phase::Aiming) {
     // A moment for what the action started (a drawer sliding out, an item flying to the belt).
     if (pressed_) {
-      if (runTime < pressedAt_ + kSettleSeconds) return true;
+      if (runTime < pressedAt_ + kSettleSeconds + DwellSeconds()) return true;
       // A door, drawer or item that did not move: the press was lost (the focus moved on in
       // the frame it was seen); aim and press again while there is time.
       const TargetState now = Snapshot(target_.get());
@@ -485,7 +499,7 @@ bool Steering::Decide(Engine& engine, double runTime, std::string& error) {
       return true;
     }
     const Vec3 eye = camera->transform().position();
-    const float yawError = Turn(engine, *camera, goal - eye, true);
+    const float yawError = Turn(engine, *camera, AimFrom(eye, goal) - eye, true);
     const double aiming = runTime - aimSince_;
     const Vec3 toGoal = goal - eye;
     // Too close to look at it (the view's pitch is limited), or something else in the line of
@@ -505,7 +519,11 @@ bool Steering::Decide(Engine& engine, double runTime, std::string& error) {
     return true;
   }
 
-  if (!StepTowards(engine, pos, goal, w.within, w.run || fleeing_, runTime)) return true;
+  // Phone VR stops walking at whatever comes into focus: the target in focus is as near as it
+  // gets.
+  const bool stopped = PhoneVR() && w.act && InFocus();
+  if (!stopped && !StepTowards(engine, pos, goal, w.within, w.run || fleeing_, runTime))
+    return true;
   log::Info("walkTo (input line {}): arrived at {:.1f} s", w.line, runTime);
   if (!w.act) {
     Finish(engine);
@@ -562,7 +580,8 @@ bool Steering::StepTowards(Engine& engine, const Vec3& pos, const Vec3& goal, fl
     Press(engine);
     Hold(engine, side_, false);
     side_ = back_;
-    Hold(engine, side_, true);
+    // Phone VR has no step back: turning round for one would lose the door.
+    Hold(engine, side_, !PhoneVR());
     sideUntil_ = runTime + 0.3;
     pauseUntil_ = runTime + 0.8;
     return false;
@@ -593,18 +612,21 @@ bool Steering::StepTowards(Engine& engine, const Vec3& pos, const Vec3& goal, fl
       // alternating sides.
       ++stuck_;
       // Still stuck with an open door in view: it stands across the way. Shut it; once shut it
-      // is opened again above, away from the player, as a person pushes it the other way.
+      // is opened again above, away from the player, as a person pushes it the other way. A
+      // door still swinging against the player gets the same step back to finish its swing.
       objDoor* open = focus ? focus->GetComponentInParent<objDoor>() : nullptr;
-      if (open && open->doorStatus != 0 && stuck_ >= 2) {
+      if (open && (open->doorStatus != 0 || open->moving) && stuck_ >= 2) {
         // A door does not move while it is leant on: a step back first.
         Hold(engine, side_, false);
         Hold(engine, forward_, false);
         side_ = back_;
+        // In phone VR the step back is a turn round and a walk away, which takes longer.
         Hold(engine, side_, true);
-        sideUntil_ = runTime + 0.6;
-        pauseUntil_ = runTime + 0.7;
+        const double stepBack = PhoneVR() ? 1.6 : 0.7;
+        sideUntil_ = runTime + stepBack - 0.1;
+        pauseUntil_ = runTime + stepBack;
         pushDoor_ = open;
-        pushAt_ = runTime + 0.7;
+        pushAt_ = runTime + stepBack;
         return false;
       }
       Hold(engine, side_, false);

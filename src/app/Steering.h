@@ -23,6 +23,7 @@ class Engine;
 class GameObject;
 class Interactions;
 class objDoor;
+class VRMovement;
 
 /// One checked walk of an --input file.
 struct WalkOrder {
@@ -109,6 +110,39 @@ class Steering {
   bool Retreat(const Vec3& pos, const Vec3& ghost, Vec3& out) const;
   void Remember(const Vec3& pos);
 
+  // The player's control mode, read each frame (HeadSteering.cpp): phone VR walks by looking
+  // down and acts by gaze or a tap; the headset walks on the touchpad, acts with the trigger
+  // and snaps round by the touchpad's edges.
+  void FollowControlMode();
+  // Gaze and screen tap walk where the view looks down; every VR mode turns by the head (the
+  // mouse on the simulated runtime), the pad's sticks only walk there.
+  bool PhoneVR() const { return mode_ == 2 || mode_ == 3; }
+  bool HeadTurns() const { return mode_ >= 2; }
+  // The pitch the view keeps while walking on, degrees up (0 outside phone VR).
+  float WalkPitch() const;
+  // Phone VR walks where the view looks: a sidestep is a walk turned aside, degrees (0
+  // outside phone VR, and while aiming).
+  float SideYaw(bool aiming) const;
+  // Where the view aims at the target: its middle, or in phone VR (which walks on towards what
+  // it looks at) the near face of its collider, which the view meets first.
+  Vec3 AimFrom(const Vec3& eye, const Vec3& goal) const;
+  // A phone VR step back (turned round) is under way.
+  bool WalksBack() const;
+  // Acts in the VR modes' own way; false outside them.
+  bool PressVR(Engine& engine);
+  // Seconds gaze takes to act on what the view rests on (0 in the other modes).
+  double DwellSeconds() const;
+  // A headset snap turn towards a yaw error this large; true while one is under way.
+  bool SnapTurn(Engine& engine, float yawError);
+
+  int mode_ = -1;
+  double snapUntil_ = 0, now_ = 0, dwellUntil_ = 0;
+  // The player covered ground lately; where it stood at the last look.
+  bool moving_ = false;
+  Vec3 lastAt_{0};
+  double movedAt_ = 0, kickSince_ = 0;
+  float kickPitch_ = 0;
+  Ref<VRMovement> gazeWalk_;
   Output output_;
   // The pad is plugged in; the south button (or the touch action button) is down for a press
   // and goes up next frame.

@@ -60,8 +60,7 @@ int main(int argc, char** argv) {
     config.seedChosen = true;
   }
   std::error_code ec;
-  std::filesystem::create_directories(config.dataDir, ec);
-  if (ec) {
+  if (!CreatePrivateDir(config.dataDir, ec)) {
     std::fprintf(stderr, "hush: --data-dir: cannot create %s: %s\n", config.dataDir.c_str(),
                  ec.message().c_str());
     return 2;

@@ -88,6 +88,11 @@ void Settings::OnRuntimeMethodBeforeSceneLoad(Engine& engine) {
   a.SetInitializeOnStartup(false);
   a.SetLimitUserTracking(true);
   a.SetPerformanceReporting(false);
+  // A returning player's settings are read as the menu wakes: the key they are sealed with
+  // is derived meanwhile, while the window opens and the shaders compile.
+  SaveSerializer& saves = engine.System<SaveSerializer>();
+  saves.Configure(SaveKey::BuildPassword());
+  saves.store().PrefetchKey();
 }
 
 void Settings::Awake() {

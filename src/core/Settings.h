@@ -103,7 +103,8 @@ class Settings : public Behaviour {
   /// first settings object of the scene being loaded is created now, so whoever reads it
   /// sees its creation steps done. Null when there is none (developer mode).
   static Settings* Find(Engine& engine);
-  /// Runs once before the first scene: switches analytics and performance reporting off.
+  /// Runs once before the first scene: switches analytics and performance reporting off and
+  /// starts deriving the save key of a returning player in the background.
   static void OnRuntimeMethodBeforeSceneLoad(Engine& engine);
 
   /// Copies the "Settings" record's levels (if any) and applies the graphics level.

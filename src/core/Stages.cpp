@@ -39,7 +39,8 @@ void Stages::Reflect(TypeBuilder<Stages>& t) {
       .Field("_TouchMenu", &Stages::TouchMenu_)
       .Field("_IntroMap", &Stages::IntroMap_)
       .Field("_GhostPositionsArea2", &Stages::GhostPositionsArea2_)
-      .Field("_Attempt", &Stages::Attempt_);
+      .Field("_Attempt", &Stages::Attempt_)
+      .Field("vrStartPosition", &Stages::vrStartPosition);
   t.Method("NextStage", &Stages::NextStage)
       .Method("Startup", &Stages::Startup)
       .Method("Death", &Stages::Death)
@@ -68,18 +69,23 @@ void Stages::FindSettings() {
 
 void Stages::Start() {
   FindRoles();
-  if (!InLevel1(engine())) {
-    Startup();
-    return;
-  }
-  if (VRMode_) {
-    if (PlayerRole* p = player()) {
-      p->ResetCamera();
-      p->SetNewPosition(Vec3(-66.17f, -0.5f, 88.93f));
-      p->SetCameraYRotation(90.0f);
-    }
-  }
+  if (VRMode_) PlaceVRPlayer();
   // In Level_1 the procedural generator calls Startup() once the area is built.
+  if (!InLevel1(engine())) Startup();
+}
+
+void Stages::PlaceVRPlayer() {
+  PlayerRole* p = player();
+  GameObject* root = GoPlayer_.get();
+  if (!p || !root) return;
+  // Each level says where a VR player stands; without a marker, where every player does. The
+  // head's own turn is undone either way, so the view faces along the start.
+  const GameObject* at = vrStartPosition ? vrStartPosition.get() : root;
+  const Vec3 position = at->transform().position();
+  const float yaw = at->transform().eulerAngles().y;
+  p->ResetCamera();
+  p->SetNewPosition(position);
+  p->SetCameraYRotation(yaw);
 }
 
 void Stages::FindRoles() {
@@ -290,6 +296,8 @@ Routine Stages::Death() {
 
 Routine Stages::Respawn() {
   if (Attempt_ < std::numeric_limits<int>::max()) ++Attempt_;
+  // The catches of a visit, for whoever reads the log once the level is gone (an end scene).
+  log::Info("Caught: catch {} of this visit", Attempt_ - 1);
   Ref<GameObject> objects = engine().FindWithTag("Objects");
   Ref<GameObject> respawn = engine().FindWithTag("RespawnPosition");
   co_await Wait(0.6f);

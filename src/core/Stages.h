@@ -46,6 +46,9 @@ class Stages : public Behaviour {
   std::vector<Ref<GameObject>> GhostPositionsArea2_;
   /// Respawns in this visit of the level, starting at 1.
   int Attempt_ = 1;
+  /// Where a VR player starts in this level (its position and yaw); null: where the level
+  /// puts the player in every mode.
+  Ref<GameObject> vrStartPosition;
 
   /// Runs stage `stage`'s routine ("Stage" + number); <= 0 does nothing.
   void NextStage(int stage);
@@ -84,6 +87,8 @@ class Stages : public Behaviour {
  private:
   Routine StartupRoutine();
   void FindSettings();
+  /// Stands a VR player at the level's VR start, facing along it.
+  void PlaceVRPlayer();
   /// The player, its touch menu, the ghost and the intro map of the scene as it stands.
   void FindRoles();
   PlayerRole* player() const { return player_.get(); }

@@ -1,5 +1,7 @@
 #include "enemies/Ghost.h"
 
+#include "enemies/CatchSting.h"
+
 #include <cmath>
 
 #include "core/Settings.h"
@@ -646,6 +648,7 @@ Routine Ghost::Routine3() {
   if (Player* p = Player_.get(); p && !catchPending_) {
     catchPending_ = true;
     p->GetHitSlendra();
+    if (CatchSting* sting = GetComponent<CatchSting>()) sting->Sting();
   }
   StopLoops(true, true, false);
   Random& rng = engine().random();

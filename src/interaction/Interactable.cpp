@@ -9,7 +9,6 @@
 #include "interaction/Interactable_Audio.h"
 #include "interaction/Interactable_UnlockRemove.h"
 #include "interaction/InteractionIcon.h"
-#include "interaction/Interactions.h"
 #include "interaction/Inventory.h"
 #include "interaction/objWatchable.h"
 #include "platform/audio/AudioSource.h"
@@ -196,12 +195,8 @@ void Interactable::GenerateIcon(bool startup) {
   if (!icon) return;
   Icon_ = icon->GetComponent<InteractionIcon>();
   // Watchable objects are not gaze-clicked, so their icon would promise what gaze cannot do.
-  if (watchable_) {
-    GameObject* player = Player_.get();
-    Interactions* interactions =
-        player ? player->GetComponentInChildren<Interactions>(true) : nullptr;
-    if (interactions && interactions->InputMode == 2) icon->SetActive(false);
-  }
+  if (watchable_)
+    if (InteractionIcon* i = Icon_.get()) i->MarkWatchable();
 }
 
 void Interactable::DestroyIcon() {

@@ -1,5 +1,6 @@
 #include "interaction/InteractionIcon.h"
 
+#include "interaction/Interactions.h"
 #include "platform/base/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/reflect/TypeBuilder.h"
@@ -50,7 +51,23 @@ void InteractionIcon::Transparent() {
   if (GameObject* i = Icon_.get()) i->transform().SetLocalScale(OriginalIconScale_);
 }
 
+bool InteractionIcon::HideInGaze() {
+  if (!watchable_) return false;
+  GameObject* player = engine().FindWithTag("Playr");
+  const Interactions* interactions =
+      player ? player->GetComponentInChildren<Interactions>(true) : nullptr;
+  if (!interactions || interactions->InputMode != 2) return false;
+  gameObject().SetActive(false);
+  return true;
+}
+
 void InteractionIcon::LateUpdate() {
+  // The control mode is set when the level starts, after the level's icons were made: it is
+  // read once every Start has run.
+  if (!modeChecked_) {
+    modeChecked_ = true;
+    if (HideInGaze()) return;
+  }
   if (!Active_) return;
   GameObject* icon = Icon_.get();
   if (!icon) return;
@@ -62,6 +79,7 @@ void InteractionIcon::LateUpdate() {
 
 void InteractionIcon::OnTriggerEnter(Collider& other) {
   if (!other.gameObject().CompareTag("Playr") || Active_) return;
+  if (HideInGaze()) return;
   Active_ = true;
   Show(true);
 }

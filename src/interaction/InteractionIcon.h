@@ -31,6 +31,8 @@ class InteractionIcon : public Behaviour {
   void Visible();
   /// Back to the colour and size it was made with.
   void Transparent();
+  /// The icon belongs to a watchable object, which gaze cannot act on: in gaze mode it goes.
+  void MarkWatchable() { watchable_ = true; }
 
   void Awake() override;
   void LateUpdate() override;
@@ -39,7 +41,10 @@ class InteractionIcon : public Behaviour {
 
  private:
   void Show(bool on);
+  // Gaze mode and a watchable object: the icon is switched off (true once it is).
+  bool HideInGaze();
   Ref<Camera> camera_;
+  bool watchable_ = false, modeChecked_ = false;
 };
 
 }  // namespace hush

@@ -49,6 +49,13 @@ void ControlsPanel::Refresh() {
   Show();
 }
 
+// Every change starts from the stored record: the record also holds the brightness and the
+// subtitles, which another panel sets, and this panel may be driven before it was ever shown.
+SaveTypeControls& ControlsPanel::Stored() {
+  controls = engine().System<ControlPreferences>().Get();
+  return controls;
+}
+
 void ControlsPanel::Store() {
   engine().System<ControlPreferences>().Set(controls);
   Show();
@@ -68,8 +75,9 @@ bool ControlsPanel::CancelListen() {
 }
 
 void ControlsPanel::Bind(int index, int key) {
+  if (!Binding(index) || KeyCodeName(static_cast<KeyCode>(key)).empty()) return;
+  Stored();
   int32_t* slot = Binding(index);
-  if (!slot || KeyCodeName(static_cast<KeyCode>(key)).empty()) return;
   const int32_t old = *slot;
   for (int i = 0; i < kBindings; ++i) {
     int32_t* other = Binding(i);
@@ -81,17 +89,24 @@ void ControlsPanel::Bind(int index, int key) {
 }
 
 void ControlsPanel::SetMouseSensitivity(float value) {
-  controls.MouseSensitivity_ = std::clamp(value, 0.05f, 10.0f);
+  Stored().MouseSensitivity_ = std::clamp(value, 0.05f, 10.0f);
   Store();
 }
 
 void ControlsPanel::ToggleInvertY() {
-  controls.InvertY_ = !controls.InvertY_;
+  Stored().InvertY_ = !controls.InvertY_;
   Store();
 }
 
+// The controls only: the brightness and the subtitles in the same record stay as they are.
 void ControlsPanel::ResetDefaults() {
-  controls = SaveTypeControls{};
+  const SaveTypeControls& kept = Stored();
+  SaveTypeControls reset;
+  reset.Brightness_ = kept.Brightness_;
+  reset.BrightnessSet_ = kept.BrightnessSet_;
+  reset.Subtitles_ = kept.Subtitles_;
+  reset.SubtitleSize_ = kept.SubtitleSize_;
+  controls = reset;
   listening = -1;
   Store();
 }

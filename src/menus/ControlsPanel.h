@@ -40,7 +40,7 @@ class ControlsPanel : public Behaviour {
   /// Mouse sensitivity from the slider (0.05..10).
   void SetMouseSensitivity(float value);
   void ToggleInvertY();
-  /// The defaults back.
+  /// The default keys, sensitivity and invert-Y back.
   void ResetDefaults();
   /// The record read again and shown.
   void Refresh();
@@ -50,6 +50,7 @@ class ControlsPanel : public Behaviour {
 
  private:
   int32_t* Binding(int index);
+  SaveTypeControls& Stored();
   void Store();
   void Show();
 };

@@ -10,6 +10,7 @@
 #include "menus/ControlsPanel.h"
 #include "menus/FadeTo.h"
 #include "menus/FadeToImage.h"
+#include "menus/MenuNavigator.h"
 #include "menus/MenuTexts.h"
 #include "menus/PageOpener.h"
 #include "menus/Panels.h"
@@ -221,8 +222,7 @@ void MainMenu::CrossFadeCamera(const char* state, float normalized) {
 }
 
 void MainMenu::OpenPage(const std::string& page) {
-  PageOpener& opener = engine().System<PageOpener>();
-  opener.Open(page.rfind("https:", 0) == 0 ? page : opener.ContentPage(page));
+  engine().System<PageOpener>().OpenPage(page);
 }
 
 // --- Start panel ---
@@ -647,9 +647,20 @@ bool MainMenu::Back() {
   return true;
 }
 
+bool MainMenu::LearningPad() const {
+  const GameObject* panel = GamepadMenu_.get();
+  const Gamepad* g = panel && PanelShown(GamepadMenu_) ? panel->GetComponent<Gamepad>() : nullptr;
+  return g && g->step > 0;
+}
+
 void MainMenu::Update() {
   const InputSystem& in = engine().System<InputSystem>();
-  if (in.GetButtonDown("Cancel") && Back()) {
+  // While the gamepad screen learns, the pad's buttons are its answers: neither a press of the
+  // focused button nor a way back. Escape still goes back.
+  const bool learning = LearningPad();
+  if (MenuNavigator* n = GetComponent<MenuNavigator>()) n->SetEnabled(!learning);
+  const bool back = learning ? in.GetKeyDown(KeyCode::Escape) : in.GetButtonDown("Cancel");
+  if (back && Back()) {
     if (Settings* s = Settings_.get()) s->TakeBackKey();
   }
 }

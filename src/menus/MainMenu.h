@@ -152,6 +152,8 @@ class MainMenu : public Behaviour, public GamepadMenuRole {
   void SetPoints(UiImage* image, int value, int count);
   static void SetText(Text* t, const std::string& s);
   GameObject* Child(const Ref<GameObject>& panel, const char* path) const;
+  // The gamepad screen is shown and learning a control.
+  bool LearningPad() const;
   void OpenPage(const std::string& page);
   std::shared_ptr<SceneOperation> loading_;
   RoutineHandle fadeOut_;

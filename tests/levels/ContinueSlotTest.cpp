@@ -11,8 +11,6 @@
 namespace hush::test::levels {
 namespace {
 
-const char* const kMenu = "/Menu/Canvas/";
-
 std::string Click(double t, const std::string& path) {
   return Line(t, "\"click\": \"" + path + "\"");
 }
@@ -28,15 +26,16 @@ TEST(ContinueSlot, CarriesOnInTheSlotsOwnBuildingAfterANewGameAtAnotherSize) {
   ASSERT_FALSE(built.empty());
   // Then one in slot 1 from the main menu at MAZE (three steps up from SMALL): the menu's size
   // reads MAZE from now on.
-  const std::string maze = Click(0.2, "/Settings/Canvas/Box/Agree") +
-                           Click(0.4, kMenu + std::string("BrightnessMenu/Buttons/Done")) +
-                           Click(0.6, kMenu + std::string("StartMenu/Buttons/Start")) +
-                           Click(0.8, kMenu + std::string("SavegameMenu/Buttons/GameBlock_1_New")) +
-                           Click(1.0, kMenu + std::string("SelectMenu/Buttons/Standard")) +
-                           Click(1.2, kMenu + std::string("OptionsMenu/Buttons/WorldPanel/Right")) +
-                           Click(1.3, kMenu + std::string("OptionsMenu/Buttons/WorldPanel/Right")) +
-                           Click(1.4, kMenu + std::string("OptionsMenu/Buttons/WorldPanel/Right")) +
-                           Click(1.6, kMenu + std::string("OptionsMenu/Buttons/Start"));
+  const std::string maze =
+      Click(0.2, "/Settings/Canvas/Box/Agree") +
+      Click(0.4, kMenuCanvas + std::string("BrightnessMenu/Buttons/Done")) +
+      Click(0.6, kMenuCanvas + std::string("StartMenu/Buttons/Start")) +
+      Click(0.8, kMenuCanvas + std::string("SavegameMenu/Buttons/GameBlock_1_New")) +
+      Click(1.0, kMenuCanvas + std::string("SelectMenu/Buttons/Standard")) +
+      Click(1.2, kMenuCanvas + std::string("OptionsMenu/Buttons/WorldPanel/Right")) +
+      Click(1.3, kMenuCanvas + std::string("OptionsMenu/Buttons/WorldPanel/Right")) +
+      Click(1.4, kMenuCanvas + std::string("OptionsMenu/Buttons/WorldPanel/Right")) +
+      Click(1.6, kMenuCanvas + std::string("OptionsMenu/Buttons/Start"));
   const LevelRun other = Hush(dir.path(), "--scene MainMenu", 3, {1.5}, maze, kRunOptions);
   ASSERT_EQ(other.result.status, 0) << other.result.out;
   ASSERT_EQ(other.dumps.size(), 1u);
@@ -44,19 +43,19 @@ TEST(ContinueSlot, CarriesOnInTheSlotsOwnBuildingAfterANewGameAtAnotherSize) {
 
   // Slot 2 continued from the real main menu.
   const std::string clicks =
-      Click(0.2, kMenu + std::string("StartMenu/Buttons/Start")) +
-      Click(0.4, kMenu + std::string("SavegameMenu/Buttons/GameBlock_2_Load")) +
-      Click(0.6, kMenu + std::string("SelectMenu/Buttons/Standard")) +
-      Click(1.0, kMenu + std::string("OptionsMenu/Buttons/Start"));
+      Click(0.2, kMenuCanvas + std::string("StartMenu/Buttons/Start")) +
+      Click(0.4, kMenuCanvas + std::string("SavegameMenu/Buttons/GameBlock_2_Load")) +
+      Click(0.6, kMenuCanvas + std::string("SelectMenu/Buttons/Standard")) +
+      Click(1.0, kMenuCanvas + std::string("OptionsMenu/Buttons/Start"));
   const LevelRun again = Hush(dir.path(), "--scene MainMenu", 30, {0.8, 30}, clicks, kRunOptions);
   ASSERT_EQ(again.result.status, 0) << again.result.out;
   ASSERT_EQ(again.dumps.size(), 2u) << again.result.out;
   const json& options = again.dumps[0];
-  const json* panel = Object(options, "path", kMenu + std::string("OptionsMenu"));
+  const json* panel = Object(options, "path", kMenuCanvas + std::string("OptionsMenu"));
   ASSERT_NE(panel, nullptr);
   ASSERT_EQ((*panel)["activeInHierarchy"], true) << "the options panel is not open";
   const json* world =
-      Object(options, "path", kMenu + std::string("OptionsMenu/Buttons/WorldPanel"));
+      Object(options, "path", kMenuCanvas + std::string("OptionsMenu/Buttons/WorldPanel"));
   ASSERT_NE(world, nullptr);
   EXPECT_EQ((*world)["activeInHierarchy"], false) << "CONTINUE offers a world size";
 

@@ -141,5 +141,25 @@ TEST(Level1, AContinuedSlotReentersTheStoredStageInTheSameLayout) {
   EXPECT_EQ(Layout(second.dumps[0]), Layout(first.dumps[0]));
 }
 
+// The exit room is the end of the house: walking on into its far wall, where the game has
+// ended and the eyes are closing, keeps the player on its floor rather than out into nothing.
+TEST(Level1, TheExitRoomsFarWallKeepsThePlayerIn) {
+  TempDir dir;
+  const std::string in = Place(10, 0, -23, 180) +
+                         Line(10.5, "\"key\": \"W\", \"state\": \"down\"") +
+                         Line(16, "\"key\": \"W\", \"state\": \"up\"");
+  const LevelRun r = Hush(dir.path(), "--scene-file " + WriteLevel(dir.path(), 0, 1, false), 17,
+                          {16.5}, in, "--seed 1 --dt 0.025");
+  ASSERT_EQ(r.result.status, 0) << r.result.out;
+  ASSERT_EQ(r.dumps.size(), 1u) << r.result.out;
+  const json* player = Object(r.dumps[0], "path", "/Player");
+  ASSERT_NE(player, nullptr);
+  const json& p = (*player)["position"];
+  EXPECT_GT(p[2].get<double>(), -26.0) << "beyond the exit room's far wall";
+  EXPECT_NEAR(p[1].get<double>(), 1.0, 0.1) << "off the floor";
+  // It did walk: from the middle of the room up to the wall.
+  EXPECT_LT(p[2].get<double>(), -25.0);
+}
+
 }  // namespace
 }  // namespace hush::test::levels

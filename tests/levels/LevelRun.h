@@ -92,6 +92,8 @@ inline bool Below(const std::string& path, const std::string& prefix) {
   return path.rfind(prefix, 0) == 0;
 }
 
+/// The main menu's canvas, where every menu button path starts.
+inline const std::string kMenuCanvas = "/Menu/Canvas/";
 inline constexpr const char* kGrownRooms = "/Level/ProcedualArea_2/Rooms/";
 inline constexpr const char* kGrownCorridors = "/Level/ProcedualArea_2/Corridors/";
 

@@ -183,5 +183,54 @@ TEST(RunnerFlow, EscapeInALevelPausesTheClock) {
   std::filesystem::remove_all(dir);
 }
 
+// The phone VR gamepad screen answered with a game controller, as a player does: the stick
+// up and left, then the action and run buttons. The buttons are the screen's answers; the menu
+// must not take the first for a press of its focused button (DONE, before anything is learnt)
+// nor the second for the way back.
+TEST(RunnerFlow, TheGamepadScreenLearnsThePadsButtons) {
+  const std::string dir = MakeTempDir("pad");
+  std::ofstream input(dir + "/input.jsonl");
+  const std::string clicks[] = {
+      "/Settings/Canvas/Box/Agree",           kCanvas + "BrightnessMenu/Buttons/Done",
+      kCanvas + "StartMenu/Buttons/Start",    kCanvas + "SavegameMenu/Buttons/GameBlock_1_New",
+      kCanvas + "SelectMenu/Buttons/VR",      kCanvas + "SelectMenu/Error/Anyway",
+      kCanvas + "VRMenu/Buttons/GamepadInput"};
+  double t = 0.3;
+  for (const std::string& c : clicks) {
+    input << nlohmann::json{{"t", t}, {"click", c}}.dump() << "\n";
+    t += 0.2;
+  }
+  t += 0.5;
+  for (const char* stick : {"lefty", "leftx"}) {
+    input << nlohmann::json{{"t", t}, {"pad", stick}, {"value", -1}}.dump() << "\n";
+    input << nlohmann::json{{"t", t + 0.5}, {"pad", stick}, {"value", 0}}.dump() << "\n";
+    t += 1;
+  }
+  for (const char* button : {"south", "east"}) {
+    input << nlohmann::json{{"t", t}, {"pad", button}, {"state", "down"}}.dump() << "\n";
+    input << nlohmann::json{{"t", t + 0.5}, {"pad", button}, {"state", "up"}}.dump() << "\n";
+    t += 1;
+  }
+  input.close();
+  const RunnerResult r = RunHush("--headless --scene MainMenu --seconds " + std::to_string(t + 1) +
+                                     " --input " + ShellQuote(dir + "/input.jsonl"),
+                                 dir);
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(r.dumps.size(), 1u) << r.out;
+  const nlohmann::json s = LiveSettings(r.dumps[0]);
+  EXPECT_EQ(s["useController"], true);
+  EXPECT_EQ(s["yAxis"], "Vertical");
+  EXPECT_EQ(s["xAxis"], "Horizontal");
+  ASSERT_TRUE(s["btnFire1"].is_number() && s["btnFire2"].is_number()) << s.dump();
+  EXPECT_NE(s["btnFire1"], 0) << "the action button";
+  EXPECT_NE(s["btnFire2"], 0) << "the run button";
+  EXPECT_NE(s["btnFire1"], s["btnFire2"]);
+  // Learnt, the screen hands over to the game's options.
+  const nlohmann::json* options = DumpObject(r.dumps[0], kCanvas + "OptionsMenu");
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ((*options)["activeInHierarchy"], true);
+}
+
 }  // namespace
 }  // namespace hush::test

@@ -74,6 +74,18 @@ bool AudioSystem::OpenDevice(const char* name) {
   return true;
 }
 
+bool AudioSystem::OpenLoopback(int frequency) {
+  CloseDevice();
+  std::string error;
+  device_ = AudioDevice::OpenLoopback(frequency, error);
+  if (!device_) {
+    log::Warning("Audio: {}; running without sound", error);
+    return false;
+  }
+  log::Info("Audio: mixing into memory at {} Hz", frequency);
+  return true;
+}
+
 void AudioSystem::CloseDevice() {
   if (!device_) return;
   DropDeviceSources();

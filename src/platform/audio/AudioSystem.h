@@ -47,6 +47,8 @@ class AudioSystem : public EngineSystem {
 
   /// (Re)opens the device `name` (null: the default). On failure: one warning, silent running.
   bool OpenDevice(const char* name = nullptr);
+  /// (Re)opens on a loopback device that mixes only when Render asks (see AudioDevice).
+  bool OpenLoopback(int frequency);
   /// Closes the device; play goes on silently.
   void CloseDevice();
   bool hasDevice() const { return device_ != nullptr; }

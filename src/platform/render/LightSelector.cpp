@@ -22,21 +22,27 @@ bool OutsideCone(const LightInfo& l, const Bounds& b) {
 
 }  // namespace
 
+bool LightReaches(const LightInfo& l, const Bounds& b) {
+  if (l.type == 2) return true;
+  const Vec3 nearest = glm::clamp(l.position, b.min(), b.max());
+  if (glm::length(nearest - l.position) >= l.range) return false;
+  return l.type != 1 || !OutsideCone(l, b);
+}
+
 int SelectLights(std::span<const LightInfo> lights, const Bounds& b, int max, int* out) {
   max = std::clamp(max, 0, kMaxLightsPerObject);
   float score[kMaxLightsPerObject];
   int n = 0;
   for (int i = 0; i < static_cast<int>(lights.size()); ++i) {
     const LightInfo& l = lights[static_cast<size_t>(i)];
+    // A black light (a lamp switched off by its colour) adds nothing, but would still take one
+    // of the object's few slots and make every pixel of it work out one light more.
+    if (std::max({l.color.x, l.color.y, l.color.z}) <= 0.0f) continue;
     float s;
     if (l.type == 2) {
       s = 1e30f;  // directional lights reach everything
     } else {
-      // Distance from the light to the nearest point of the box.
-      const Vec3 nearest = glm::clamp(l.position, b.min(), b.max());
-      const float d = glm::length(nearest - l.position);
-      if (d >= l.range) continue;
-      if (l.type == 1 && OutsideCone(l, b)) continue;
+      if (!LightReaches(l, b)) continue;
       const float lum = l.color.x * 0.3f + l.color.y * 0.59f + l.color.z * 0.11f;
       const float dc = glm::length(b.center - l.position) / l.range;
       s = lum / (1.0f + 25.0f * dc * dc);

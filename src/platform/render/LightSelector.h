@@ -1,7 +1,7 @@
 #pragma once
 // Picks the few lights that light one object: directional lights first, then the point and
 // spot lights whose reach touches the object's box (a spot's cone too), strongest at its
-// centre first.
+// centre first. Black lights are never picked.
 
 #include <cstdint>
 #include <span>
@@ -27,6 +27,9 @@ struct LightInfo {
 
 /// Capacity of one pick.
 inline constexpr int kMaxLightsPerObject = 8;
+
+/// The point or spot light `l` reaches some of box `b` (directional lights reach every box).
+bool LightReaches(const LightInfo& l, const Bounds& b);
 
 /// Writes up to `max` indices into `lights` for an object with world box `b` into `out`;
 /// returns how many. Allocates nothing.

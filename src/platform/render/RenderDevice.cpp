@@ -18,6 +18,7 @@ namespace {
 constexpr int kTexUnitAlbedo = ForwardShaderCache::kUnitAlbedo;
 constexpr int kTexUnitLightmap = ForwardShaderCache::kUnitLightmap;
 constexpr int kTexUnitShadow = ForwardShaderCache::kUnitShadow;
+constexpr int kTexUnitNormal = ForwardShaderCache::kUnitNormal;
 
 }  // namespace
 
@@ -256,17 +257,25 @@ int RenderDevice::RenderFrame(const FrameInput& in) {
     packedLights_.push_back(p);
   }
 
+  // A full-screen opaque panel (a menu's backdrop) hides the whole scene: while it is up the
+  // scene is not drawn, nor its shaders compiled. Only when every view clears the picture,
+  // so that none keeps last frame's pixels to show later.
+  const bool hidden = in.ui->CoversScreen(static_cast<float>(in.screenWidth),
+                                          static_cast<float>(in.screenHeight)) &&
+                      ViewsClearTarget(f.views, in.renderWidth, in.renderHeight);
   Mat4 lightViewProj(1.0f);
-  const bool shadows = in.quality->shadowMapSize > 0 && f.shadowLight >= 0;
+  normalMaps_ = in.quality->normalMaps;
+  const bool shadows = !hidden && in.quality->shadowMapSize > 0 && f.shadowLight >= 0;
   if (shadows) ShadowPass(f, *in.quality, lightViewProj);
   // Clip space of the torch; the shader maps it to shadow-map coordinates.
   const Mat4 shadowMatrix = lightViewProj;
 
   // Without post-processing or scaling the picture goes straight into the present target,
   // unless a camera keeps last frame's pixels (the present target also holds the canvas).
-  const bool direct = PostEffects(post) == 0 && !post.crt && !msaa_.fbo &&
-                      in.renderWidth == in.screenWidth && in.renderHeight == in.screenHeight &&
-                      ViewsClearTarget(f.views, in.renderWidth, in.renderHeight);
+  const bool direct =
+      hidden || (PostEffects(post) == 0 && !post.crt && !msaa_.fbo &&
+                 in.renderWidth == in.screenWidth && in.renderHeight == in.screenHeight &&
+                 ViewsClearTarget(f.views, in.renderWidth, in.renderHeight));
   const Target& target = direct ? present_ : msaa_.fbo ? msaa_ : scene_;
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   if (!direct && lastDirect_ && hasFrame_ && !msaa_.fbo) {
@@ -285,8 +294,10 @@ int RenderDevice::RenderFrame(const FrameInput& in) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const ViewSetup& v : f.views)
-    draws += DrawView(f, v, *in.env, *in.ui, shadows, shadowMatrix);
+  if (!hidden) {
+    for (const ViewSetup& v : f.views)
+      draws += DrawView(f, v, *in.env, *in.ui, shadows, shadowMatrix);
+  }
   if (!direct) {
     if (msaa_.fbo) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo.id());
@@ -417,6 +428,7 @@ ForwardKey RenderDevice::KeyFor(const hush::DrawItem& item, const FrameLists& f,
   const Material& m = *item.material;
   ForwardKey key;
   key.textured = !m.texture.empty();
+  key.normalMap = normalMaps_ && key.textured && !m.normalMap.empty();
   key.unlit = m.unlit;
   if (m.unlit) return key;
   // The torch goes to slot 0, where the shadowing variant looks for it; the other spot
@@ -470,6 +482,10 @@ int RenderDevice::DrawItem(const hush::DrawItem& item, const FrameLists& f, cons
     glUniform2fv(loc.tiling, 1, &m.tiling[0]);
     glActiveTexture(GL_TEXTURE0 + kTexUnitAlbedo);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(m.texture).texture.id());
+  }
+  if (key.normalMap && count > 0) {
+    glActiveTexture(GL_TEXTURE0 + kTexUnitNormal);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(m.normalMap).texture.id());
   }
   if (count > 0) {
     Vec4 pos[kMaxLightsPerObject], dir[kMaxLightsPerObject], col[kMaxLightsPerObject];

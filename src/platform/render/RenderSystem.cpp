@@ -259,7 +259,10 @@ void RenderSystem::GatherView(Camera& cam, const Mat4& view, const Mat4& proj,
     item.model = r->transform().localToWorldMatrix();
     item.lightmapIndex = r->lightmapIndex;
     item.lightmapScaleOffset = r->lightmapScaleOffset;
-    item.castShadows = r->castShadows;
+    // Only what stands in the torch's cone and reach can throw a shadow onto what it lights.
+    item.castShadows =
+        r->castShadows && (frame_.shadowLight < 0 ||
+                           LightReaches(lights[static_cast<size_t>(frame_.shadowLight)], b));
     item.distance = glm::length(b.center - v.position);
     if (!r->material.unlit) item.lightCount = SelectLights(lights, b, lightsPerObject, item.lights);
     if (fogCull && !r->material.unlit && !r->material.transparent()) {

@@ -49,6 +49,20 @@ class UiDrawList {
     batches_.clear();
   }
   const std::vector<UiQuad>& quads() const { return quads_; }
+  /// A screen-space quad, plain and opaque, covers the whole w x h screen: nothing drawn
+  /// before the canvases shows.
+  bool CoversScreen(float w, float h) const {
+    for (const UiCanvasBatch& b : batches_) {
+      if (b.world) continue;
+      for (int i = b.firstQuad; i < b.firstQuad + b.quadCount; ++i) {
+        const UiQuad& q = quads_[static_cast<size_t>(i)];
+        if (q.dynamicTexture == 0 && q.texture.empty() && q.color.w >= 1.0f && q.min.x <= 0 &&
+            q.min.y <= 0 && q.max.x >= w && q.max.y >= h)
+          return true;
+      }
+    }
+    return false;
+  }
   const std::vector<UiCanvasBatch>& batches() const { return batches_; }
 
  private:

@@ -23,6 +23,9 @@ class SaveKey {
   /// The key for `password` and `salt`; false only when the derivation itself failed
   /// (out of memory). Cached per process.
   static bool Derive(std::string_view password, const Salt& salt, SaveKey& out);
+  /// Starts deriving the key for `password` and `salt` on a thread of its own and returns at
+  /// once; a Derive of the same pair meanwhile waits for it instead of deriving again.
+  static void Prefetch(std::string_view password, const Salt& salt);
   /// A fresh random salt.
   static Salt RandomSalt();
   /// Number of Argon2id runs so far in this process (the cache keeps it at one per pair).
@@ -38,6 +41,9 @@ class SaveKey {
   bool valid() const { return valid_; }
 
  private:
+  /// Argon2id itself, uncached.
+  static bool RunArgon(std::string_view password, const Salt& salt, SaveKey& key);
+
   std::array<uint8_t, kKeyBytes> bytes_{};
   bool valid_ = false;
 };

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/base/DataDir.h"
 #include "platform/base/Log.h"
 
 namespace hush {
@@ -254,6 +255,19 @@ SaveStore::KeyState SaveStore::EnsureKey(bool createSalt, std::string& reason) c
   return KeyState::Ok;
 }
 
+void SaveStore::PrefetchKey() const {
+  if (key_.valid()) return;
+  std::vector<uint8_t> bytes;
+  int err = 0;
+  if (ReadFile(PathOf(kSaltFile), 64, bytes, err) != ReadResult::Ok ||
+      bytes.size() != sizeof kSaltMagic + SaveKey::kSaltBytes ||
+      std::memcmp(bytes.data(), kSaltMagic, sizeof kSaltMagic) != 0)
+    return;  // the first load reports what is wrong with it
+  SaveKey::Salt salt;
+  std::memcpy(salt.data(), bytes.data() + sizeof kSaltMagic, SaveKey::kSaltBytes);
+  SaveKey::Prefetch(password_, salt);
+}
+
 bool SaveStore::Exists(std::string_view id) const {
   const auto name = FileNameFor(id);
   if (!name) return false;
@@ -410,8 +424,7 @@ bool SaveStore::StorePayload(std::string_view id, std::string_view type,
     return false;
   }
   std::error_code ec;
-  fs::create_directories(directory_, ec);
-  if (ec || !fs::is_directory(directory_)) {
+  if (!CreatePrivateDir(directory_, ec)) {
     log::Error("Cannot save \"{}\": the folder {} cannot be created ({})", Printable(id),
                directory_, ec ? ec.message() : ErrnoText(ENOTDIR));
     return false;

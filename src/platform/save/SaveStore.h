@@ -54,6 +54,9 @@ class SaveStore {
   const std::string& directory() const { return directory_; }
   /// Replaces the password; the key is derived again on next use.
   void SetPassword(std::string_view password);
+  /// When the store already has its salt, starts deriving its key in the background, so the
+  /// first load finds it ready (or waits only for the rest of it). Creates nothing.
+  void PrefetchKey() const;
 
   /// True when a current record file exists under `id` (it may still be damaged).
   bool Exists(std::string_view id) const;

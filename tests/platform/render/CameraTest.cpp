@@ -86,6 +86,22 @@ TEST(LightSelectorTest, PicksDirectionalThenNearestInReach) {
   EXPECT_EQ(SelectLights(edge, box, 4, out), 1);
 }
 
+TEST(LightSelectorTest, BlackLightsTakeNoSlot) {
+  // Lamps switched off by their colour, of every type, beside one lit bulb.
+  std::vector<LightInfo> lights(4);
+  lights[0].color = Vec3(0);
+  lights[1].color = Vec3(0);
+  lights[1].type = 2;
+  lights[2].color = Vec3(0);
+  lights[2].type = 1;
+  lights[2].cosOuter = -1;
+  lights[3].color = Vec3(0.2f, 0, 0);
+  for (auto& l : lights) l.range = 8;
+  int out[kMaxLightsPerObject];
+  const int n = SelectLights(lights, Bounds{Vec3(0, 0, 1), Vec3(0.5f)}, 4, out);
+  EXPECT_EQ(std::vector<int>(out, out + n), std::vector<int>{3});
+}
+
 TEST(LightSelectorTest, SpotLightsOnlyLightBoxesTheirConeReaches) {
   // A 40 degree spot at the origin shining along +z, range 10; a box of half size 0.5.
   LightInfo spot;

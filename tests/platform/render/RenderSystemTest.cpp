@@ -309,6 +309,54 @@ TEST_F(RenderTest, PictureStaysOpaqueUnderBlendedSurfacesAndCanvas) {
   }
 }
 
+TEST_F(RenderTest, AFullScreenOpaquePanelHidesTheSceneWithoutDrawingIt) {
+  ASSERT_TRUE(world_.Load(LitBoxScene(true)));
+  // The panel (or not quite one) and a label on it, as a menu's backdrop.
+  struct Case {
+    const char* name;
+    Vec2 min, max;
+    float alpha;
+    bool sceneDrawn;
+  };
+  const float w = kWidth, h = kHeight;
+  const Case cases[] = {
+      {"opaque, the whole screen", {0, 0}, {w, h}, 1.0f, false},
+      {"opaque, past the edges", {-5, -5}, {w + 5, h + 5}, 1.0f, false},
+      {"see-through", {0, 0}, {w, h}, 0.9f, true},
+      {"a pixel short", {0, 1}, {w, h}, 1.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto panel = [&] {
+      UiDrawList& ui = render().uiDrawList();
+      ui.BeginCanvas(false, Mat4(1.0f), 5);
+      UiQuad back;
+      back.min = c.min;
+      back.max = c.max;
+      back.color = Color(0.1f, 0.1f, 0.12f, c.alpha);
+      ui.Add(back);
+      UiQuad label;
+      label.min = Vec2(5, 5);  // bottom left, away from the box
+      label.max = Vec2(30, 20);
+      label.color = Color(0, 1, 0, 1);
+      ui.Add(label);
+    };
+    world_.Find("/Box")->SetActive(true);
+    panel();
+    const Image withBox = Frame();
+    const int draws = render().drawCalls();
+    world_.Find("/Box")->SetActive(false);
+    panel();
+    const Image withoutBox = Frame();
+    // The canvas's two quads are two draws; the scene's meshes add theirs.
+    EXPECT_EQ(draws > 2, c.sceneDrawn) << draws << " draws";
+    // Hidden, the box changes no pixel; behind a see-through panel it still shows a little.
+    if (!c.sceneDrawn) EXPECT_EQ(CountDifferences(withBox, withoutBox, 0), 0);
+    if (c.alpha < 1) EXPECT_GT(CountDifferences(withBox, withoutBox, 0), 0);
+    EXPECT_GT(MeanChannel(withBox, 1, 0.05f, 0.8f, 0.15f, 0.9f), 200) << "the label shows";
+  }
+}
+
 TEST_F(RenderTest, CameraThatClearsNothingKeepsTheLastPictureWhenPostProcessingStarts) {
   // The plain picture is drawn straight into the present target; once a profile applies,
   // drawing moves to the scene target, which must then hold the last picture.

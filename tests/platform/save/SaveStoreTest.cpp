@@ -163,6 +163,40 @@ TEST(SaveStore, DerivesTheKeyOncePerSaltInAProcess) {
   EXPECT_EQ(SaveKey::derivationCount(), before);
 }
 
+TEST(SaveStore, APrefetchedKeyIsDerivedOnceAndOpensTheStore) {
+  TempDir dir;
+  // Without a salt there is nothing to derive yet, and nothing is created.
+  SaveStore(dir.path(), "prefetch").PrefetchKey();
+  EXPECT_TRUE(Listing(dir.path()).empty());
+  {
+    // Sealed under a salt of its own, so no other test has derived this key yet.
+    SaveStore first(dir.path(), "prefetch");
+    ASSERT_TRUE(first.Store("Settings", Sample()));
+  }
+  const std::string salt = dir.path() + "/store.salt";
+  std::ifstream in(salt, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  ASSERT_EQ(bytes.size(), 24u);
+  std::mt19937 rng(7);
+  for (size_t i = 8; i < bytes.size(); ++i) bytes[i] = static_cast<char>(rng());
+  std::ofstream(salt, std::ios::binary | std::ios::trunc).write(bytes.data(), 24);
+  fs::remove_all(dir.path() + "/Settings.sav");
+  fs::remove_all(dir.path() + "/Settings.prev.sav");
+
+  const int before = SaveKey::derivationCount();
+  SaveStore store(dir.path(), "prefetch");
+  store.PrefetchKey();
+  // The store waits for the derivation under way instead of running its own.
+  ASSERT_TRUE(store.Store("Settings", Sample()));
+  SaveStore again(dir.path(), "prefetch");
+  again.PrefetchKey();
+  TestRecord r;
+  ASSERT_TRUE(again.Load("Settings", r));
+  EXPECT_EQ(r.count, Sample().count);
+  EXPECT_EQ(SaveKey::derivationCount(), before + 1);
+}
+
 TEST(SaveStore, EscapesIdentifiersIntoPlainFileNames) {
   struct Case {
     std::string id;
