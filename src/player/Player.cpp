@@ -507,9 +507,19 @@ void Player::HealingEffect(int hp) {
   }
 }
 
-void Player::StartStageSequence(bool death) {
+void Player::Start() {
+  FindStages();
+}
+
+void Player::FindStages() {
   GameObject* m = engine().FindWithTag("Management");
-  Stages* stages = m ? m->GetComponent<Stages>() : nullptr;
+  Stages_ = m ? m->GetComponent<Stages>() : nullptr;
+}
+
+void Player::StartStageSequence(bool death) {
+  // Found once at Start; only a stage script that was missing then is looked for again.
+  if (!Stages_) FindStages();
+  Stages* stages = Stages_.get();
   if (!stages) {
     log::Error("Player: no Stages on an object tagged \"Management\"; the {} sequence is skipped",
                death ? "death" : "respawn");

@@ -127,6 +127,10 @@ struct InvertRow {
   bool standard;  // the standard mode (settings, the captured mouse), else developer mode
 };
 
+void PrintTo(const InvertRow& r, std::ostream* os) {
+  *os << r.name;
+}
+
 class ControlsInvertTest : public ControlsTest, public ::testing::WithParamInterface<InvertRow> {};
 
 TEST_P(ControlsInvertTest, ControlsRecordsSensitivityAndInvertYReachTheMouseLook) {
