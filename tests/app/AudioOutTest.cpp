@@ -191,5 +191,72 @@ TEST(AudioOut, AHuntingLevelNeverClips) {
   EXPECT_LT(Peak(*r.clip), std::pow(10.0, -1.0 / 20.0));
 }
 
+// The player's volumes reach the mix: the main menu's music recorded again after the SOUND &
+// VIEW page has turned a volume down, in the same data folder, against the same menu before.
+struct VolumeCase {
+  const char* name;
+  const char* row;  // the page's row whose left arrow is pressed
+  int presses;      // 10 % each
+  double heard;     // the music's loudness after, against before
+};
+void PrintTo(const VolumeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PlayerVolume : public ::testing::TestWithParam<VolumeCase> {};
+
+TEST_P(PlayerVolume, ScalesTheMusicInTheMix) {
+  const VolumeCase& c = GetParam();
+  const std::string dir = MakeTempDir("volume");
+  auto record = [&dir](const std::string& name) {
+    const RunnerResult run =
+        RunHush("--headless --seed 1 --scene MainMenu --seconds 2 --audio-out " +
+                    ShellQuote(dir + "/" + name),
+                dir);
+    EXPECT_EQ(run.status, 0) << run.out;
+    std::string error;
+    const std::shared_ptr<AudioClip> clip = WavFile::Load(dir + "/" + name, error);
+    EXPECT_NE(clip, nullptr) << error;
+    return clip ? Rms(*clip, 0.5, 2.0).both() : 0.0;
+  };
+  const std::string canvas = "/Menu/Canvas/";
+  const std::string opens[] = {canvas + "BrightnessMenu/Buttons/Done",
+                               canvas + "StartMenu/Buttons/Settings",
+                               canvas + "SettingsMenu/Buttons/SoundView"};
+  std::string input;
+  double t = 0.3;
+  for (const std::string& path : {opens[1], opens[2]})
+    input += json{{"t", t += 0.1}, {"click", path}}.dump() + "\n";
+  for (int i = 0; i < c.presses; ++i)
+    input += json{{"t", t += 0.1}, {"click", canvas + "SoundViewMenu/Buttons/" + c.row + "/Left"}}
+                 .dump() +
+             "\n";
+  // Consent and brightness are answered first, so both recordings hear the same menu.
+  std::ofstream(dir + "/first.jsonl")
+      << json{{"t", 0.2}, {"click", "/Settings/Canvas/Box/Agree"}}.dump() + "\n" +
+             json{{"t", 0.3}, {"click", opens[0]}}.dump() + "\n";
+  const RunnerResult first = RunHush(
+      "--headless --scene MainMenu --seconds 0.5 --input " + ShellQuote(dir + "/first.jsonl"), dir);
+  ASSERT_EQ(first.status, 0) << first.out;
+  std::ofstream(dir + "/in.jsonl") << input;
+  const double before = record("before.wav");
+  const RunnerResult pressed =
+      RunHush("--headless --scene MainMenu --seconds " + std::to_string(t + 0.2) + " --input " +
+                  ShellQuote(dir + "/in.jsonl"),
+              dir);
+  ASSERT_EQ(pressed.status, 0) << pressed.out;
+  const double after = record("after.wav");
+  std::filesystem::remove_all(dir);
+  ASSERT_GT(before, 1e-3) << "the menu's music plays";
+  EXPECT_NEAR(after / before, c.heard, 0.05) << "before " << before << " after " << after;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PlayerVolume,
+                         ::testing::Values(VolumeCase{"music_at_half", "Music", 5, 0.5},
+                                           VolumeCase{"master_off", "Master", 10, 0.0},
+                                           VolumeCase{"effects_off_leaves_the_music", "Effects", 10,
+                                                      1.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace hush::test
