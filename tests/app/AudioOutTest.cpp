@@ -170,6 +170,44 @@ TEST(AudioOut, HerCatchStings) {
   EXPECT_LT(Peak(*after.clip), std::pow(10.0, -1.0 / 20.0));
 }
 
+// The heartbeat follows the hit points: silent at full health, louder with each point lost,
+// silent again once healed. The player stands alone in the figures' room.
+TEST(AudioOut, TheHeartbeatFollowsTheHitPoints) {
+  json scene;
+  {
+    std::ifstream in(std::string(HUSH_CONTENT_DIR) + "/scenes/Figures.json");
+    scene = json::parse(in);
+  }
+  json kept = json::array();
+  for (const json& o : scene["objects"])
+    if (o["name"] != "Ghost" && o["name"] != "Objects") kept.push_back(o);
+  scene["objects"] = kept;
+  const std::string hit = "[1]";
+  const std::string in =
+      Call(2, "/Player", "Player.GetHit", hit) + Call(5, "/Player", "Player.GetHit", hit) +
+      Call(8, "/Player", "Player.GetHit", hit) + Call(11, "/Player", "Player.RegainHealth", "[3]");
+  const Recording r = Record(scene, in, 14);
+  ASSERT_EQ(r.run.status, 0) << r.run.out;
+  ASSERT_NE(r.clip, nullptr);
+  // Each window starts after the hit's own cry has faded.
+  struct Window {
+    const char* name;
+    double from;
+  };
+  const Window windows[] = {{"full health", 0.5},
+                            {"3 points", 3.5},
+                            {"2 points", 6.5},
+                            {"1 point", 9.5},
+                            {"healed", 12.5}};
+  double loud[5];
+  for (size_t i = 0; i < 5; ++i)
+    loud[i] = Rms(*r.clip, windows[i].from, windows[i].from + 1.4).both();
+  for (size_t i = 1; i < 4; ++i)
+    EXPECT_GT(loud[i], loud[i - 1] * 1.1) << windows[i].name << " " << loud[i] << " after "
+                                          << windows[i - 1].name << " " << loud[i - 1];
+  EXPECT_LT(loud[4], loud[1] * 0.7) << "healed " << loud[4] << ", 3 points " << loud[1];
+}
+
 // Level_1 with her awake and hunting the player where he stands: the mix stays below -1 dBFS.
 TEST(AudioOut, AHuntingLevelNeverClips) {
   json level;
