@@ -208,6 +208,44 @@ TEST(AudioOut, TheHeartbeatFollowsTheHitPoints) {
   EXPECT_LT(loud[4], loud[1] * 0.7) << "healed " << loud[4] << ", 3 points " << loud[1];
 }
 
+// Every room has its ambient bed: standing still in any of them, the player hears the house
+// (or the stone) breathe, never digital silence.
+struct RoomCase {
+  const char* name;
+  const char* level;
+  double x, z;
+};
+void PrintTo(const RoomCase& c, std::ostream* os) {
+  *os << c.name;
+}
+class AmbientBed : public ::testing::TestWithParam<RoomCase> {};
+TEST_P(AmbientBed, IsHeardInTheRoom) {
+  const RoomCase& c = GetParam();
+  json level;
+  {
+    std::ifstream in(std::string(HUSH_CONTENT_DIR) + "/scenes/" + c.level + ".json");
+    level = json::parse(in);
+  }
+  level["objects"].insert(level["objects"].begin(),
+                          json{{"name", "Settings"},
+                               {"tag", "Settings"},
+                               {"components", {{{"type", "Settings"}, {"worldsize", 0}}}}});
+  const std::string at = "[[" + std::to_string(c.x) + ", 1, " + std::to_string(c.z) + "]]";
+  const Recording r = Record(level, Call(1, "/Player", "Player.SetNewPosition", at), 12);
+  ASSERT_EQ(r.run.status, 0) << r.run.out;
+  ASSERT_NE(r.clip, nullptr);
+  // Past the wake-up lines and the first events, only the beds and the room sounds are left.
+  EXPECT_GT(Rms(*r.clip, 9, 12).both(), 2e-3);
+}
+const RoomCase kRooms[] = {
+    {"Level1WakeRoom", "Level_1", 0, -6.3},     {"Level1Hallway", "Level_1", 0, -9.5},
+    {"Level1GrownCorridor", "Level_1", 0, 1.2}, {"Level2Cellar", "Level_2", 0, -2.5},
+    {"Level2Corridor", "Level_2", 0, 10},       {"Level2Hall", "Level_2", 0, 24},
+    {"Level2Yard", "Level_2", 0, 35},
+};
+INSTANTIATE_TEST_SUITE_P(Rooms, AmbientBed, ::testing::ValuesIn(kRooms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Level_1 with her awake and hunting the player where he stands: the mix stays below -1 dBFS.
 TEST(AudioOut, AHuntingLevelNeverClips) {
   json level;
