@@ -34,8 +34,13 @@ vec3 SampleScene(vec2 uv) {
 #endif
 }
 
-vec3 Aces(vec3 x) {
-  return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+// Only the highlights are compressed: a filmic toe would sink the dim rooms, lit as they are
+// authored, into black. Below the knee the picture is untouched; above it the lamps and the
+// torch's hot spot roll off towards white with the same slope at the knee.
+vec3 Shoulder(vec3 x) {
+  const float k = 0.55;
+  vec3 over = max(x - k, 0.0);
+  return min(x, vec3(k)) + (1.0 - k) * (1.0 - exp(-over / (1.0 - k)));
 }
 
 void main() {
@@ -56,12 +61,14 @@ void main() {
   c = max(c, vec3(0.0));
 #endif
 #if TONEMAP
-  c = Aces(c);
+  c = Shoulder(c);
 #endif
 #if VIGNETTE
+  // Distance from the centre, 1 in the corners; the power is how much the corners lose, so the
+  // edges of the room darken but never go black.
   vec2 v2 = (vUv - 0.5) * vec2(uAspect, 1.0);
-  float v = clamp(1.0 - dot(v2, v2) * uVignettePower * 2.5, 0.0, 1.0);
-  c *= v * v;
+  float r2 = dot(v2, v2) / (0.25 * uAspect * uAspect + 0.25);
+  c *= 1.0 - clamp(uVignettePower, 0.0, 1.0) * 0.6 * smoothstep(0.1, 1.0, r2);
 #endif
   fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }

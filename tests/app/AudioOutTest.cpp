@@ -170,6 +170,82 @@ TEST(AudioOut, HerCatchStings) {
   EXPECT_LT(Peak(*after.clip), std::pow(10.0, -1.0 / 20.0));
 }
 
+// The heartbeat follows the hit points: silent at full health, louder with each point lost,
+// silent again once healed. The player stands alone in the figures' room.
+TEST(AudioOut, TheHeartbeatFollowsTheHitPoints) {
+  json scene;
+  {
+    std::ifstream in(std::string(HUSH_CONTENT_DIR) + "/scenes/Figures.json");
+    scene = json::parse(in);
+  }
+  json kept = json::array();
+  for (const json& o : scene["objects"])
+    if (o["name"] != "Ghost" && o["name"] != "Objects") kept.push_back(o);
+  scene["objects"] = kept;
+  const std::string hit = "[1]";
+  const std::string in =
+      Call(2, "/Player", "Player.GetHit", hit) + Call(5, "/Player", "Player.GetHit", hit) +
+      Call(8, "/Player", "Player.GetHit", hit) + Call(11, "/Player", "Player.RegainHealth", "[3]");
+  const Recording r = Record(scene, in, 14);
+  ASSERT_EQ(r.run.status, 0) << r.run.out;
+  ASSERT_NE(r.clip, nullptr);
+  // Each window starts after the hit's own cry has faded.
+  struct Window {
+    const char* name;
+    double from;
+  };
+  const Window windows[] = {{"full health", 0.5},
+                            {"3 points", 3.5},
+                            {"2 points", 6.5},
+                            {"1 point", 9.5},
+                            {"healed", 12.5}};
+  double loud[5];
+  for (size_t i = 0; i < 5; ++i)
+    loud[i] = Rms(*r.clip, windows[i].from, windows[i].from + 1.4).both();
+  for (size_t i = 1; i < 4; ++i)
+    EXPECT_GT(loud[i], loud[i - 1] * 1.1) << windows[i].name << " " << loud[i] << " after "
+                                          << windows[i - 1].name << " " << loud[i - 1];
+  EXPECT_LT(loud[4], loud[1] * 0.7) << "healed " << loud[4] << ", 3 points " << loud[1];
+}
+
+// Every room has its ambient bed: standing still in any of them, the player hears the house
+// (or the stone) breathe, never digital silence.
+struct RoomCase {
+  const char* name;
+  const char* level;
+  double x, z;
+};
+void PrintTo(const RoomCase& c, std::ostream* os) {
+  *os << c.name;
+}
+class AmbientBed : public ::testing::TestWithParam<RoomCase> {};
+TEST_P(AmbientBed, IsHeardInTheRoom) {
+  const RoomCase& c = GetParam();
+  json level;
+  {
+    std::ifstream in(std::string(HUSH_CONTENT_DIR) + "/scenes/" + c.level + ".json");
+    level = json::parse(in);
+  }
+  level["objects"].insert(level["objects"].begin(),
+                          json{{"name", "Settings"},
+                               {"tag", "Settings"},
+                               {"components", {{{"type", "Settings"}, {"worldsize", 0}}}}});
+  const std::string at = "[[" + std::to_string(c.x) + ", 1, " + std::to_string(c.z) + "]]";
+  const Recording r = Record(level, Call(1, "/Player", "Player.SetNewPosition", at), 12);
+  ASSERT_EQ(r.run.status, 0) << r.run.out;
+  ASSERT_NE(r.clip, nullptr);
+  // Past the wake-up lines and the first events, only the beds and the room sounds are left.
+  EXPECT_GT(Rms(*r.clip, 9, 12).both(), 2e-3);
+}
+const RoomCase kRooms[] = {
+    {"Level1WakeRoom", "Level_1", 0, -6.3},     {"Level1Hallway", "Level_1", 0, -9.5},
+    {"Level1GrownCorridor", "Level_1", 0, 1.2}, {"Level2Cellar", "Level_2", 0, -2.5},
+    {"Level2Corridor", "Level_2", 0, 10},       {"Level2Hall", "Level_2", 0, 24},
+    {"Level2Yard", "Level_2", 0, 35},
+};
+INSTANTIATE_TEST_SUITE_P(Rooms, AmbientBed, ::testing::ValuesIn(kRooms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Level_1 with her awake and hunting the player where he stands: the mix stays below -1 dBFS.
 TEST(AudioOut, AHuntingLevelNeverClips) {
   json level;

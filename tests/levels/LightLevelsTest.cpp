@@ -54,6 +54,17 @@ TEST(LightLevels, TheWakeRoomReadsTwentySecondsAfterStart) {
   EXPECT_LE(grey, 70.0);
 }
 
+// Level_2's hall is big and lit from a few lamps: standing at its door the player sees the
+// floor, the pillars and the far wall, not only the glowing tube (a grey of 5 was a black hall).
+TEST(LightLevels, LevelTwosHallReadsFromItsDoor) {
+  TempDir dir;
+  const std::string shot = dir.path() + "/hall.png";
+  const LevelRun r = Hush(dir.path(), "--scene Level_2", 2.6, {2.6}, Place(1.0, 0, 17.5, 0),
+                          "--seed 1 --screenshot 2.5:" + ShellQuote(shot));
+  ASSERT_EQ(r.result.status, 0) << r.result.out;
+  EXPECT_GE(MeanGrey(shot), 8.0);
+}
+
 // The torch outshines every lamp of both levels and keeps its shadow, so what the player points
 // at is always the brightest thing in view. Flashes (lightning, the muzzle flash) are brighter
 // for an instant and do not count.

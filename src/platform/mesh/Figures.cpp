@@ -134,15 +134,17 @@ std::shared_ptr<MeshData> GhostMouth() {
 }
 
 // Strands from the crown: round the back and sides they fall to the shoulder blades, in front
-// they fall over the face and leave a narrow parting through which the face shows.
+// they fall either side of the face and leave a parting wide enough for both hollow eyes.
 std::shared_ptr<MeshData> GhostHair() {
   auto m = std::make_shared<MeshData>();
   constexpr int kStrands = 44;
   for (int i = 0; i < kStrands; ++i) {
     const float a = kTau * (static_cast<float>(i) + 0.5f) / kStrands;  // 0 = straight ahead
     const float sx = std::sin(a), sz = std::cos(a);
-    if (std::abs(sx) < 0.3f && sz > 0) continue;  // the parting
+    if (std::abs(sx) < 0.65f && sz > 0) continue;  // the parting
     const float front = sz > 0.3f ? 1.0f : 0.0f;
+    // The strands framing the face are thinner, so they do not close over the eyes.
+    const float thick = 1.0f - 0.35f * front;
     const float len =
         0.55f + 0.2f * (0.5f + 0.5f * ValueNoise(3, Vec3(static_cast<float>(i), 0, 0)));
     const float reach = 0.105f + 0.015f * front;
@@ -154,7 +156,12 @@ std::shared_ptr<MeshData> GhostHair() {
         Vec3((reach + 0.01f) * sx + sway, -0.12f, (reach + 0.01f) * sz),
         Vec3((reach + 0.02f) * sx + sway, -0.12f - len * 0.5f, (reach + 0.01f) * sz - 0.02f),
         Vec3((reach + 0.03f) * sx + 2 * sway, -0.12f - len, (reach + 0.01f) * sz - 0.03f)};
-    AppendMesh(*m, Limb(points, {0.03f, 0.035f, 0.03f, 0.028f, 0.02f, 0.004f}, 6, 0.3f), Mat4(1));
+    AppendMesh(
+        *m,
+        Limb(points,
+             {0.03f * thick, 0.035f * thick, 0.03f * thick, 0.028f * thick, 0.02f * thick, 0.004f},
+             6, 0.3f),
+        Mat4(1));
   }
   return m;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -63,6 +65,52 @@ TEST_P(FigurePartTest, IsClosedAndFitsItsPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Parts, FigurePartTest, ::testing::ValuesIn(kParts),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Nearest hit along a ray from `from` towards -z on `m`, as a z value; -1e9 when it misses.
+float NearestHitZ(const MeshData& m, Vec3 from) {
+  float best = -1e9f;
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    const Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+               c = m.positions[m.indices[i + 2]];
+    const Vec3 dir(0, 0, -1), e1 = b - a, e2 = c - a, p = glm::cross(dir, e2);
+    const float det = glm::dot(e1, p);
+    if (std::abs(det) < 1e-9f) continue;
+    const Vec3 s = from - a;
+    const float u = glm::dot(s, p) / det;
+    const Vec3 q = glm::cross(s, e1);
+    const float v = glm::dot(dir, q) / det;
+    const float t = glm::dot(e2, q) / det;
+    if (u < 0 || v < 0 || u + v > 1 || t < 0) continue;
+    best = std::max(best, from.z - t);
+  }
+  return best;
+}
+
+// Seen from in front, her hollow eyes and open mouth show between the strands: the hair may
+// frame the face but not cover it.
+TEST(Figures, HerEyesAndMouthShowThroughTheParting) {
+  const auto hair = BuildFigurePart("ghost_hair");
+  ASSERT_NE(hair, nullptr);
+  for (const char* feature : {"ghost_eyes", "ghost_mouth"}) {
+    SCOPED_TRACE(feature);
+    const auto part = BuildFigurePart(feature);
+    ASSERT_NE(part, nullptr);
+    const Bounds& b = part->bounds;
+    int shown = 0, looked = 0;
+    for (int ix = 0; ix <= 8; ++ix) {
+      for (int iy = 0; iy <= 4; ++iy) {
+        const Vec3 from(b.min().x + (b.max().x - b.min().x) * (0.1f + 0.1f * ix),
+                        b.min().y + (b.max().y - b.min().y) * (0.3f + 0.1f * iy), 1.0f);
+        const float z = NearestHitZ(*part, from);
+        if (z < -1e8f) continue;  // between the two eyes
+        ++looked;
+        if (NearestHitZ(*hair, from) < z) ++shown;
+      }
+    }
+    ASSERT_GT(looked, 0);
+    EXPECT_GE(shown, looked * 9 / 10) << shown << " of " << looked << " rays reach it";
+  }
+}
 
 TEST(Figures, TheLibraryBuildsEachPartOnceAndKnowsNoOthers) {
   Engine engine;

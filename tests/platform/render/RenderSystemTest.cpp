@@ -123,6 +123,51 @@ TEST_F(RenderTest, PostProcessingProfileFlagsApply) {
   EXPECT_EQ(CountDifferences(plain, Frame()), 0);
 }
 
+// The house is lit dim on purpose: tone mapping may only tame the highlights, and the vignette
+// darkens the edges of the room without blacking them out.
+TEST_F(RenderTest, ToneMappingKeepsTheDimTonesAndTheVignetteKeepsTheCorners) {
+  struct Case {
+    const char* name;
+    float grey;
+    bool toneMapping;
+    float vignettePower;
+    // The processed picture over the plain one: in the middle, and in the top-left corner.
+    double centreMin, centreMax, cornerMin, cornerMax;
+  };
+  const Case cases[] = {
+      {"a dim wall keeps its grey", 0.04f, true, 0, 0.93, 1.07, 0.93, 1.07},
+      {"a white wall rolls off below white", 1.0f, true, 0, 0.75, 0.95, 0.75, 0.95},
+      {"the usual vignette keeps the corners", 0.5f, false, 0.7f, 0.95, 1.01, 0.45, 0.8},
+      {"the viewing vignette is lighter", 0.5f, false, 0.3f, 0.97, 1.01, 0.75, 0.95},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string grey = std::to_string(c.grey);
+    const std::string scene = R"({ "scene": "Tone", "objects": [ )" + CameraJson() + R"(,
+      { "name": "Env", "components": [ { "type": "RenderSettings", "ambientLight": [1, 1, 1, 1] },
+          { "type": "PostProcessProfile" },
+          { "type": "PostProcessVolume", "sharedProfile": { "ref": "/Env", "component": "PostProcessProfile" } } ] },
+      { "name": "Wall", "position": [0, 1, 3], "scale": [40, 40, 1],
+        "components": [ { "type": "MeshRenderer", "mesh": "cube", "material": { "unlit": true, "color": [)" +
+                              grey + "," + grey + "," + grey + R"(, 1] } } ] } ]})";
+    ASSERT_TRUE(world_.Load(scene));
+    auto* profile = world_.Find("/Env")->GetComponent<PostProcessProfile>();
+    const Image plain = Frame();
+    profile->toneMapping = c.toneMapping;
+    profile->vignette = c.vignettePower > 0;
+    profile->vignettePower = c.vignettePower;
+    const Image done = Frame();
+    const double centre = MeanBrightness(done, 0.45f, 0.45f, 0.55f, 0.55f) /
+                          MeanBrightness(plain, 0.45f, 0.45f, 0.55f, 0.55f);
+    const double corner =
+        MeanBrightness(done, 0, 0, 0.1f, 0.1f) / MeanBrightness(plain, 0, 0, 0.1f, 0.1f);
+    EXPECT_GE(centre, c.centreMin);
+    EXPECT_LE(centre, c.centreMax);
+    EXPECT_GE(corner, c.cornerMin);
+    EXPECT_LE(corner, c.cornerMax);
+  }
+}
+
 TEST_F(RenderTest, BlendedMaterialMixesWithWhatIsBehind) {
   const std::string scene = R"({ "scene": "Fade", "objects": [ )" + CameraJson() + R"(,
     { "name": "Env", "components": [ { "type": "RenderSettings", "ambientLight": [1, 1, 1, 1] } ] },
