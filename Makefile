@@ -8,7 +8,7 @@ SOAK_SECONDS ?= 1800
 PREFIX ?= /usr/local
 
 .PHONY: deps configure build dev install test play bench test-sanitize fuzz format check-format tidy \
-  clean playthrough soak
+  clean playthrough soak gallery
 
 deps:
 	@scripts/install-deps
@@ -57,6 +57,12 @@ soak: deps
 	@$(MAKE) --no-print-directory configure BUILD=build-sanitize CMAKE_FLAGS="$(SANITIZE_FLAGS)"
 	@cmake --build build-sanitize -j $(JOBS) --target hush
 	@scripts/soak build-sanitize $(SOAK_SECONDS)
+
+# Pictures of fixed views (menu, rooms, the ghost, a zombie, the end panel) and a contact sheet
+# in $(BUILD)/gallery.
+gallery: deps
+	@$(MAKE) --no-print-directory build
+	@scripts/gallery --build $(BUILD)
 
 bench: deps
 	@$(MAKE) --no-print-directory build

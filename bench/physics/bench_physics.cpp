@@ -1,9 +1,11 @@
 // Physics speed goals: rays against a level of 2,000 static boxes (<= 1 us per ray, and at
 // least 3 times as fast as Bullet's own closest-hit ray test on the same world, measured beside
 // it as BM_RaycastStaticLevelBullet), one step with 500 bodies settling on a floor (<= 2 ms),
-// one controller move in a 2,000-collider level (<= 10 us).
+// one controller move in a 2,000-collider level (<= 10 us); overlapping scripted triggers cost
+// no more than the pairs that change.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -187,6 +189,52 @@ void BM_ControllerMove(benchmark::State& state) {
       static_cast<double>(touching) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_ControllerMove)->Arg(0)->Arg(1);
+
+// Counts enters and exits, as the game's trigger scripts do.
+class Counter : public Behaviour {
+  HUSH_COMPONENT(Counter, Behaviour)
+ public:
+  void OnTriggerEnter(Collider&) override { ++inside; }
+  void OnTriggerExit(Collider&) override { --inside; }
+  int inside = 0;
+};
+
+// Arg triggers piled in one place, each with a script, and half of them spheres: the first
+// second (every pair enters), the next second of steps with nothing changing, and the unload
+// (every pair leaves). "peakMB" is the process's peak resident size after the run.
+void BM_OverlappingScriptedTriggers(benchmark::State& state) {
+  log::SetConsole(false);
+  const int n = static_cast<int>(state.range(0));
+  int64_t pairs = 0;
+  for (auto _ : state) {
+    auto e = std::make_unique<Engine>();
+    RegisterPhysicsTypes(e->types());
+    e->types().Register<Counter>();
+    for (int i = 0; i < n; ++i) {
+      GameObject* o = e->CreateObject("Trigger");
+      o->transform().SetPosition(Vec3(0.001f * static_cast<float>(i), 0, 0));
+      if (i % 2) {
+        o->AddComponent<BoxCollider>()->SetIsTrigger(true);
+      } else {
+        o->AddComponent<SphereCollider>()->SetIsTrigger(true);
+      }
+      o->AddComponent<Counter>();
+    }
+    PhysicsWorld& p = e->System<PhysicsWorld>();
+    for (int s = 0; s < 100; ++s) p.OnPhysicsStep(0.02f);
+    pairs = p.contactCount();
+    e.reset();
+  }
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["pairs"] = static_cast<double>(pairs);
+  state.counters["peakMB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_OverlappingScriptedTriggers)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace hush

@@ -8,6 +8,7 @@
 //   FOG       0 off, 1 linear, 2 exp, 3 exp2
 //   LIGHTMAP  adds the baked light map
 //   TEXTURED  samples uTexture (otherwise the colour alone)
+//   NORMALMAP bends the normal by uNormalMap, in the frame of the texture coordinates
 //   UNLIT     colour and texture only: no light, no fog
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -20,6 +21,7 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTexture;
 uniform vec2 uTiling;
+uniform sampler2D uNormalMap;
 
 // Every light type in one formula, so the loop has no branches:
 //   point:       pos (xyz, 1), dir (any, 1 / range^2), cone unused
@@ -55,9 +57,25 @@ float ShadowFactor() {
 }
 #endif
 
+#if NORMALMAP
+// The surface's frame worked out from how position and texture coordinates change across the
+// pixel, so meshes need no tangents and every builder's UVs serve.
+vec3 BentNormal(vec3 n, vec2 uv) {
+  vec3 dp1 = dFdx(vWorldPos), dp2 = dFdy(vWorldPos);
+  vec2 duv1 = dFdx(uv), duv2 = dFdy(uv);
+  vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
+  vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
+  vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
+  float scale = inversesqrt(max(max(dot(t, t), dot(b, b)), 1e-20));
+  vec3 m = texture(uNormalMap, uv).xyz * 2.0 - 1.0;
+  return normalize(mat3(t * scale, b * scale, n) * m);
+}
+#endif
+
 void main() {
 #if TEXTURED
-  vec4 albedo = texture(uTexture, vUv * uTiling) * uColor;
+  vec2 uv = vUv * uTiling;
+  vec4 albedo = texture(uTexture, uv) * uColor;
 #else
   vec4 albedo = uColor;
 #endif
@@ -68,6 +86,9 @@ void main() {
 #if LIGHTS > 0
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
+#if NORMALMAP
+  n = BentNormal(n, uv);
+#endif
   for (int i = 0; i < LIGHTS; ++i) {
     vec3 d = uLightPos[i].xyz - vWorldPos * uLightPos[i].w;
     float dd = max(dot(d, d), 1e-8);

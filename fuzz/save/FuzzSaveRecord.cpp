@@ -1,7 +1,9 @@
 // Reading and writing the save store and its slots from hostile bytes. The first input byte
 // picks the path:
 //   0: the bytes are the record file itself (header, nonce, sealed body);
-//   1: the bytes are sealed with the real key first (type name length, type name, payload),
+//   1: the bytes are sealed with the real key first (type name length, type name, payload;
+//      a length of 240 or more picks one of the game's records by name),
+//      then read as each of the game's records (game, player, settings, controls, consent),
 //      so the type check and the field decoder see arbitrary plain text;
 //   2: the bytes lay out both versions of a slot's header and player (missing, raw bytes,
 //      sealed records of chosen generations, flipped, a folder in their place) and the salt;
@@ -27,8 +29,11 @@
 #include "core/SaveSlots.h"
 #include "core/SaveTypeGame.h"
 #include "core/SaveTypePlayer.h"
+#include "core/SaveTypeSettings.h"
+#include "menus/SaveTypeConsent.h"
 #include "platform/base/Log.h"
 #include "platform/save/SaveStore.h"
+#include "player/SaveTypeControls.h"
 
 namespace {
 
@@ -331,13 +336,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (mode == 0) {
     WriteBytes(file, std::vector<uint8_t>(data, data + size));
   } else {
-    const size_t typeLen = size ? data[0] % 80 : 0;
+    // A length byte of 240 or more names one of the game's records instead of spelling it, so
+    // their field decoders are reached at once.
+    static constexpr const char* kRecords[] = {"SaveTypeGame", "SaveTypePlayer", "SaveTypeSettings",
+                                               "SaveTypeControls", "SaveTypeConsent"};
+    const bool named = size && data[0] >= 240;
+    const size_t typeLen = !size ? 0 : named ? 0 : data[0] % 80;
     if (size < 1 + typeLen) return 0;
-    const std::string type(reinterpret_cast<const char*>(data + 1), typeLen);
+    const std::string type = named ? std::string(kRecords[data[0] % 5])
+                                   : std::string(reinterpret_cast<const char*>(data + 1), typeLen);
     const std::vector<uint8_t> payload(data + 1 + typeLen, data + size);
     store.StorePayload(kHeaderId, type, payload);
   }
   LoadAndRoundTrip<Everything>(store, kHeaderId);
   LoadAndRoundTrip<Small>(store, kHeaderId);
+  LoadAndRoundTrip<SaveTypeGame>(store, kHeaderId);
+  LoadAndRoundTrip<SaveTypePlayer>(store, kHeaderId);
+  LoadAndRoundTrip<SaveTypeSettings>(store, kHeaderId);
+  LoadAndRoundTrip<SaveTypeControls>(store, kHeaderId);
+  LoadAndRoundTrip<SaveTypeConsent>(store, kHeaderId);
   return 0;
 }

@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the scene loader: it must refuse or load, never crash or leak. A
+// Feeds arbitrary bytes to the scene loader, with the engine's and every game folder's
+// components registered: it must refuse or load, never crash or leak. A
 // scene that loads runs several frames, so timed events, callback lists, run-time template
 // copies, destruction and tag lookups are exercised too. Inputs may be long enough to reach
 // the loader's depth limits (see LLVMFuzzerInitialize).
@@ -16,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "app/Modules.h"
 #include "platform/base/ContentDir.h"
 #include "platform/base/Log.h"
 #include "platform/reflect/TypeBuilder.h"
@@ -146,6 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   config.dataDir = "/tmp";
   config.contentDir = *gContent;
   hush::Engine engine(config);
+  // Every game folder's components, so a scene of zombies, generators and triggers is fuzzed
+  // as the game loads it.
+  hush::RegisterAllTypes(engine.types());
   engine.types().Register<Probe>();
   const std::string text(reinterpret_cast<const char*>(data), size);
   if (!engine.scenes().LoadSceneText(text, "fuzz.json").ok) return 0;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/input/GamepadFamily.h"
+
 namespace hush {
 
 namespace {
@@ -29,6 +31,18 @@ bool ParseInt(std::string_view s, int64_t& out) {
   return errno == 0 && end && *end == '\0';
 }
 
+// Digits only: strtoull would take "-1" as 2^64-1.
+bool ParseUnsigned(std::string_view s, uint64_t& out) {
+  if (s.empty() || s.size() > 20) return false;
+  for (char ch : s) {
+    if (ch < '0' || ch > '9') return false;
+  }
+  const std::string tmp(s);
+  errno = 0;
+  out = std::strtoull(tmp.c_str(), nullptr, 10);
+  return errno == 0;
+}
+
 // Limits as a person writes them: 0.0001, not 0.000100.
 std::string Readable(double d) {
   std::ostringstream s;
@@ -46,7 +60,7 @@ Usage:
        [--data-dir DIR] [--content-dir DIR]
   hush --headless (--scene NAME | --scene-file PATH) [--seconds S | --frames N] [--dt S]
        [--seed N] [--data-dir DIR] [--content-dir DIR] [--input FILE] [--steer-with keys|pad|touch]
-       [--until-log TEXT]
+       [--pad-type xbox|playstation|nintendo] [--until-log TEXT]
        [--until-active PATH] [--dump FILE] [--dump-at S]... [--screenshot S:FILE]... [--log-level LEVEL]
   hush --help | --version
 
@@ -65,12 +79,16 @@ Options:
   --steer-with HOW    headless: walkTo lines steer with keys (keys and mouse, the default)
                       pad (the sticks and buttons of a virtual game controller) or touch
                       (fingers on the on-screen stick, look pad and buttons)
+  --pad-type TYPE     headless: the virtual game controller is an xbox (the default),
+                      playstation or nintendo pad
   --until-log TEXT    headless: stop after the frame that logs a line containing TEXT
   --until-active PATH headless: stop after the frame in which the object at PATH is active
   --dump FILE         headless: write the objects and their fields as JSON at the end
   --dump-at S         headless: dump at time S instead (repeatable; FILE gets a list)
   --screenshot S:FILE headless: render offscreen and write a PNG at time S (repeatable)
   --memory-every S    headless: print the resident memory after every S seconds of run time
+  --audio-out FILE    headless: mix the run's sound on its own clock (OpenAL Soft's loopback)
+                      and write it as a stereo 32-bit float WAV at 44100 Hz
   --log-level LEVEL   info, warning or error (default info)
   --vr MODE           openxr, simulated or none (headless default: simulated)
   --fullscreen        windowed: use the whole screen
@@ -78,7 +96,7 @@ Options:
   --help              this text
   --version           the version of the game
 
-Exit status: 0 clean run; 1 the run failed (a screenshot or dump could not be written);
+Exit status: 0 clean run; 1 the run failed (a screenshot, dump or sound could not be written);
 2 cannot start (bad options, a bad --input line, no display, no content folder); 3 the scene
 could not be loaded.
 )";
@@ -153,8 +171,15 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       }
       out.dt = d;
     } else if (a == "--seed") {
-      if (!integer(n, 0)) return false;
-      out.seed = static_cast<uint64_t>(n);
+      // Every 64-bit seed is one: the whole range is taken and named when refused.
+      uint64_t seed = 0;
+      if (!value(v)) return false;
+      if (!ParseUnsigned(v, seed)) {
+        error = "--seed: expected an integer in 0..18446744073709551615, got \"" + std::string(v) +
+                "\"";
+        return false;
+      }
+      out.seed = seed;
     } else if (a == "--data-dir") {
       if (!value(v)) return false;
       out.dataDir = v;
@@ -170,6 +195,9 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     } else if (a == "--until-active") {
       if (!value(v)) return false;
       out.untilActive = v;
+    } else if (a == "--audio-out") {
+      if (!value(v)) return false;
+      out.audioOut = v;
     } else if (a == "--dump") {
       if (!value(v)) return false;
       out.dumpFile = v;
@@ -204,6 +232,15 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         return false;
       }
       out.steerWith = v;
+    } else if (a == "--pad-type") {
+      if (!value(v)) return false;
+      GamepadFamily family;
+      if (!ParseGamepadFamily(v, family)) {
+        error =
+            "--pad-type: expected xbox, playstation or nintendo, got \"" + std::string(v) + "\"";
+        return false;
+      }
+      out.padType = v;
     } else if (a == "--vr") {
       if (!value(v)) return false;
       if (v != "openxr" && v != "simulated" && v != "none") {
@@ -236,11 +273,12 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
   }
   if (!out.headless) {
     const std::pair<const char*, bool> headlessOnly[] = {
-        {"--input", !out.inputFile.empty()},        {"--steer-with", out.steerWith != "keys"},
-        {"--dump", !out.dumpFile.empty()},          {"--dump-at", !out.dumpAt.empty()},
-        {"--screenshot", !out.screenshots.empty()}, {"--until-log", !out.untilLog.empty()},
-        {"--seconds", out.seconds.has_value()},     {"--until-active", !out.untilActive.empty()},
-        {"--frames", out.frames.has_value()},       {"--memory-every", out.memoryEvery > 0}};
+        {"--input", !out.inputFile.empty()},          {"--steer-with", out.steerWith != "keys"},
+        {"--pad-type", out.padType != "xbox"},        {"--dump", !out.dumpFile.empty()},
+        {"--dump-at", !out.dumpAt.empty()},           {"--screenshot", !out.screenshots.empty()},
+        {"--until-log", !out.untilLog.empty()},       {"--seconds", out.seconds.has_value()},
+        {"--until-active", !out.untilActive.empty()}, {"--frames", out.frames.has_value()},
+        {"--memory-every", out.memoryEvery > 0},      {"--audio-out", !out.audioOut.empty()}};
     for (const auto& [opt, used] : headlessOnly) {
       if (used) {
         error = std::string(opt) + ": only with --headless";

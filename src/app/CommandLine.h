@@ -36,9 +36,12 @@ struct CommandLine {
   /// --steer-with: what the input file's walkTo lines steer with, "keys" (keys and mouse), "pad"
   /// or "touch".
   std::string steerWith = "keys";
+  /// --pad-type: the family the virtual game controller claims to be.
+  std::string padType = "xbox";
   std::string untilLog;
   std::string untilActive;  // --until-active PATH
   std::string dumpFile;
+  std::string audioOut;  // --audio-out FILE: the run's sound as a WAV
   std::vector<double> dumpAt;
   std::vector<TimedScreenshot> screenshots;
   double memoryEvery = 0;  // --memory-every S: seconds of run time between reports; 0 none

@@ -13,9 +13,13 @@
 #include "app/ScriptedInput.h"
 #include "app/Steering.h"
 #include "app/Windowed.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/WavFile.h"
 #include "platform/base/JsonParse.h"
 #include "platform/base/Log.h"
 #include "platform/base/TextFile.h"
+#include "platform/input/InputSystem.h"
 #include "platform/reflect/Codec.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
@@ -106,10 +110,12 @@ bool ReadInputFile(Engine& engine, const std::string& path, std::vector<Scripted
       return false;
     }
     int kinds = 0;
-    for (const char* k : {"key", "mouse", "axis", "touch", "pad", "click", "call", "walkTo"})
+    for (const char* k :
+         {"key", "mouse", "axis", "touch", "pad", "click", "focus", "call", "walkTo"})
       kinds += j.contains(k);
     if (kinds != 1) {
-      error = where + "needs exactly one of key, mouse, axis, touch, pad, click, call, walkTo";
+      error =
+          where + "needs exactly one of key, mouse, axis, touch, pad, click, focus, call, walkTo";
       return false;
     }
     if (j.contains("walkTo")) {
@@ -198,6 +204,8 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
   Steering steering(cl.steerWith == "pad"     ? Steering::Output::Pad
                     : cl.steerWith == "touch" ? Steering::Output::Touch
                                               : Steering::Output::Keys);
+  if (GamepadFamily family; ParseGamepadFamily(cl.padType, family))
+    engine.System<InputSystem>().SetVirtualGamepadFamily(family);
   if (!cl.inputFile.empty()) {
     std::string error;
     if (!ReadInputFile(engine, cl.inputFile, actions, steering, error)) {
@@ -214,6 +222,20 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
       return kExitBadOptions;
     }
     KeepLibrariesLoadedForLeakCheck();
+  }
+
+  // The sound is mixed frame by frame on the run's clock, whatever the machine's speed.
+  constexpr int kAudioRate = 44100;
+  std::vector<float> audio;
+  int64_t audioFrames = 0;
+  AudioDevice* mixer = nullptr;
+  if (!cl.audioOut.empty()) {
+    AudioSystem& sound = engine.System<AudioSystem>();
+    if (!sound.OpenLoopback(kAudioRate)) {
+      std::fprintf(stderr, "hush: --audio-out: no loopback mixer in this OpenAL\n");
+      return kExitBadOptions;
+    }
+    mixer = sound.device();
   }
 
   LogCapture capture;
@@ -255,6 +277,11 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
     }
     engine.Frame(dt);
     const double after = static_cast<double>(frame + 1) * cl.dt;
+    if (mixer) {
+      const auto due = static_cast<int64_t>(std::llround(after * kAudioRate));
+      mixer->Render(static_cast<int>(due - audioFrames), audio);
+      audioFrames = due;
+    }
     while (nextDump < dumpTimes.size() && dumpTimes[nextDump] <= after + kTimeSlack) {
       dumps.push_back(DumpWorld(engine));
       ++nextDump;
@@ -299,6 +326,15 @@ int RunHeadless(Engine& engine, const CommandLine& cl) {
     const json out = cl.dumpAt.empty() ? DumpWorld(engine) : dumps;
     if (!WriteJson(cl.dumpFile, out)) {
       std::fprintf(stderr, "hush: --dump: cannot write %s\n", cl.dumpFile.c_str());
+      exitCode = kExitWriteFailed;
+    }
+  }
+
+  if (mixer) {
+    std::string error;
+    if (!WavFile::WriteFloat(cl.audioOut, audio, 2, kAudioRate, error)) {
+      std::fprintf(stderr, "hush: --audio-out: cannot write %s: %s\n", cl.audioOut.c_str(),
+                   error.c_str());
       exitCode = kExitWriteFailed;
     }
   }

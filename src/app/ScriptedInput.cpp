@@ -118,7 +118,7 @@ Vec2 Pixels(Engine& engine, Vec2 normalised) {
 }  // namespace
 
 bool IsScriptedInput(const json& line) {
-  for (const char* k : {"key", "mouse", "axis", "touch", "pad", "click"}) {
+  for (const char* k : {"key", "mouse", "axis", "touch", "pad", "click", "focus"}) {
     if (line.contains(k)) return true;
   }
   return false;
@@ -219,7 +219,17 @@ bool ParseScriptedInput(const json& a, InputAction& out, std::string& error) {
     out.name = c->get<std::string>();
     return true;
   }
-  error = "needs exactly one of key, mouse, axis, touch, pad, click, call";
+  if (auto f = a.find("focus"); f != a.end()) {
+    out.kind = Kind::Focus;
+    if (!OnlyFields(a, "focus", {}, error)) return false;
+    if (!f->is_string() || (*f != "lost" && *f != "gained")) {
+      error = "\"focus\" must be \"lost\" or \"gained\"";
+      return false;
+    }
+    out.state = f->get<std::string>();
+    return true;
+  }
+  error = "needs exactly one of key, mouse, axis, touch, pad, click, focus, call";
   return false;
 }
 
@@ -264,6 +274,9 @@ bool ApplyScriptedInput(Engine& engine, const InputAction& a, std::string& error
         in.SetVirtualGamepadAxis(a.index, a.value);
       else
         in.SetVirtualGamepadButton(a.index, a.state == "down");
+      return true;
+    case InputAction::Kind::Focus:
+      in.SetFocused(a.state == "gained");
       return true;
     case InputAction::Kind::Click: {
       GameObject* target = engine.FindPath(a.name);

@@ -15,7 +15,7 @@ class Engine;
 
 /// A checked input action; which fields matter depends on `kind`.
 struct InputAction {
-  enum class Kind { Key, Mouse, Axis, Touch, Click, PadAxis, PadButton };
+  enum class Kind { Key, Mouse, Axis, Touch, Click, PadAxis, PadButton, Focus };
   Kind kind = Kind::Key;
   /// "down", "up", "press" (key), "click" (mouse), "move" (touch).
   std::string state;
@@ -31,7 +31,7 @@ struct InputAction {
   float value = 0;
 };
 
-/// True when `line` holds one of the input kinds (key, mouse, axis, touch, pad, click).
+/// True when `line` holds one of the input kinds (key, mouse, axis, touch, pad, click, focus).
 bool IsScriptedInput(const nlohmann::json& line);
 /// Reads an input line (already known to hold "t"); false with `error` naming the field when
 /// a field is unknown, missing or out of range.

@@ -615,6 +615,18 @@ bool Steering::StepTowards(Engine& engine, const Vec3& pos, const Vec3& goal, fl
       // is opened again above, away from the player, as a person pushes it the other way. A
       // door still swinging against the player gets the same step back to finish its swing.
       objDoor* open = focus ? focus->GetComponentInParent<objDoor>() : nullptr;
+      if (open && PhoneVR() && open->doorStatus != 0 && !open->moving && stuck_ < 4) {
+        // Phone VR stops at whatever is in focus: the edge of an open door beside the way holds
+        // the walk where a body would brush past it. A turn away from the door, and on.
+        const Collider* leaf = open->GetComponent<Collider>();
+        const Vec3 toDoor = (leaf ? leaf->bounds().center : open->transform().position()) - pos;
+        const Vec3 heading = aim - pos;
+        Hold(engine, side_, false);
+        side_ = toDoor.x * heading.z - toDoor.z * heading.x > 0 ? left_ : right_;
+        Hold(engine, side_, true);
+        sideUntil_ = runTime + 1.0;
+        return false;
+      }
       if (open && (open->doorStatus != 0 || open->moving) && stuck_ >= 2) {
         // A door does not move while it is leant on: a step back first.
         Hold(engine, side_, false);

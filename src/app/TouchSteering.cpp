@@ -42,7 +42,8 @@ void TouchSteering::Up(Engine& engine, Finger& f) {
 
 void TouchSteering::Hold(Engine& engine, Finger& f, GameObject* control, bool want, Vec2 offset) {
   Vec2 min(0), max(0);
-  const bool there = control && engine.System<UiSystem>().ScreenRectOf(*control, min, max);
+  float scale = 1;
+  const bool there = control && engine.System<UiSystem>().ScreenRectOf(*control, min, max, scale);
   const UiInteractive* target = there ? control->GetComponent<UiInteractive>() : nullptr;
   if (!want || !target) {
     if (f.down) Up(engine, f);
@@ -62,8 +63,9 @@ void TouchSteering::Hold(Engine& engine, Finger& f, GameObject* control, bool wa
 
 void TouchSteering::Look(Engine& engine, GameObject* pad, Vec2 units) {
   Vec2 min(0), max(0);
+  float scale = 1;
   const UiInteractive* target = pad ? pad->GetComponent<UiInteractive>() : nullptr;
-  if (!target || !engine.System<UiSystem>().ScreenRectOf(*pad, min, max)) {
+  if (!target || !engine.System<UiSystem>().ScreenRectOf(*pad, min, max, scale)) {
     if (look_.down) Up(engine, look_);
     return;
   }
@@ -120,8 +122,9 @@ void TouchSteering::Apply(Engine& engine, GameObject& player, const Wish& wish) 
     Up(engine, act_);
   } else if (wish.act) {
     Vec2 min(0), max(0);
+    float scale = 1;
     if (GameObject* button = tc->Fire1_.get();
-        button && engine.System<UiSystem>().ScreenRectOf(*button, min, max))
+        button && engine.System<UiSystem>().ScreenRectOf(*button, min, max, scale))
       Down(engine, act_, (min + max) * 0.5f);
   }
 }

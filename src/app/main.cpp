@@ -16,6 +16,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/vr/VrRuntime.h"
+#include "player/ControlPreferences.h"
 
 int main(int argc, char** argv) {
   using namespace hush;
@@ -60,8 +61,7 @@ int main(int argc, char** argv) {
     config.seedChosen = true;
   }
   std::error_code ec;
-  std::filesystem::create_directories(config.dataDir, ec);
-  if (ec) {
+  if (!CreatePrivateDir(config.dataDir, ec)) {
     std::fprintf(stderr, "hush: --data-dir: cannot create %s: %s\n", config.dataDir.c_str(),
                  ec.message().c_str());
     return 2;
@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
 
   // Analytics off and the save store set up before any scene exists.
   Settings::OnRuntimeMethodBeforeSceneLoad(engine);
+  // The player's volumes hold from the first sound on.
+  engine.System<ControlPreferences>().Get();
   // Components persist what they must (the settings record) when the application quits.
   struct QuitOnExit {
     Engine& e;

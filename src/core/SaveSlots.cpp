@@ -104,8 +104,13 @@ std::string SaveSlots::Identifier(int slot, std::string_view suffix) {
   return fmt::format("Savegame_{}{}", slot, suffix);
 }
 
+// Anything in the header's place but nothing at all uses the slot: a header that cannot be
+// opened (a folder, a pipe, no permission) must not pass for a free slot, or a new game would
+// be played there that can never be saved.
 bool SaveSlots::IsUsed(const SaveStore& saves, int slot) {
-  return saves.Exists(Identifier(slot, kHeader));
+  SaveTypeGame header;
+  return saves.LoadCopy(Identifier(slot, kHeader), SaveCopy::Current, header).status !=
+         SaveReadStatus::Missing;
 }
 
 SaveSlots::Found SaveSlots::Read(const SaveStore& saves, int slot, SaveTypeGame& header,

@@ -35,7 +35,7 @@ class SaveSlots {
 
   /// "Savegame_" + slot + suffix, e.g. "Savegame_1/SaveGame".
   static std::string Identifier(int slot, std::string_view suffix);
-  /// A slot counts as used when its header exists.
+  /// A slot counts as used when anything is in its header's place, readable or not.
   static bool IsUsed(const SaveStore& saves, int slot);
   /// Reads the newest complete save of `slot` into `header` and `player` (both untouched
   /// unless Loaded); logs whatever it skipped and why.

@@ -5,6 +5,7 @@
 
 #include "core/SaveTypeSettings.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/save/SaveSerializer.h"
@@ -155,35 +156,35 @@ int Settings::Clamp(SettingLevel level, int value) {
   return b.fallback;
 }
 
-int& Settings::LevelField(SettingLevel level) {
+namespace {
+
+// The field a level lives in, for a settings object read or written.
+template <class S>
+auto& LevelOf(S& s, SettingLevel level) {
   switch (level) {
     case SettingLevel::Difficulty:
-      return difficulty;
+      return s.difficulty;
     case SettingLevel::Graphics:
-      return graphics;
+      return s.graphics;
     case SettingLevel::WorldSize:
       break;
   }
-  return worldsize;
+  return s.worldsize;
+}
+
+}  // namespace
+
+int& Settings::LevelField(SettingLevel level) {
+  return LevelOf(*this, level);
 }
 
 int Settings::Level(SettingLevel level) const {
-  switch (level) {
-    case SettingLevel::Difficulty:
-      return difficulty;
-    case SettingLevel::Graphics:
-      return graphics;
-    case SettingLevel::WorldSize:
-      break;
-  }
-  return worldsize;
+  return LevelOf(*this, level);
 }
 
 int Settings::Step(SettingLevel level, int by) {
-  const SettingBounds& b = Bounds(level);
   int& v = LevelField(level);
-  const int step = by < 0 ? -1 : (by > 0 ? 1 : 0);
-  v = std::clamp(v + step, b.lowest, b.highest);
+  v = StepWithin(Bounds(level), v, by);
   return v;
 }
 
@@ -264,7 +265,9 @@ void Settings::LateUpdate() {
 }
 
 void Settings::OnApplicationPause(bool paused) {
-  if (paused && !doomed_) SaveSettings();
+  if (doomed_) return;
+  engine().System<AudioSystem>().FadeForFocus(!paused);
+  if (paused) SaveSettings();
 }
 
 void Settings::OnApplicationQuit() {

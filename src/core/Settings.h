@@ -39,6 +39,23 @@ struct SettingRange {
 /// The desktop look's mouse sensitivity factor (the controls record's `MouseSensitivity_`).
 inline constexpr SettingRange kMouseSensitivityRange{0.05f, 10.0f, 1.0f};
 
+/// A sound group's volume in percent (the controls record's MASTER, MUSIC, EFFECTS, VOICE).
+inline constexpr SettingBounds kVolumeBounds{"volume", 0, 100, 100};
+/// The flat camera's vertical field of view in degrees (the controls record's `FieldOfView_`).
+inline constexpr SettingBounds kFieldOfViewBounds{"field of view", 60, 100, 60};
+
+/// `value` moved by `by` steps of `step` (down for `by` < 0), stopping at `bounds`' ends; a
+/// value found outside them comes back to the nearer end.
+constexpr int StepWithin(const SettingBounds& bounds, int value, int by, int step = 1) {
+  const int dir = by < 0 ? -1 : (by > 0 ? 1 : 0);
+  const int v = value + dir * step;
+  return v < bounds.lowest ? bounds.lowest : (v > bounds.highest ? bounds.highest : v);
+}
+/// `value` when it lies within `bounds`, else its fallback.
+constexpr int WithinOrFallback(const SettingBounds& bounds, int value) {
+  return value >= bounds.lowest && value <= bounds.highest ? value : bounds.fallback;
+}
+
 /// A screen mode: pixels and refresh rate in Hz.
 struct ScreenResolution {
   int width = 0;

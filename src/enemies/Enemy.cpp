@@ -10,6 +10,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
+#include "platform/base/Math.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -345,6 +346,12 @@ Routine Enemy::CloseDoor() {
 }
 
 void Enemy::GetHit(int strength) {
+  // Damage below 0 would heal (and the lowest int cannot even be negated).
+  if (strength < 0) {
+    log::Warning("Enemy.GetHit on {}: strength {} is below 0; ignored", gameObject().path(),
+                 strength);
+    return;
+  }
   gotShot_ = true;
   StopRoutine(getHitCoroutine_);
   if (gameObject().activeInHierarchy()) getHitCoroutine_ = StartRoutine(Hit(strength));
@@ -355,7 +362,7 @@ Routine Enemy::Hit(int strength) {
     co_await NextFrame();
     co_return;
   }
-  HP -= strength;
+  HP = SaturatingAdd(HP, -strength);
   StopRoutine(enemyCoroutine_);
   wait = false;
   StopAttack();

@@ -1,7 +1,10 @@
 #include "enemies/Ghost.h"
 
+#include "enemies/CatchSting.h"
+
 #include <cmath>
 
+#include "core/Settings.h"
 #include "interaction/Interactable.h"
 #include "interaction/objDoor.h"
 #include "platform/anim/Animator.h"
@@ -98,8 +101,7 @@ void Ghost::Reflect(TypeBuilder<Ghost>& t) {
       .State("hit1", [](const Ghost& g) { return g.hit1.object ? g.hit1.object->name() : ""; })
       .State("hit2", [](const Ghost& g) { return g.hit2.object ? g.hit2.object->name() : ""; })
       .Plays<GhostRole>()
-      .Plays<GhostHearingRole>()
-      .Plays<GhostModeRole>();
+      .Plays<GhostHearingRole>();
   t.Method("InitGhost", &Ghost::InitGhost)
       .Method("UpdateMode", &Ghost::UpdateMode)
       .Method("GetFollowPositions", &Ghost::GetFollowPositions)
@@ -153,6 +155,7 @@ void Ghost::Awake() {
 // The player may come later in the scene file than she does, so not be active at Awake.
 void Ghost::Start() {
   if (!Playr_) FindPlayer();
+  Settings_ = Settings::Find(engine());
 }
 
 void Ghost::FindPlayer() {
@@ -198,6 +201,11 @@ void Ghost::ApplyMode(bool colliderOn, float rayLength, float speed, float pitch
 
 void Ghost::Update() {
   if (broken_) return;
+  // The settings own the difficulty: the menus only change it there, and she follows.
+  if (const Settings* s = Settings_.get(); alive && s && s->difficulty != followedDifficulty_) {
+    followedDifficulty_ = s->difficulty;
+    UpdateMode(s->difficulty);
+  }
   Sense();
 }
 
@@ -275,24 +283,23 @@ bool Ghost::Reaches(const Vec3& target) {
   return a && a->CalculatePath(target, path_) && path_.status() == NavMeshPathStatus::PathComplete;
 }
 
-Vec3 Ghost::CalcDestination(const Vec3& target) {
+std::optional<Vec3> Ghost::CalcDestination(const Vec3& target) {
   if (Reaches(target)) return target;
   NavMeshHit hit;
   static const int walkable = 1 << NavigationSystem::GetAreaFromName("Walkable");
   if (engine().System<NavigationSystem>().SamplePosition(target, hit, 1.0f, walkable) &&
       Reaches(hit.position))
     return hit.position;
-  return Vec3(0);
+  return std::nullopt;
 }
 
 void Ghost::Move(const Vec3& target) {
   NavMeshAgent* a = agent.get();
   Animator* anim = myAnim.get();
   if (!a || !anim) return;
-  const Vec3 destination = CalcDestination(target);
-  if (destination != Vec3(0)) {
-    _lastChasePosition = destination;
-    a->SetDestination(destination);
+  if (const std::optional<Vec3> destination = CalcDestination(target)) {
+    _lastChasePosition = *destination;
+    a->SetDestination(*destination);
     a->Resume();
     anim->CrossFadeInFixedTime("run_forward", 0.08f);
   } else {
@@ -370,6 +377,8 @@ void Ghost::InitGhost(int mode) {
   log::Info("Init Ghost");
   alive = true;
   UpdateMode(mode);
+  if (!Settings_) Settings_ = Settings::Find(engine());
+  if (const Settings* s = Settings_.get()) followedDifficulty_ = s->difficulty;
   GetFollowPositions();
   CalcUsePositions();
 
@@ -424,7 +433,7 @@ void Ghost::CalcUsePositions() {
       }
     }
     const Vec3 candidate(work_[best].x, y, work_[best].z);
-    if (judge && CalcDestination(candidate) == Vec3(0)) {
+    if (judge && !CalcDestination(candidate)) {
       // A marker she cannot walk to is left out, as if it were not there.
       work_.erase(work_.begin() + static_cast<std::ptrdiff_t>(best));
       continue;
@@ -486,9 +495,9 @@ void Ghost::ResetPosition() {
 void Ghost::SetFollowPosition(const Vec3& _newFollowPos) {
   if (broken_) return;
   CalcUsePositions();
-  const Vec3 destination =
+  const std::optional<Vec3> destination =
       CalcDestination(Vec3(_newFollowPos.x, transform().position().y, _newFollowPos.z));
-  if (destination == Vec3(0)) {
+  if (!destination) {
     log::Info("Ghost: a noise at ({:.1f}, {:.1f}, {:.1f}) she cannot reach; ignored",
               _newFollowPos.x, _newFollowPos.y, _newFollowPos.z);
     return;
@@ -501,7 +510,7 @@ void Ghost::SetFollowPosition(const Vec3& _newFollowPos) {
   CoRoutine5.Stop();
   ResetRoutine.Stop();
   R5Wait = false;
-  _lastChasePosition = destination;
+  _lastChasePosition = *destination;
   routineState = 2;
   CoRoutine1 = StartRoutine(Routine1());
 }
@@ -639,6 +648,7 @@ Routine Ghost::Routine3() {
   if (Player* p = Player_.get(); p && !catchPending_) {
     catchPending_ = true;
     p->GetHitSlendra();
+    if (CatchSting* sting = GetComponent<CatchSting>()) sting->Sting();
   }
   StopLoops(true, true, false);
   Random& rng = engine().random();

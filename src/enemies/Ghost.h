@@ -9,6 +9,7 @@
 // "attack1".."attack4") and an AudioSource on the object; children "Walk", "Run" and
 // "Noise" with looping audio sources; mesh renderers and a capsule collider below it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,6 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "roles/GhostHearingRole.h"
-#include "roles/GhostModeRole.h"
 #include "roles/GhostRole.h"
 
 namespace hush {
@@ -29,6 +29,7 @@ class CapsuleCollider;
 class MeshRenderer;
 class NavMeshAgent;
 class Player;
+class Settings;
 class objDoor;
 
 /// What one sight ray found, kept for the dump.
@@ -39,7 +40,7 @@ struct GhostSightHit {
   float distance = 0;
 };
 
-class Ghost : public Behaviour, public GhostRole, public GhostHearingRole, public GhostModeRole {
+class Ghost : public Behaviour, public GhostRole, public GhostHearingRole {
   HUSH_COMPONENT(Ghost, Behaviour)
  public:
   static void Reflect(TypeBuilder<Ghost>& t);
@@ -61,6 +62,9 @@ class Ghost : public Behaviour, public GhostRole, public GhostHearingRole, publi
   /// The object tagged "Playr" and its Player.
   Ref<GameObject> Playr_;
   Ref<Player> Player_;
+  Ref<Settings> Settings_;
+  /// The settings' difficulty she last followed.
+  int followedDifficulty_ = -1;
   /// Her visible body: every mesh renderer below her.
   std::vector<Ref<MeshRenderer>> _ren;
   /// Her own source (one-shot cries), animator, agent and body capsule.
@@ -124,9 +128,9 @@ class Ghost : public Behaviour, public GhostRole, public GhostHearingRole, publi
   // GhostHearingRole: a noise at a world point.
   void SetFollowPosition(const Vec3& _newFollowPos) override;
 
-  /// Applies difficulty mode 0..4; any other value changes nothing (GhostModeRole: the
-  /// in-game menus, when the settings close).
-  void UpdateMode(int mode) override;
+  /// Applies difficulty mode 0..4; any other value changes nothing. Once alive she follows
+  /// the settings' difficulty herself when it changes during play.
+  void UpdateMode(int mode);
   /// Chooses another follow position among the use positions.
   void ResetFollowPosition();
   /// The use position farthest from the player other than the last spawn point, or where
@@ -150,8 +154,8 @@ class Ghost : public Behaviour, public GhostRole, public GhostHearingRole, publi
   void OnAnimatorMove() override;
 
  private:
-  /// Where she can go for `target`: the target, a mesh point within 1 unit of it, or zero.
-  Vec3 CalcDestination(const Vec3& target);
+  /// Where she can go for `target`: the target, a mesh point within 1 unit of it, or none.
+  std::optional<Vec3> CalcDestination(const Vec3& target);
   /// Sends her towards `target`, or stops her in "_idle" when it cannot be reached.
   void Move(const Vec3& target);
   /// True when a complete path leads from her to `target`.

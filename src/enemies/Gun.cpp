@@ -78,7 +78,7 @@ void Gun::SetAmmo(int amount) {
 
 void Gun::AddAmmo(int amount) {
   Play(Reload_);
-  AmmoBackup_ += amount;
+  AmmoBackup_ = SaturatingAdd(AmmoBackup_, amount);
   UpdateAmmo();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/base/Math.h"
 #include "platform/reflect/TypeOf.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
@@ -48,7 +49,7 @@ class Gun : public Behaviour, public GunRole, public AmmunitionRole {
   /// Fires at `enemy` (may be null); false during the cooldown or with no cartridges at all.
   bool Shoot(Enemy* enemy);
   void AddAmmo(int amount) override;
-  int GetAmmo() const override { return Ammo_ + AmmoBackup_; }
+  int GetAmmo() const override { return SaturatingAdd(Ammo_, AmmoBackup_); }
   bool IsActive() const override { return Active_; }
   /// Shoot at the Enemy on `target`, if it has one.
   bool FireAt(GameObject* target) override;

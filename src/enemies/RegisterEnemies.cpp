@@ -1,5 +1,6 @@
 #include "enemies/RegisterEnemies.h"
 
+#include "enemies/CatchSting.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyWalker.h"
 #include "enemies/Ghost.h"
@@ -25,6 +26,7 @@ void RegisterEnemiesTypes(TypeRegistry& r) {
   r.Register<objWeapon>();
   r.Register<objAmmo>();
   r.Register<GlitchCheck>();
+  r.Register<CatchSting>();
 }
 
 }  // namespace hush

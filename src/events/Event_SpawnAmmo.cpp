@@ -1,5 +1,9 @@
 #include "events/Event_SpawnAmmo.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "platform/base/Log.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -35,7 +39,10 @@ void Event_SpawnAmmo::Action() {
   if (!gun_) gun_ = FindRoleBelow<GunRole>(engine().FindWithTag("Playr"));
   GunRole* gun = gun_.get();
   if (!box || !gun) return;
-  const int missing = TargetAmmo - gun->GetAmmo();
+  // Both ends are a level's to choose: the difference is taken wide and held to int.
+  const int missing = static_cast<int>(std::clamp<int64_t>(int64_t{TargetAmmo} - gun->GetAmmo(),
+                                                           std::numeric_limits<int>::min(),
+                                                           std::numeric_limits<int>::max()));
   if (missing <= 0) {
     box->SetActive(false);
     return;

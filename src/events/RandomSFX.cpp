@@ -1,5 +1,8 @@
 #include "events/RandomSFX.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/reflect/TypeBuilder.h"
@@ -34,6 +37,9 @@ void RandomSFX::Start() {
     log::Warning("Audio Source missing from RandomSFX ({})", gameObject().path());
     return;
   }
+  // The draw takes maxSec + 1: the top of int is held one below (a pause of 68 years either way).
+  minSec = std::min(minSec, std::numeric_limits<int>::max() - 1);
+  maxSec = std::min(maxSec, std::numeric_limits<int>::max() - 1);
   if (maxSec < minSec) {
     log::Warning("RandomSFX on {}: maxSec {} is below minSec {}; waiting minSec",
                  gameObject().path(), maxSec, minSec);

@@ -2,9 +2,13 @@
 // One line of narration at a time on a canvas text: fades in to alpha 0.85 over 0.6 s, holds
 // 3 s, fades out over 0.6 s (4.2 s in all); a new line replaces the one showing at once.
 // The text stays white; a backing panel, when set, follows its alpha so that the line reads
-// on any background.
+// on any background. With sound captions on, the sounds a player needs show here too, with
+// where they come from ("[steps, behind you]").
 
 #include <string>
+#include <string_view>
+
+#include "platform/base/Math.h"
 
 #include "platform/reflect/TypeOf.h"
 #include "platform/routine/Routine.h"
@@ -38,9 +42,17 @@ class Subtitle : public Behaviour {
   /// The routine NewSubtitle starts: fade in, hold, fade out.
   Routine NextSubtitle(std::string newtext);
 
+  /// Shows the caption of a sound that starts (nothing when sound captions are off or the
+  /// sound is out of hearing): "[caption]" or "[caption, <direction>]".
+  void ShowCaption(std::string_view caption, const Vec3* position);
+  /// How far a captioned sound is heard, metres.
+  float captionRange = 20.0f;
+
   void Awake() override;
+  void OnDestroy() override;
 
  private:
+  void Show(std::string newtext);
   Routine FadeTo(float target, float duration);
   float alpha() const;
   void SetAlpha(float a);

@@ -25,8 +25,7 @@ void Hand::Reflect(TypeBuilder<Hand>& t) {
       .Field("_handSlot", &Hand::handSlot_)
       .Field("_itemInHand", &Hand::itemInHand_)
       .Field("_layers", &Hand::layers_)
-      .Field("punchReach", &Hand::punchReach)
-      .Plays<HandRole>();
+      .Field("punchReach", &Hand::punchReach);
   t.Method("DropItem", &Hand::DropItem)
       .Method("ExitGrabItem", &Hand::ExitGrabItem)
       .Method("AimEnemy", &Hand::AimEnemy)

@@ -8,7 +8,6 @@
 
 #include "platform/reflect/TypeOf.h"
 #include "platform/scene/Component.h"
-#include "roles/HandRole.h"
 
 namespace hush {
 
@@ -16,7 +15,7 @@ class Animator;
 class GunRole;
 class objItemHands;
 
-class Hand : public Behaviour, public HandRole {
+class Hand : public Behaviour {
   HUSH_COMPONENT(Hand, Behaviour)
  public:
   static void Reflect(TypeBuilder<Hand>& t);
@@ -50,20 +49,20 @@ class Hand : public Behaviour, public HandRole {
   void Hide();
   void Show();
 
-  // HandRole
-  bool CheckForItem() const override;
-  bool CheckForItemName(std::string_view itemName) const override;
-  void GrabItem(std::string_view itemName) override;
-  void ExitGrabItem() override;
-  bool DropItem(bool playSound) override;
+  /// The hand holds an item.
+  bool CheckForItem() const;
+  bool CheckForItemName(std::string_view itemName) const;
+  void GrabItem(std::string_view itemName);
+  void ExitGrabItem();
+  bool DropItem(bool playSound);
   /// An item is held or a gun has been taken.
-  bool CheckForGun() const override;
-  void AimEnemy() override;
+  bool CheckForGun() const;
+  void AimEnemy();
   /// Fires the taken gun at `enemy` (its answer is the hit); without a gun the hand, bare or
   /// holding an item, strikes an enemy within `punchReach`.
-  bool Shoot(GameObject* enemy, float distance) override;
-  int GetItemIconNumber() const override;
-  void UseItem(std::string_view itemName, bool useUp) override;
+  bool Shoot(GameObject* enemy, float distance);
+  int GetItemIconNumber() const;
+  void UseItem(std::string_view itemName, bool useUp);
 
   /// Cross-fades of the hand animator, for scene bindings and animation events.
   void Animation_Hold();

@@ -4,18 +4,19 @@
 
 #include "core/Management.h"
 #include "interaction/ActionOrder.h"
+#include "interaction/Hand.h"
 #include "interaction/Interactable_Animation.h"
 #include "interaction/Interactable_Audio.h"
 #include "interaction/Interactable_UnlockRemove.h"
 #include "interaction/InteractionIcon.h"
+#include "interaction/Inventory.h"
+#include "interaction/objWatchable.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Engine.h"
-#include "roles/InteractionsRole.h"
-#include "roles/WatchableRole.h"
 
 namespace hush {
 
@@ -86,11 +87,11 @@ void Interactable::Awake() {
 
   Player_ = engine().FindWithTag("Playr");
   if (GameObject* p = Player_.get()) {
-    inventory_ = FindRoleBelow<InventoryRole>(p);
-    hand_ = FindRoleBelow<HandRole>(p);
+    inventory_ = p->GetComponentInChildren<Inventory>(true);
+    hand_ = p->GetComponentInChildren<Hand>(true);
   }
   handItem_ = FindRole<HandItemRole>(&self);
-  watchable_ = static_cast<bool>(FindRole<WatchableRole>(&self));
+  watchable_ = self.GetComponent<objWatchable>() != nullptr;
 
   if (IntIcons_) GenerateIcon(true);
   if (!management_) {
@@ -127,11 +128,11 @@ void Interactable::CollectActions() {
 
 bool Interactable::ItemCheck() {
   if (!dependOnItem) return true;
-  if (InventoryRole* inv = inventory_.get(); inv && inv->CheckForItemName(itemName)) {
+  if (Inventory* inv = inventory_.get(); inv && inv->CheckForItemName(itemName)) {
     inv->UseItem(itemName, UseUpItem_);
     return true;
   }
-  if (HandRole* hand = hand_.get(); hand && hand->CheckForItemName(itemName)) {
+  if (Hand* hand = hand_.get(); hand && hand->CheckForItemName(itemName)) {
     hand->UseItem(itemName, UseUpItem_);
     return true;
   }

@@ -13,15 +13,15 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/TemplateRef.h"
 #include "roles/HandItemRole.h"
-#include "roles/HandRole.h"
 #include "roles/InteractableActionRole.h"
-#include "roles/InventoryRole.h"
 
 namespace hush {
 
 class AudioSource;
 class Collider;
+class Hand;
 class InteractionIcon;
+class Inventory;
 class Interactable_Animation;
 class Interactable_Audio;
 class Interactable_UnlockRemove;
@@ -94,7 +94,7 @@ class Interactable : public Behaviour {
   void DestroyIcon();
   /// Destroys the icon and the whole object.
   void Destroy();
-  /// The object is inspected before the eyes (it plays WatchableRole).
+  /// The object is inspected before the eyes (it has an objWatchable).
   bool watchable() const { return watchable_; }
 
   void Awake() override;
@@ -119,8 +119,8 @@ class Interactable : public Behaviour {
   std::vector<Ref<Interactable_UnlockRemove>> unlockRemoves_;
   std::vector<ActionEntry> actions_;  // sorted by row
   std::vector<Ref<MeshRenderer>> renderers_;
-  RoleRef<InventoryRole> inventory_;
-  RoleRef<HandRole> hand_;
+  Ref<Inventory> inventory_;
+  Ref<Hand> hand_;
   RoleRef<HandItemRole> handItem_;  // this object is carried in the hand
   bool watchable_ = false;
 };

@@ -1,12 +1,12 @@
 #include "interaction/InteractionIcon.h"
 
+#include "interaction/Interactions.h"
 #include "platform/base/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
-#include "roles/InteractionsRole.h"
 
 namespace hush {
 
@@ -53,8 +53,10 @@ void InteractionIcon::Transparent() {
 
 bool InteractionIcon::HideInGaze() {
   if (!watchable_) return false;
-  const auto interactions = FindRoleBelow<InteractionsRole>(engine().FindWithTag("Playr"));
-  if (!interactions || interactions->inputMode() != 2) return false;
+  GameObject* player = engine().FindWithTag("Playr");
+  const Interactions* interactions =
+      player ? player->GetComponentInChildren<Interactions>(true) : nullptr;
+  if (!interactions || interactions->InputMode != 2) return false;
   gameObject().SetActive(false);
   return true;
 }

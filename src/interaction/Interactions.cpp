@@ -5,7 +5,9 @@
 
 #include "core/Management.h"
 #include "core/Settings.h"
+#include "interaction/Hand.h"
 #include "interaction/Interactable.h"
+#include "interaction/Inventory.h"
 #include "interaction/ItemMotion.h"
 #include "interaction/Reticle.h"
 #include "interaction/ReticleSprite.h"
@@ -97,8 +99,8 @@ void Interactions::Awake() {
   Player_ = GetComponentInParent<Player>(true);
   GameObject* playerRoot = Player_ ? &Player_->gameObject() : nullptr;
   if (playerRoot) {
-    Hand_ = FindRoleBelow<HandRole>(playerRoot);
-    Inventory_ = FindRoleBelow<InventoryRole>(playerRoot);
+    Hand_ = playerRoot->GetComponentInChildren<Hand>(true);
+    Inventory_ = playerRoot->GetComponentInChildren<Inventory>(true);
   }
   ReticleSprite_ = GetComponentInChildren<ReticleSprite>(true);
   Reticle_ = GetComponentInChildren<Reticle>(true);
@@ -241,7 +243,7 @@ void Interactions::Recognize(GameObject* trans) {
     return;
   }
   if (!trans->CompareTag("Enemy")) return;
-  HandRole* hand = Hand_.get();
+  Hand* hand = Hand_.get();
   if (!hand || !hand->CheckForGun()) {
     ReticlePositive(false);
     return;
@@ -294,11 +296,11 @@ void Interactions::Recognition(Interactable& interactable) {
 }
 
 bool Interactions::CheckInvAndHandsForItem(const std::string& item) {
-  if (HandRole* hand = Hand_.get(); hand && hand->CheckForItemName(item)) {
+  if (Hand* hand = Hand_.get(); hand && hand->CheckForItemName(item)) {
     hand->GrabItem(item);
     return true;
   }
-  if (InventoryRole* inv = Inventory_.get(); inv && inv->CheckForItemName(item)) {
+  if (Inventory* inv = Inventory_.get(); inv && inv->CheckForItemName(item)) {
     inv->GrabItem(item);
     return true;
   }
@@ -314,8 +316,8 @@ void Interactions::Deselect() {
     actionAllowed_ = false;
     lastRecognized.Reset();
     ReticleIdle();
-    if (InventoryRole* inv = Inventory_.get()) inv->ExitGrabItem();
-    if (HandRole* hand = Hand_.get()) hand->ExitGrabItem();
+    if (Inventory* inv = Inventory_.get()) inv->ExitGrabItem();
+    if (Hand* hand = Hand_.get()) hand->ExitGrabItem();
     if (GazeWalkRole* walk = myAutoWalk.get()) walk->SetAllowMovement(true);
   }
   if (UnderlineRole* u = myUnderline.get()) u->HideText();
@@ -333,13 +335,13 @@ void Interactions::Action() {
       i->Action();
       Deselect();
     } else if (EnemyRole* enemy = RoleOn<EnemyRole>(focus)) {
-      HandRole* hand = Hand_.get();
+      Hand* hand = Hand_.get();
       if (!hand || hand->Shoot(focus, focusDistance_)) enemy->GetHit(1);
     }
     return;
   }
   log::Info("No Object in focus");
-  if (HandRole* hand = Hand_.get(); hand && hand->CheckForItem()) {
+  if (Hand* hand = Hand_.get(); hand && hand->CheckForItem()) {
     hand->DropItem(true);
     ReticleIdle();
   }
@@ -370,7 +372,7 @@ void Interactions::ReticleEnemy(bool showHand) {
 void Interactions::ReticleIdle() {
   if (ReticleSprite* s = ReticleSprite_.get()) s->IdleReticle();
   if (TouchControlsRole* tc = TouchControls_.get()) {
-    HandRole* hand = Hand_.get();
+    Hand* hand = Hand_.get();
     if (Watching_ || (hand && hand->CheckForItem())) {
       tc->SetFire1Icon(hand ? hand->GetItemIconNumber() : 1);
     } else {

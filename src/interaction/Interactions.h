@@ -18,9 +18,7 @@
 #include "platform/scene/Component.h"
 #include "roles/GazeWalkRole.h"
 #include "roles/HandItemRole.h"
-#include "roles/HandRole.h"
 #include "roles/InteractionsRole.h"
-#include "roles/InventoryRole.h"
 #include "roles/TouchControlsRole.h"
 #include "roles/UnderlineRole.h"
 #include "roles/VignetteRole.h"
@@ -28,6 +26,8 @@
 namespace hush {
 
 class Camera;
+class Hand;
+class Inventory;
 struct ViewRay;
 class InputSystem;
 class Interactable;
@@ -100,8 +100,8 @@ class Interactions : public Behaviour, public InteractionsRole {
   /// Local position of the camera's parent before the fixed camera.
   Vec3 HeadPosition_{0, 0, 0};
   Ref<Player> Player_;
-  RoleRef<HandRole> Hand_;
-  RoleRef<InventoryRole> Inventory_;
+  Ref<Hand> Hand_;
+  Ref<Inventory> Inventory_;
   Ref<Management> Management_;
   RoleRef<TouchControlsRole> TouchControls_;
   Ref<Reticle> Reticle_;

@@ -22,8 +22,7 @@ void Inventory::Reflect(TypeBuilder<Inventory>& t) {
       .Field("_startPosition", &Inventory::startPosition_)
       .Field("_targetPosition", &Inventory::targetPosition_)
       .Field("_lastFoundItem", &Inventory::lastFoundItem_)
-      .Field("_fadeIN", &Inventory::fadeIN_)
-      .Plays<InventoryRole>();
+      .Field("_fadeIN", &Inventory::fadeIN_);
   t.Method("FadeInItems", &Inventory::FadeInItems)
       .Method("FadeOutItems", &Inventory::FadeOutItems)
       .Method("ExitGrabItem", &Inventory::ExitGrabItem);

@@ -8,13 +8,12 @@
 
 #include "platform/reflect/TypeOf.h"
 #include "platform/scene/Component.h"
-#include "roles/InventoryRole.h"
 
 namespace hush {
 
 class objItemInventory;
 
-class Inventory : public Behaviour, public InventoryRole {
+class Inventory : public Behaviour {
   HUSH_COMPONENT(Inventory, Behaviour)
  public:
   static void Reflect(TypeBuilder<Inventory>& t);
@@ -55,11 +54,11 @@ class Inventory : public Behaviour, public InventoryRole {
   /// Where the row sits so that its first and last slots centre on the original position.
   Vec3 CalcInventoryPosition();
 
-  // InventoryRole
-  bool CheckForItemName(std::string_view itemName) const override;
-  void GrabItem(std::string_view itemName) override;
-  void ExitGrabItem() override;
-  void UseItem(std::string_view itemName, bool useUp) override;
+  /// An item whose object is named exactly `itemName` is kept.
+  bool CheckForItemName(std::string_view itemName) const;
+  void GrabItem(std::string_view itemName);
+  void ExitGrabItem();
+  void UseItem(std::string_view itemName, bool useUp);
 
   void Awake() override;
   void FixedUpdate() override;

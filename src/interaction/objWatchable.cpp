@@ -9,8 +9,7 @@ namespace hush {
 void objWatchable::Reflect(TypeBuilder<objWatchable>& t) {
   t.Field("rotateOnPickup", &objWatchable::rotateOnPickup)
       .Field("_interactions", &objWatchable::_interactions)
-      .Plays<InteractableActionRole>()
-      .Plays<WatchableRole>();
+      .Plays<InteractableActionRole>();
   t.Method("Action", &objWatchable::Action);
 }
 

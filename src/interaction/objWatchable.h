@@ -4,13 +4,12 @@
 #include "platform/reflect/TypeOf.h"
 #include "platform/scene/Component.h"
 #include "roles/InteractableActionRole.h"
-#include "roles/WatchableRole.h"
 
 namespace hush {
 
 class Interactions;
 
-class objWatchable : public Behaviour, public InteractableActionRole, public WatchableRole {
+class objWatchable : public Behaviour, public InteractableActionRole {
   HUSH_COMPONENT(objWatchable, Behaviour)
  public:
   static void Reflect(TypeBuilder<objWatchable>& t);

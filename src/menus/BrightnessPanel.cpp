@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Log.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
@@ -35,7 +36,7 @@ void BrightnessPanel::Reflect(TypeBuilder<BrightnessPanel>& t) {
 bool BrightnessPanel::ApplyStored(Engine& engine) {
   const SaveTypeControls& c = engine.System<ControlPreferences>().Get();
   engine.System<RenderSystem>().SetBrightness(c.Brightness_);
-  return c.BrightnessSet_;
+  return c.BrightnessSet_ && c.FlashingNoticeShown_;
 }
 
 void BrightnessPanel::OnEnable() {
@@ -82,6 +83,7 @@ void BrightnessPanel::Done() {
   ControlPreferences& prefs = engine().System<ControlPreferences>();
   SaveTypeControls c = prefs.Get();
   c.BrightnessSet_ = true;
+  c.FlashingNoticeShown_ = true;
   prefs.Set(c);
   gameObject().SetActive(false);
   onDone.Invoke();
@@ -93,6 +95,11 @@ void BrightnessPanel::Show() {
   SetLabel(root, "Buttons/Value", fmt::format("{:.1f}", c.Brightness_));
   SetLabel(root, "Buttons/Subtitles/Label", c.Subtitles_ ? "SUBTITLES: ON" : "SUBTITLES: OFF");
   SetLabel(root, "Buttons/Size", kSizes[std::clamp(c.SubtitleSize_, 0, 2)]);
+  // Said once, on the first start, before anything flashes.
+  if (GameObject* notice = root.Find("FlashingNotice")) {
+    notice->SetActive(!c.FlashingNoticeShown_);
+    if (!c.FlashingNoticeShown_) log::Info("Notice: this game contains flashing light");
+  }
 }
 
 }  // namespace hush

@@ -2,6 +2,7 @@
 // The brightness calibration and subtitle settings: a symbol on near-black that the player
 // brightens until it is barely visible, subtitles on or off and their size. The values live in
 // the "Controls" record; the brightness is the renderer's gamma curve on the finished picture.
+// On the first start it also carries the notice about flashing light ("FlashingNotice").
 
 #include "platform/reflect/CallbackList.h"
 #include "platform/scene/Component.h"
@@ -30,7 +31,8 @@ class BrightnessPanel : public Behaviour {
   /// Stores the values (the brightness counts as calibrated from now on) and closes.
   void Done();
 
-  /// Applies the stored brightness to the picture; false when it was never calibrated.
+  /// Applies the stored brightness to the picture; false when it was never calibrated or the
+  /// notice about flashing light (on this panel) has not been shown yet.
   static bool ApplyStored(Engine& engine);
 
   void OnEnable() override;

@@ -55,8 +55,7 @@ void GDPRDialogue::BtnDecline() {
 
 void GDPRDialogue::BtnPrivacyPolicy() {
   Click();
-  PageOpener& opener = engine().System<PageOpener>();
-  opener.Open(opener.ContentPage(privacyPolicyPage));
+  engine().System<PageOpener>().OpenPage(privacyPolicyPage);
 }
 
 }  // namespace hush

@@ -120,6 +120,8 @@ void MainMenu::Reflect(TypeBuilder<MainMenu>& t) {
       .Method("BrightnessMenu_Done", &MainMenu::BrightnessMenu_Done)
       .Method("MainMenu_Controls", &MainMenu::MainMenu_Controls)
       .Method("ControlsMenu_Back", &MainMenu::ControlsMenu_Back)
+      .Method("MainMenu_SoundView", &MainMenu::MainMenu_SoundView)
+      .Method("SoundViewMenu_Back", &MainMenu::SoundViewMenu_Back)
       .Method("SaveGameCheck", &MainMenu::SaveGameCheck)
       .Method("UpdateSaveSlots", &MainMenu::UpdateSaveSlots)
       .Method("DeleteSaveGame", &MainMenu::DeleteSaveGame)
@@ -161,6 +163,7 @@ void MainMenu::Start() {
   LoadingScreen2_ = canvas->Find("Loading2");
   BrightnessMenu_ = canvas->Find("BrightnessMenu");
   ControlsMenu_ = canvas->Find("ControlsMenu");
+  SoundViewMenu_ = canvas->Find("SoundViewMenu");
   auto text = [](GameObject* panel, const char* path) -> Text* {
     GameObject* o = panel ? panel->Find(path) : nullptr;
     return o ? o->GetComponent<Text>() : nullptr;
@@ -222,8 +225,7 @@ void MainMenu::CrossFadeCamera(const char* state, float normalized) {
 }
 
 void MainMenu::OpenPage(const std::string& page) {
-  PageOpener& opener = engine().System<PageOpener>();
-  opener.Open(page.rfind("https:", 0) == 0 ? page : opener.ContentPage(page));
+  engine().System<PageOpener>().OpenPage(page);
 }
 
 // --- Start panel ---
@@ -613,6 +615,18 @@ void MainMenu::ControlsMenu_Back() {
   Click();
 }
 
+void MainMenu::MainMenu_SoundView() {
+  ShowPanel(SettingsMenu_, false);
+  ShowPanel(SoundViewMenu_, true);
+  Click();
+}
+
+void MainMenu::SoundViewMenu_Back() {
+  ShowPanel(SoundViewMenu_, false);
+  ShowPanel(SettingsMenu_, true);
+  Click();
+}
+
 // --- Going back (Escape, the gamepad's back button) ---
 
 bool MainMenu::Back() {
@@ -630,6 +644,8 @@ bool MainMenu::Back() {
   } else if (PanelShown(ControlsMenu_)) {
     ControlsPanel* c = ControlsMenu_->GetComponent<ControlsPanel>();
     if (!c || !c->CancelListen()) ControlsMenu_Back();
+  } else if (PanelShown(SoundViewMenu_)) {
+    SoundViewMenu_Back();
   } else if (PanelShown(SettingsMenu_)) {
     SettingsMenu_Back();
   } else if (PanelShown(OptionsMenu_)) {

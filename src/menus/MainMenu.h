@@ -41,6 +41,8 @@ class MainMenu : public Behaviour, public GamepadMenuRole {
   /// The brightness and subtitles panel ("BrightnessMenu") and the desktop controls panel
   /// ("ControlsMenu"), children of "Canvas".
   Ref<GameObject> BrightnessMenu_, ControlsMenu_;
+  /// The sound and view options ("SoundViewMenu"), a child of "Canvas".
+  Ref<GameObject> SoundViewMenu_;
   /// The consent dialogue: the settings object's child "Canvas".
   Ref<GameObject> GDPRConsent_;
   /// Point displays of the settings panel (1) and the options panel (2, world).
@@ -122,6 +124,9 @@ class MainMenu : public Behaviour, public GamepadMenuRole {
   /// Settings panel off, controls panel on.
   void MainMenu_Controls();
   void ControlsMenu_Back();
+  /// Settings panel off, the sound and view options on.
+  void MainMenu_SoundView();
+  void SoundViewMenu_Back();
   void GamepadMenu_Back();
   void ShowGDPRDialogue();
 

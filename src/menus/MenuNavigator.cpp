@@ -94,10 +94,18 @@ void MenuNavigator::Update() {
   const InputSystem& in = engine().System<InputSystem>();
   const float x = in.GetAxisRaw("Horizontal");
   const float y = in.GetAxisRaw("Vertical");
-  const int dx = (x > 0.5f && lastX_ <= 0.5f) ? 1 : (x < -0.5f && lastX_ >= -0.5f) ? -1 : 0;
-  const int dy = (y > 0.5f && lastY_ <= 0.5f) ? 1 : (y < -0.5f && lastY_ >= -0.5f) ? -1 : 0;
+  int dx = (x > 0.5f && lastX_ <= 0.5f) ? 1 : (x < -0.5f && lastX_ >= -0.5f) ? -1 : 0;
+  int dy = (y > 0.5f && lastY_ <= 0.5f) ? 1 : (y < -0.5f && lastY_ >= -0.5f) ? -1 : 0;
   lastX_ = x;
   lastY_ = y;
+  // The pad's d-pad steps like the arrow keys (SDL order: up, down, left, right).
+  auto pad = [&](int button) {
+    return in.GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + button));
+  };
+  if (dx == 0 && dy == 0) {
+    dy = pad(11) ? 1 : (pad(12) ? -1 : 0);
+    dx = pad(14) ? 1 : (pad(13) ? -1 : 0);
+  }
   int order = 0;
   if (in.GetKeyDown(KeyCode::Tab))
     order = in.GetKey(KeyCode::LeftShift) || in.GetKey(KeyCode::RightShift) ? -1 : 1;

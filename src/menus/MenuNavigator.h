@@ -1,9 +1,9 @@
 #pragma once
-// Keyboard and gamepad driving of a canvas: the arrow keys, W/A/S/D or the stick move the
-// focus to the nearest button in that direction, Tab (Shift+Tab) to the next (previous) one
-// in reading order, Enter, Space or the gamepad's first button press it. Only buttons a
-// pointer could press at their centre take the focus, so an overlay (a confirmation) keeps
-// it to itself. The focus is shown by moving the `focusFrame` image around the button.
+// Keyboard and gamepad driving of a canvas: the arrow keys, W/A/S/D, the stick or the d-pad
+// move the focus to the nearest button in that direction, Tab (Shift+Tab) to the next one
+// (previous one) in reading order, Enter, Space or the gamepad's first button press it. Only
+// buttons a pointer could press at their centre take the focus, so an overlay (a confirmation)
+// keeps it to itself. The focus is shown by moving the `focusFrame` image around the button.
 
 #include <vector>
 

@@ -54,6 +54,25 @@ std::string PageOpener::ContentPage(std::string_view relative) const {
   return url;
 }
 
+bool PageOpener::OpenPage(std::string_view page) {
+  if (page.rfind("https:", 0) == 0) return Open(page);
+  // The scene's text is joined to the content folder: an absolute path, "../" or a link out
+  // would hand any file of the player to the desktop's opener.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path pages = fs::weakly_canonical(fs::path(engine().config().contentDir) / "pages", ec);
+  const fs::path target =
+      ec ? fs::path() : fs::weakly_canonical(fs::path(engine().config().contentDir) / page, ec);
+  const fs::path inside = ec ? fs::path() : target.lexically_relative(pages);
+  if (page.empty() || fs::path(page).is_absolute() || inside.empty() || *inside.begin() == ".." ||
+      inside == ".") {
+    log::Warning("Open page: refused \"{}\": not one of the game's pages",
+                 std::string(page.substr(0, 200)));
+    return false;
+  }
+  return Open(ContentPage(page));
+}
+
 void PageOpener::SetProgram(std::string program) {
   program_ = std::move(program);
   spawnHeadless_ = true;

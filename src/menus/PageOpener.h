@@ -24,6 +24,9 @@ class PageOpener : public EngineSystem {
   std::string ContentPage(std::string_view relative) const;
   /// Opens `url`; false (logged) when it is refused or the opener cannot be started.
   bool Open(std::string_view url);
+  /// Opens a page a scene names: an "https:" address as it stands, else a file under the
+  /// content folder's "pages" (links resolved). Anything else is refused with one log line.
+  bool OpenPage(std::string_view page);
 
   /// The program started for a page ("xdg-open"), looked up on PATH; setting it also makes
   /// headless runs start it.

@@ -11,6 +11,7 @@
 #include "menus/MenuNavigator.h"
 #include "menus/OculusMainMenu.h"
 #include "menus/ScreenFade.h"
+#include "menus/SoundViewPanel.h"
 #include "menus/TouchMenu.h"
 #include "menus/UICompatibility.h"
 #include "menus/VRPauseMenu.h"
@@ -33,6 +34,7 @@ void RegisterMenusTypes(TypeRegistry& r) {
   r.Register<VRPauseMenu>();
   r.Register<ControlsPanel>();
   r.Register<BrightnessPanel>();
+  r.Register<SoundViewPanel>();
 }
 
 }  // namespace hush

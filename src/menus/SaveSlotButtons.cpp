@@ -39,8 +39,11 @@ void SaveSlotButtons::Fill(GameObject& panel, const SaveStore& store, const Used
     // The save that continuing will load, so the date shown is the one that continues.
     SaveTypeGame header;
     SaveTypePlayer player;
-    const bool ok = SaveSlots::Read(store, slot, header, player) == SaveSlots::Found::Loaded;
-    SetText(load->Find("GameDateTxt"), ok ? header.Date_ : "damaged save");
+    const SaveSlots::Found found = SaveSlots::Read(store, slot, header, player);
+    const bool ok = found == SaveSlots::Found::Loaded;
+    SetText(load->Find("GameDateTxt"), ok                                      ? header.Date_
+                                       : found == SaveSlots::Found::Unreadable ? "unreadable save"
+                                                                               : "damaged save");
     SetText(load->Find("GameTimeTxt"), ok ? header.Time_ : "");
   }
 }

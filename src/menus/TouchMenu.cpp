@@ -55,7 +55,6 @@ void TouchMenu::Reflect(TypeBuilder<TouchMenu>& t) {
       .Field("_Settings", &TouchMenu::Settings_)
       .Field("_AdService", &TouchMenu::AdService_)
       .Field("_GDPRConsent", &TouchMenu::GDPRConsent_)
-      .Field("_ghost", &TouchMenu::ghost_)
       .Field("_playr", &TouchMenu::playr_)
       .Field("_ActiveMenu", &TouchMenu::ActiveMenu_)
       .Field("_ActualSettingsMenu", &TouchMenu::ActualSettingsMenu_)
@@ -100,7 +99,6 @@ void TouchMenu::Start() {
     AdService_ = s->GetComponent<AdService>();
     GDPRConsent_ = s->gameObject().Find("Canvas");
   }
-  ghost_ = FindRole<GhostModeRole>(e.FindWithTag("Ghost"));
   BrightnessPanel::ApplyStored(e);
   playr_ = GetComponentInParent<Player>(true);
   if (!TouchControls_ && playr_)
@@ -193,7 +191,6 @@ Routine TouchMenu::ApplySettings() {
   for (int i = 0; i < 5; ++i) co_await EndOfFrame();
   if (Settings* s = Settings_.get()) s->UpdateGraphics();
   UpdateSensitivity();
-  if (GhostModeRole* g = ghost_.get()) g->UpdateMode(Settings_ ? Settings_->difficulty : 2);
   co_await Wait(7e-6f);
   ShowPanel(LoadingMenu_, false);
   ShowPanel(ActiveMenu_, true);
@@ -385,6 +382,11 @@ bool TouchMenu::Back() {
     LoadPauseMenu();
   }
   return true;
+}
+
+void TouchMenu::OnApplicationPause(bool paused) {
+  if (!paused || isOpen() || applying_ || (Settings_ && Settings_->useVR)) return;
+  LoadPauseMenu();
 }
 
 void TouchMenu::Update() {

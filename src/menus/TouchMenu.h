@@ -12,7 +12,6 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
-#include "roles/GhostModeRole.h"
 #include "roles/TouchMenuRole.h"
 
 namespace hush {
@@ -50,7 +49,6 @@ class TouchMenu : public Behaviour, public TouchMenuRole {
   Ref<Settings> Settings_;
   Ref<AdService> AdService_;
   Ref<GameObject> GDPRConsent_;
-  RoleRef<GhostModeRole> ghost_;
   Ref<Player> playr_;
 
   /// The panel opened last by LoadPauseMenu, LoadDeathMenu or LoadGameEndMenu.
@@ -99,6 +97,8 @@ class TouchMenu : public Behaviour, public TouchMenuRole {
 
   void Start() override;
   void Update() override;
+  /// The window lost the focus during play: the pause panel opens (the clock holds).
+  void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
 
  private:

@@ -33,7 +33,6 @@ void VRPauseMenu::Reflect(TypeBuilder<VRPauseMenu>& t) {
       .Field("_ClickSound", &VRPauseMenu::ClickSound_)
       .Field("_OculusMode", &VRPauseMenu::OculusMode_)
       .Field("_OVRScreenFade", &VRPauseMenu::OVRScreenFade_)
-      .Field("_ghost", &VRPauseMenu::ghost_)
       .Field("headsetMenuScene", &VRPauseMenu::headsetMenuScene);
   t.Method("Action", &VRPauseMenu::Action)
       .Method("LoadPauseMenu", &VRPauseMenu::LoadPauseMenu)
@@ -88,7 +87,6 @@ void VRPauseMenu::Start() {
   }
   camera_ = e.FindWithTag("MainCamera");
   Init_ = true;
-  ghost_ = FindRole<GhostModeRole>(e.FindWithTag("Ghost"));
 }
 
 void VRPauseMenu::Click() {
@@ -150,7 +148,6 @@ void VRPauseMenu::SettingsMenu_Back() {
   if (Settings* s = Settings_.get()) {
     s->SaveSettings();
     s->UpdateGraphics();
-    if (GhostModeRole* g = ghost_.get()) g->UpdateMode(s->difficulty);
   }
   if (GameObject* s = SettingsMenu_.get()) s->SetActive(false);
   if (GameObject* p = PauseMenu_.get()) p->SetActive(true);

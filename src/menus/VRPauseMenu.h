@@ -11,7 +11,6 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
-#include "roles/GhostModeRole.h"
 
 namespace hush {
 
@@ -55,7 +54,6 @@ class VRPauseMenu : public Behaviour {
   /// Headset mode (the settings say OculusVR).
   bool OculusMode_ = false;
   Ref<ScreenFade> OVRScreenFade_;
-  RoleRef<GhostModeRole> ghost_;
   /// The headset main menu's scene, loaded by the exit button in headset mode.
   std::string headsetMenuScene = "Oculus_MainMenu";
 

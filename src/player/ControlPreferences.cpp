@@ -3,11 +3,19 @@
 #include <cmath>
 
 #include "core/Settings.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/save/SaveSerializer.h"
 #include "platform/scene/Engine.h"
 
 namespace hush {
+
+bool IsPadButton(int32_t code) {
+  const int32_t first = static_cast<int32_t>(KeyCode::JoystickButton0);
+  return code >= first && code < first + 15;
+}
+
 namespace {
 
 // Values a damaged or hand-edited record may hold that no control can use: each is replaced by
@@ -48,10 +56,38 @@ int Sanitize(SaveTypeControls& c) {
     c.SubtitleSize_ = defaults.SubtitleSize_;
     ++replaced;
   }
+  auto within = [&](int32_t& v, const SettingBounds& b) {
+    const int32_t kept = WithinOrFallback(b, v);
+    if (kept == v) return;
+    v = kept;
+    ++replaced;
+  };
+  within(c.MasterVolume_, kVolumeBounds);
+  within(c.MusicVolume_, kVolumeBounds);
+  within(c.EffectsVolume_, kVolumeBounds);
+  within(c.VoiceVolume_, kVolumeBounds);
+  within(c.FieldOfView_, kFieldOfViewBounds);
+  auto pad = [&](int32_t& b, int32_t fallback) {
+    if (IsPadButton(b)) return;
+    b = fallback;
+    ++replaced;
+  };
+  pad(c.PadAct_, defaults.PadAct_);
+  pad(c.PadRun_, defaults.PadRun_);
+  pad(c.PadPause_, defaults.PadPause_);
   return replaced;
 }
 
 }  // namespace
+
+void ControlPreferences::Apply() {
+  AudioSystem& audio = engine().System<AudioSystem>();
+  audio.SetMasterVolume(controls_.MasterVolume_ / 100.0f);
+  audio.SetGroupVolume(SoundGroup::Music, controls_.MusicVolume_ / 100.0f);
+  audio.SetGroupVolume(SoundGroup::Effects, controls_.EffectsVolume_ / 100.0f);
+  audio.SetGroupVolume(SoundGroup::Voice, controls_.VoiceVolume_ / 100.0f);
+  engine().System<RenderSystem>().SetReduceFlashing(controls_.ReduceFlashing_);
+}
 
 const SaveTypeControls& ControlPreferences::Get() {
   if (!loaded_) Reload();
@@ -62,13 +98,14 @@ void ControlPreferences::Reload() {
   loaded_ = true;
   controls_ = SaveTypeControls{};
   SaveSerializer& saves = engine().System<SaveSerializer>();
-  if (!saves.Exists(kRecord)) return;
   SaveTypeControls read;
   // A damaged record is logged by the store and reads as absent.
-  if (!saves.Load(kRecord, read)) return;
-  if (const int n = Sanitize(read))
-    log::Warning("Controls record: {} value(s) out of range; using their defaults", n);
-  controls_ = read;
+  if (saves.Exists(kRecord) && saves.Load(kRecord, read)) {
+    if (const int n = Sanitize(read))
+      log::Warning("Controls record: {} value(s) out of range; using their defaults", n);
+    controls_ = read;
+  }
+  Apply();
 }
 
 bool ControlPreferences::Set(const SaveTypeControls& controls) {
@@ -76,6 +113,7 @@ bool ControlPreferences::Set(const SaveTypeControls& controls) {
   controls_ = controls;
   if (const int n = Sanitize(controls_))
     log::Warning("Controls: {} value(s) out of range; using their defaults", n);
+  Apply();
   return engine().System<SaveSerializer>().Store(kRecord, controls_);
 }
 

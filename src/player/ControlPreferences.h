@@ -2,7 +2,8 @@
 // The player's desktop control preferences for this run: the "Controls" record, read once on
 // first use and written back by Save() (the menus' controls panel edits `controls` and saves).
 // A record that is missing, damaged or holds values out of range gives the defaults for what
-// it cannot supply, with one log line.
+// it cannot supply, with one log line. The volumes take effect on the audio system as soon as
+// they are read or set.
 //
 //   const SaveTypeControls& c = engine().System<ControlPreferences>().Get();
 
@@ -10,6 +11,9 @@
 #include "player/SaveTypeControls.h"
 
 namespace hush {
+
+/// A button of the standard pad layout (JoystickButton0..14): what a pad binding may hold.
+bool IsPadButton(int32_t code);
 
 class ControlPreferences : public EngineSystem {
  public:
@@ -26,6 +30,7 @@ class ControlPreferences : public EngineSystem {
   void Reload();
 
  private:
+  void Apply();
   SaveTypeControls controls_;
   bool loaded_ = false;
 };

@@ -7,14 +7,6 @@
 #include "player/TouchControls.h"
 
 namespace hush {
-namespace {
-
-// The standard layout's game-controller buttons, as the input system numbers them.
-constexpr KeyCode kPadSouth = KeyCode::JoystickButton0;
-constexpr KeyCode kPadEast = KeyCode::JoystickButton1;
-constexpr KeyCode kPadStart = KeyCode::JoystickButton6;
-
-}  // namespace
 
 void DesktopTouchInput::Reflect(TypeBuilder<DesktopTouchInput>& t) {
   t.Field("degreesPerMouseUnit", &DesktopTouchInput::degreesPerMouseUnit)
@@ -54,7 +46,7 @@ void DesktopTouchInput::Update() {
   }
   if (!in.GetMouseButton(0)) swallowClick_ = false;
 
-  if (Down(keys_.Pause_, keys_.PauseAlt_) || in.GetKeyDown(kPadStart)) {
+  if (Down(keys_.Pause_, keys_.PauseAlt_) || in.GetKeyDown(static_cast<KeyCode>(keys_.PadPause_))) {
     // The panel takes the controls away first: they note the capture to take it back.
     if (TouchMenuRole* m = menu_.get()) m->LoadPauseMenu();
     in.SetCursorLocked(false);
@@ -80,8 +72,9 @@ void DesktopTouchInput::Update() {
   turn += in.gamepadRightStick() * (stickDegreesPerSecond * look * engine().clock().deltaTime());
   tc->Look(turn);
 
-  bool act = in.GetKey(kPadSouth);
-  bool actDown = in.GetKeyDown(kPadSouth);
+  const auto padAct = static_cast<KeyCode>(keys_.PadAct_);
+  bool act = in.GetKey(padAct);
+  bool actDown = in.GetKeyDown(padAct);
   for (int32_t k : {keys_.Act_, keys_.ActAlt_}) {
     const auto key = static_cast<KeyCode>(k);
     // The left button acts only on a captured cursor, and not with the click that captured it.
@@ -97,7 +90,7 @@ void DesktopTouchInput::Update() {
   } else if (!act) {
     tc->PressAction(false);
   }
-  tc->PressRun(Held(keys_.Run_, keys_.RunAlt_) || in.GetKey(kPadEast));
+  tc->PressRun(Held(keys_.Run_, keys_.RunAlt_) || in.GetKey(static_cast<KeyCode>(keys_.PadRun_)));
 }
 
 // A player who had the mouse captured before the pause panel (or a scene event) took the

@@ -3,6 +3,8 @@
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/render/CRTEffect.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "player/ControlPreferences.h"
 
 namespace hush {
 
@@ -26,6 +28,47 @@ void MainCamera::Start() {
     camCulMask_ = c->cullingMask;
   }
   if (CRTEffect* fx = FX_.get()) fx->SetEnabled(false);
+  settings_ = Settings::Find(engine());
+  restPosition_ = transform().localPosition();
+  restRotation_ = transform().localRotation();
+  if (Transform* eyes = transform().parent()) {
+    eyesRestPosition_ = eyes->localPosition();
+    eyesRestRotation_ = eyes->localRotation();
+  }
+  ApplyFieldOfView();
+}
+
+void MainCamera::LateUpdate() {
+  // The options can change while playing (the pause menu): the next frame shows them.
+  ApplyFieldOfView();
+  HoldStill();
+}
+
+void MainCamera::HoldStill() {
+  Transform* eyes = transform().parent();
+  if (!eyes || (settings_ && settings_->useVR)) return;
+  if (engine().System<ControlPreferences>().Get().CameraMotion_) {
+    if (held_) {
+      transform().SetLocalPosition(restPosition_);
+      transform().SetLocalRotation(restRotation_);
+      held_ = false;
+    }
+    return;
+  }
+  // The eyes' animation (head bob, hit shake, the wake-up sway) is undone below them: the
+  // camera sits where it would if the eyes had stayed at rest.
+  const Quat back = glm::inverse(eyes->localRotation());
+  transform().SetLocalRotation(back * eyesRestRotation_ * restRotation_);
+  transform().SetLocalPosition(
+      back * (eyesRestRotation_ * restPosition_ + eyesRestPosition_ - eyes->localPosition()));
+  held_ = true;
+}
+
+void MainCamera::ApplyFieldOfView() {
+  Camera* c = cam_.get();
+  // A headset sets its own field of view.
+  if (!c || (settings_ && settings_->useVR)) return;
+  c->fieldOfView = static_cast<float>(engine().System<ControlPreferences>().Get().FieldOfView_);
 }
 
 void MainCamera::StartCamFX() {

@@ -1,8 +1,10 @@
 #pragma once
 // The main camera's effects: the CRT-style distortion on the same object, switched on while
 // the ghost attacks, and freezing the picture (the camera stops drawing and keeps its last
-// picture on screen).
+// picture on screen). Off the headset, the camera's field of view is the player's choice, and
+// with camera motion off the eyes' animation does not move the picture.
 
+#include "core/Settings.h"
 #include "platform/reflect/TypeOf.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
@@ -34,8 +36,15 @@ class MainCamera : public Behaviour, public CameraEffectsRole {
   void EnableCameraRendering();
 
   void Start() override;
+  void LateUpdate() override;
 
  private:
+  void ApplyFieldOfView();
+  void HoldStill();
+  Ref<Settings> settings_;
+  Vec3 restPosition_{0}, eyesRestPosition_{0};
+  Quat restRotation_{1, 0, 0, 0}, eyesRestRotation_{1, 0, 0, 0};
+  bool held_ = false;
   Routine Freeze();
 };
 

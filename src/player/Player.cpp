@@ -1,7 +1,6 @@
 #include "player/Player.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "core/Settings.h"
 #include "core/Stages.h"
@@ -9,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipField.h"
 #include "platform/base/Log.h"
+#include "platform/base/Math.h"
 #include "platform/input/KeyCode.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -64,13 +64,6 @@ bool RaycastDownPast(Engine& e, const Vec3& from, float maxDistance, const GameO
     return true;
   }
   return false;
-}
-
-// a + b, held at the ends of int instead of overflowing.
-int SaturatingAdd(int a, int b) {
-  int sum;
-  if (!__builtin_add_overflow(a, b, &sum)) return sum;
-  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 
 // Damage below 0 would heal (and INT_MIN cannot even be negated): refused.
@@ -514,9 +507,19 @@ void Player::HealingEffect(int hp) {
   }
 }
 
-void Player::StartStageSequence(bool death) {
+void Player::Start() {
+  FindStages();
+}
+
+void Player::FindStages() {
   GameObject* m = engine().FindWithTag("Management");
-  Stages* stages = m ? m->GetComponent<Stages>() : nullptr;
+  Stages_ = m ? m->GetComponent<Stages>() : nullptr;
+}
+
+void Player::StartStageSequence(bool death) {
+  // Found once at Start; only a stage script that was missing then is looked for again.
+  if (!Stages_) FindStages();
+  Stages* stages = Stages_.get();
   if (!stages) {
     log::Error("Player: no Stages on an object tagged \"Management\"; the {} sequence is skipped",
                death ? "death" : "respawn");

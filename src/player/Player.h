@@ -29,6 +29,7 @@ class VrRuntime;
 class CharacterController;
 class RBCharacterController;
 class Settings;
+class Stages;
 
 class Player : public Behaviour, public PlayerRole {
   HUSH_COMPONENT(Player, Behaviour)
@@ -78,6 +79,8 @@ class Player : public Behaviour, public PlayerRole {
   RoleRef<InteractionsRole> Interactions_;
   /// The settings object, or null.
   Ref<Settings> Settings_;
+  /// The stage script a catch or a death hands its sequence to.
+  Ref<Stages> Stages_;
   /// The running teleport.
   RoutineHandle TeleportCoroutine;
 
@@ -128,6 +131,7 @@ class Player : public Behaviour, public PlayerRole {
   void WakeEnd();
 
   void Awake() override;
+  void Start() override;
   void Update() override;
 
  private:
@@ -153,6 +157,7 @@ class Player : public Behaviour, public PlayerRole {
   void HeartbeatStop();
   void HeartbeatFollow(int hp);
   void ControllersOn();
+  void FindStages();
   void StartStageSequence(bool death);
 
   Ref<Animator> playrAnimator_, camAnimator_, HandAnimator_;

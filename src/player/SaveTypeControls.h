@@ -1,7 +1,7 @@
 #pragma once
 // The "Controls" record beside "Settings": the desktop key bindings of the standard control
 // mode (two keys per action), the mouse sensitivity and invert-Y, the picture's brightness and
-// the subtitles. Key codes are KeyCode values.
+// the subtitles, the volumes, the view and motion options. Key codes are KeyCode values.
 
 #include <cstdint>
 #include <string_view>
@@ -39,6 +39,25 @@ struct SaveTypeControls {
   bool Subtitles_ = true;
   /// Subtitle size: 0 small, 1 medium, 2 large.
   int32_t SubtitleSize_ = 1;
+  /// Volumes in percent (kVolumeBounds): everything, then the three sound groups.
+  int32_t MasterVolume_ = 100;
+  int32_t MusicVolume_ = 100;
+  int32_t EffectsVolume_ = 100;
+  int32_t VoiceVolume_ = 100;
+  /// The flat camera's vertical field of view, degrees (kFieldOfViewBounds).
+  int32_t FieldOfView_ = 60;
+  /// Head bob, hit shake and the wake-up sway; off holds the view still.
+  bool CameraMotion_ = true;
+  /// No light or screen effect flashes more than three times a second; no full-screen flash.
+  bool ReduceFlashing_ = false;
+  /// Sounds the player needs are captioned on the subtitle panel.
+  bool SoundCaptions_ = false;
+  /// The notice about flashing light has been shown (on the first start).
+  bool FlashingNoticeShown_ = false;
+  /// Gamepad buttons (JoystickButton0..14, SDL order) for act, run and pause.
+  int32_t PadAct_ = static_cast<int32_t>(KeyCode::JoystickButton0);
+  int32_t PadRun_ = static_cast<int32_t>(KeyCode::JoystickButton1);
+  int32_t PadPause_ = static_cast<int32_t>(KeyCode::JoystickButton6);
 
   static constexpr auto Fields() {
     return std::tuple(
@@ -50,6 +69,15 @@ struct SaveTypeControls {
         &SaveTypeControls::MouseSensitivity_, &SaveTypeControls::InvertY_,
         &SaveTypeControls::Brightness_, &SaveTypeControls::BrightnessSet_,
         &SaveTypeControls::Subtitles_, &SaveTypeControls::SubtitleSize_);
+  }
+  // Added after the first release: older records end before these and read as the defaults.
+  static constexpr auto OptionalFields() {
+    return std::tuple(&SaveTypeControls::MasterVolume_, &SaveTypeControls::MusicVolume_,
+                      &SaveTypeControls::EffectsVolume_, &SaveTypeControls::VoiceVolume_,
+                      &SaveTypeControls::FieldOfView_, &SaveTypeControls::CameraMotion_,
+                      &SaveTypeControls::ReduceFlashing_, &SaveTypeControls::SoundCaptions_,
+                      &SaveTypeControls::FlashingNoticeShown_, &SaveTypeControls::PadAct_,
+                      &SaveTypeControls::PadRun_, &SaveTypeControls::PadPause_);
   }
   bool operator==(const SaveTypeControls&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "world/ProcedualAreaGenerator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "core/Stages.h"
 #include "interaction/Interactable.h"
 #include "platform/base/Log.h"
+#include "platform/base/Math.h"
 #include "platform/mesh/MeshData.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/BoxCollider.h"
@@ -99,9 +101,11 @@ void ProcedualAreaGenerator::Awake() {
   int worldSize = -1;
   Seed_ = ChooseSeed(worldSize);
   if (worldSize >= 0 && worldSize < 4) {
-    CorridorAmount_ += kWorldSizeChange[worldSize];
-    RoomAmount_ += kWorldSizeChange[worldSize];
+    CorridorAmount_ = SaturatingAdd(CorridorAmount_, kWorldSizeChange[worldSize]);
+    RoomAmount_ = SaturatingAdd(RoomAmount_, kWorldSizeChange[worldSize]);
   }
+  CorridorAmount_ = BoundAmount("_CorridorAmount", CorridorAmount_);
+  RoomAmount_ = BoundAmount("_RoomAmount", RoomAmount_);
   NMS_ = GetComponentInParent<NavMeshSurface>(true);
   if (GameObject* map = engine().FindWithTag("MapSystem"))
     IntroMap_ = map->GetComponent<IntroMap>();
@@ -121,7 +125,18 @@ void ProcedualAreaGenerator::Awake() {
     StartRoutine(Bake());
     return;
   }
-  StartGenerator();
+  Begin();
+}
+
+// Every corridor opening brings up to three more walls: an amount without a bound never ends.
+// Amounts of 0 or less all want nothing; they are held too, so the counting down stays in range.
+int32_t ProcedualAreaGenerator::BoundAmount(const char* field, int32_t amount) const {
+  if (amount > kMaxOpenings) {
+    log::Warning("ProcedualAreaGenerator {}: {} {} is above {}; {} openings are made",
+                 gameObject().path(), field, amount, kMaxOpenings, kMaxOpenings);
+    return kMaxOpenings;
+  }
+  return std::max(amount, -kMaxOpenings);
 }
 
 int32_t ProcedualAreaGenerator::ChooseSeed(int& worldSize) {
@@ -203,7 +218,18 @@ bool ProcedualAreaGenerator::CheckSetUp() {
 }
 
 void ProcedualAreaGenerator::StartGenerator() {
+  if (begun_) {
+    // A second run would grow over the first one, or tear a finished level down.
+    log::Warning("ProcedualAreaGenerator {}: StartGenerator: the area is grown once; ignored",
+                 gameObject().path());
+    return;
+  }
+  Begin();
+}
+
+void ProcedualAreaGenerator::Begin() {
   if (!setUpOk_ || !Corridors_) return;
+  begun_ = true;
   CAmount_ = CorridorAmount_;
   RAmount_ = RoomAmount_;
   Vec3 position = transform().position();
@@ -221,6 +247,15 @@ void ProcedualAreaGenerator::StartGenerator() {
 }
 
 void ProcedualAreaGenerator::RestartGenerator() {
+  if (finishing_ || Restarts_ >= kMaxRestarts) {
+    log::Warning("ProcedualAreaGenerator {}: RestartGenerator: the area is {}; ignored",
+                 gameObject().path(), finishing_ ? "finished" : "past its restart limit");
+    return;
+  }
+  Restart();
+}
+
+void ProcedualAreaGenerator::Restart() {
   if (!setUpOk_) return;
   log::Info("Restart Generator!");
   ++Restarts_;
@@ -231,7 +266,7 @@ void ProcedualAreaGenerator::RestartGenerator() {
   // fills the discarded openings nor counts the discarded pieces.
   for (GameObject* c : Corridors_->children()) SwitchOffAndDestroy(c);
   for (GameObject* c : Rooms_->children()) SwitchOffAndDestroy(c);
-  StartGenerator();
+  Begin();
 }
 
 bool ProcedualAreaGenerator::CheckWall(GameObject* wall, bool rooms) const {
@@ -370,7 +405,7 @@ Routine ProcedualAreaGenerator::CreateArea() {
     if (sum == AmountCheck_) {
       if (++CheckFails_ >= kStallPasses) {
         if (Restarts_ < kMaxRestarts) {
-          RestartGenerator();
+          Restart();
           co_return;
         }
         log::Error(
@@ -385,6 +420,7 @@ Routine ProcedualAreaGenerator::CreateArea() {
     }
     co_await NextFrame();
   }
+  finishing_ = true;
   co_await Finalise();
   co_await Bake();
 }

@@ -34,6 +34,9 @@ class ProcedualAreaGenerator : public Behaviour {
   static constexpr int kStallPasses = 6;
   /// Restarts after which the area is finished as it stands rather than tried again.
   static constexpr int kMaxRestarts = 20;
+  /// Wanted openings of each kind, after the world-size adjustment, beyond which a level's
+  /// amounts are held (MAZE asks 12 and 14 of the defaults).
+  static constexpr int32_t kMaxOpenings = 100;
 
   /// The first corridor takes the pose of `_CorridorObject` (switched off first) instead of
   /// the generator's own.
@@ -78,9 +81,11 @@ class ProcedualAreaGenerator : public Behaviour {
   int32_t Seed_ = -1;
   int32_t Restarts_ = 0;
 
-  /// Places the first corridor and starts the growth routine.
+  /// Places the first corridor and starts the growth routine; an area is grown once, so a
+  /// second call is refused.
   void StartGenerator();
-  /// Throws the current layout away and grows a new one.
+  /// Throws the current layout away and grows a new one; refused once the area is finishing
+  /// or after the restart limit.
   void RestartGenerator();
   /// Grows, finalises, bakes and starts the stages.
   Routine CreateArea();
@@ -102,6 +107,9 @@ class ProcedualAreaGenerator : public Behaviour {
   // through the game manager.
   int32_t ChooseSeed(int& worldSize);
   bool CheckSetUp();
+  int32_t BoundAmount(const char* field, int32_t amount) const;
+  void Begin();
+  void Restart();
   bool CheckWall(GameObject* wall, bool rooms) const;
   Routine AfterPhysicsStep();
   Routine Finalise();
@@ -111,6 +119,8 @@ class ProcedualAreaGenerator : public Behaviour {
 
   Random rng_;
   bool setUpOk_ = false;
+  bool begun_ = false;
+  bool finishing_ = false;
 };
 
 }  // namespace hush

@@ -1,5 +1,6 @@
 #include "world/ProcedualConnector.h"
 
+#include "platform/base/Math.h"
 #include "platform/physics/Collider.h"
 #include "platform/reflect/TypeBuilder.h"
 
@@ -19,11 +20,12 @@ bool ProcedualConnector::Ignored(const Collider& other) const {
 }
 
 void ProcedualConnector::OnTriggerEnter(Collider& other) {
-  if (!Ignored(other)) ++Collisions_;
+  // The count starts where the level put it, which may be an end of int.
+  if (!Ignored(other)) Collisions_ = SaturatingAdd(Collisions_, 1);
 }
 
 void ProcedualConnector::OnTriggerExit(Collider& other) {
-  if (!Ignored(other)) --Collisions_;
+  if (!Ignored(other)) Collisions_ = SaturatingAdd(Collisions_, -1);
 }
 
 }  // namespace hush

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -145,6 +146,10 @@ TEST(Runner, HostileOptionsAndFilesAreRefusedAtOnce) {
       {run + "--seconds 1.6e17", 2,
        "--seconds: 1.6e+17 s at --dt 0.0166667 is more than 100000000 frames"},
       {run + "--frames 100000001", 2, "--frames: expected an integer in 0..100000000"},
+      {run + "--seed 18446744073709551616", 2,
+       "--seed: expected an integer in 0..18446744073709551615, got \"18446744073709551616\""},
+      {run + "--seed -1", 2, "--seed: expected an integer in 0..18446744073709551615"},
+      {run + "--seed 18446744073709551615 --frames 3", 0, "3 frames"},
       {run + "--dt 0.00001", 2, "--dt: expected a number >= 0.0001, got"},
       {run + "--screenshot 5.5:" + shot, 2,
        "--screenshot: 5.5 s is after the end of the run (5 s)"},
@@ -212,8 +217,29 @@ TEST(Runner, BadInputLinesFailTheRunNamingTheLine) {
       {run + script("padstate.jsonl", R"({"t": 0, "pad": "south", "state": "press"})"), 2,
        "line 4: \"state\" must be"},
       {run + script("two.jsonl", R"({"t": 0, "walkTo": "/A", "click": "/A"})"), 2,
-       "line 4: needs exactly one of key, mouse, axis, touch, pad, click, call, walkTo"},
+       "line 4: needs exactly one of key, mouse, axis, touch, pad, click, focus, call, walkTo"},
   });
+}
+
+// A shipped scene with `edit` applied to each component of `type`, written to `name`.
+std::string EditedScene(const std::string& scene, const std::string& name, const std::string& type,
+                        const std::function<void(nlohmann::json&)>& edit) {
+  std::ifstream in(std::string(HUSH_CONTENT_DIR) + "/scenes/" + scene + ".json");
+  nlohmann::json j = nlohmann::json::parse(in);
+  std::function<void(nlohmann::json&)> walk = [&](nlohmann::json& o) {
+    if (o.contains("components"))
+      for (nlohmann::json& c : o["components"])
+        if (c["type"] == type) edit(c);
+    if (o.contains("children"))
+      for (nlohmann::json& child : o["children"]) walk(child);
+  };
+  for (nlohmann::json& o : j["objects"]) walk(o);
+  return Write(name, j.dump()).string();
+}
+
+// An --input file of the given lines.
+std::string Lines(const std::string& name, const std::string& lines) {
+  return " --input " + Write(name, lines).string();
 }
 
 // Screenshots that cannot be written fail the run; content that asked for gigabytes or an
@@ -247,6 +273,19 @@ TEST(Runner, HostileContentEndsInAWarningOrAnError) {
         "material": {"texture": ")" + fifo + R"("}}]}]})")
                                 .string();
   const std::string shot = " --screenshot 0:" + (Temp() / "shot.png").string();
+  const std::string endless =
+      EditedScene("Generated", "endless.json", "ProcedualAreaGenerator", [](nlohmann::json& g) {
+        g["_CorridorAmount"] = 10000;
+        g["_RoomAmount"] = 2147483647;
+      });
+  const std::string generated = "--headless --seconds 8 --scene Generated";
+  const std::string area =
+      R"("call": "/Level/ProcedualArea_2", "method": "ProcedualAreaGenerator.)";
+  const std::string menu = Write("pages.json", R"({"scene": "Pages", "objects": [
+      {"name": "Menu", "components": [{"type": "MainMenu", "gamesPage": "../../../../etc/passwd",
+        "twitterPage": "/etc/passwd"}]}]})")
+                               .string();
+  const std::string zombies = "--headless --frames 20 --scene ZombieYard";
   RunTable({
       {run + "--frames 3 --screenshot 0:/dev/full", 1, "Screenshot failed: /dev/full"},
       {run + "--frames 3" + shot, 0, "no camera is on; the picture is black"},
@@ -256,7 +295,109 @@ TEST(Runner, HostileContentEndsInAWarningOrAnError) {
        "\"length\" must be a number of seconds in 0.001..3600"},
       {"--headless --frames 2 --scene-file " + wordy + shot, 0, "80000 bytes, drawn up to 8192"},
       {"--headless --frames 2 --scene-file " + piped + shot, 0, "pipe\" is not a file"},
+      // A grown area is grown once, with a bounded number of openings.
+      {"--headless --seconds 20 --until-log \"Procedual Meshes Baked\" --scene-file " + endless, 0,
+       "_CorridorAmount 10000 is above 100; 100 openings are made"},
+      {"--headless --seconds 20 --until-log \"Procedual Meshes Baked\" --scene-file " + endless, 0,
+       "_RoomAmount 2147483647 is above 100; 100 openings are made"},
+      {generated + Lines("start.jsonl", "{\"t\": 0.1, " + area + "StartGenerator\"}\n"), 0,
+       "StartGenerator: the area is grown once; ignored"},
+      {generated + Lines("start2.jsonl", "{\"t\": 6, " + area + "StartGenerator\"}\n"), 0,
+       "StartGenerator: the area is grown once; ignored"},
+      {generated + Lines("restart.jsonl", "{\"t\": 6, " + area + "RestartGenerator\"}\n"), 0,
+       "RestartGenerator: the area is finished; ignored"},
+      // A negative hit would heal, and the lowest int cannot be negated.
+      {zombies + Lines("heal.jsonl",
+                       R"({"t": 0.1, "call": "/Objects/Zombie1", "method": "Enemy.GetHit", )"
+                       R"("args": [-2147483648]})"
+                       "\n"),
+       0, "Enemy.GetHit on /Objects/Zombie1: strength -2147483648 is below 0; ignored"},
+      // The menus open only the game's own pages.
+      {"--headless --frames 10 --scene-file " + menu +
+           Lines("page.jsonl",
+                 R"({"t": 0.05, "call": "/Menu", "method": "MainMenu.MainMenu_BrenvikGames"})"
+                 "\n"),
+       0, "Open page: refused \"../../../../etc/passwd\": not one of the game's pages"},
+      {"--headless --frames 10 --scene-file " + menu +
+           Lines("page2.jsonl",
+                 R"({"t": 0.05, "call": "/Menu", "method": "MainMenu.MainMenu_Twitter"})"
+                 "\n"),
+       0, "Open page: refused \"/etc/passwd\": not one of the game's pages"},
   });
+}
+
+// Counts a level or a bound call pushes to the ends of int are held there: a zombie below 0 hit
+// with the largest strength, ammunition added past either end, a connector counted
+// from the top, pauses drawn at the top.
+TEST(Runner, GameCountsAreHeldAtTheEndsOfInt) {
+  const std::string connector = Write("connector.json", R"({"scene": "C", "objects": [
+      {"name": "Piece", "children": [{"name": "Wall", "children": [{"name": "Opening",
+        "children": [{"name": "Connector", "components": [
+          {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
+          {"type": "ProcedualConnector", "_Collisions": 2147483647}]}]}]}]},
+      {"name": "Other", "position": [0.5, 0, 0], "components": [{"type": "BoxCollider"}]}]})")
+                                    .string();
+  const std::string sounds = Write("sounds.json", R"({"scene": "S", "objects": [
+      {"name": "Sound", "components": [{"type": "AudioSource"},
+        {"type": "RandomSFX", "minSec": 2147483647, "maxSec": 2147483647}]}]})")
+                                 .string();
+  // A zombie the level left alive below 0 hit points: the next hit goes past the bottom.
+  std::ifstream yardIn(std::string(HUSH_CONTENT_DIR) + "/scenes/ZombieYard.json");
+  nlohmann::json yard = nlohmann::json::parse(yardIn);
+  for (nlohmann::json& o : yard["objects"]) {
+    if (o["name"] != "Objects") continue;
+    for (nlohmann::json& c : o["children"])
+      if (c["name"] == "Zombie1") c["set"] = {{"Enemy", {{"HP", -5}}}};
+  }
+  const std::string weak = Write("weak.json", yard.dump()).string();
+  auto call = [](const std::string& path, const std::string& method, int64_t arg) {
+    return R"({"t": 0.1, "call": ")" + path + R"(", "method": ")" + method + R"(", "args": [)" +
+           std::to_string(arg) + "]}\n";
+  };
+  const int64_t top = 2147483647, bottom = -2147483648LL;
+  struct Row {
+    const char* name;
+    std::string scene;  // --scene NAME or --scene-file PATH
+    std::string input;  // lines
+    const char* path;
+    const char* type;
+    const char* field;
+    int64_t value;
+  } rows[] = {
+      {"ZombieBelowZeroHitAtTheTop", "--scene-file " + weak,
+       call("/Objects/Zombie1", "Enemy.GetHit", top), "/Objects/Zombie1", "Enemy", "HP", bottom},
+      {"ZombieHitWithTheLowestInt", "--scene ZombieYard",
+       call("/Objects/Zombie1", "Enemy.GetHit", bottom), "/Objects/Zombie1", "Enemy", "HP", 3},
+      {"AmmunitionPastTheTop", "--scene ZombieYard",
+       call("/Objects/Gun", "Gun.AddAmmo", top) + call("/Objects/Gun", "Gun.AddAmmo", top),
+       "/Objects/Gun", "Gun", "_AmmoBackup", top},
+      {"AmmunitionPastTheBottom", "--scene ZombieYard",
+       call("/Objects/Gun", "Gun.AddAmmo", bottom) + call("/Objects/Gun", "Gun.AddAmmo", bottom),
+       "/Objects/Gun", "Gun", "_AmmoBackup", bottom},
+      {"ConnectorCountedFromTheTop", "--scene-file " + connector, "",
+       "/Piece/Wall/Opening/Connector", "ProcedualConnector", "_Collisions", top},
+      {"PauseDrawnAtTheTop", "--scene-file " + sounds, "", "/Sound", "RandomSFX", "maxSec",
+       top - 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const fs::path dump = Temp() / "ends.json";
+    fs::remove(dump);
+    std::string args = "--headless --frames 20 " + r.scene + " --dump " + dump.string();
+    if (!r.input.empty()) args += Lines(std::string(r.name) + ".jsonl", r.input);
+    const RunResult run = Hush(args);
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::ifstream in(dump);
+    const nlohmann::json d = nlohmann::json::parse(in, nullptr, false);
+    const nlohmann::json* fields = nullptr;
+    for (const nlohmann::json& o : d["objects"]) {
+      if (o["path"] != r.path) continue;
+      for (const nlohmann::json& c : o["components"])
+        if (c["type"] == r.type) fields = &c["fields"];
+    }
+    ASSERT_NE(fields, nullptr) << run.out;
+    EXPECT_EQ((*fields)[r.field].get<int64_t>(), r.value) << run.out;
+  }
 }
 
 TEST(Runner, TheLogFileKeepsEveryLineWhenTheGameIsKilled) {
@@ -273,6 +414,57 @@ TEST(Runner, TheLogFileKeepsEveryLineWhenTheGameIsKilled) {
   std::stringstream ss;
   ss << in.rdbuf();
   EXPECT_NE(ss.str().find("Scene loaded: Long"), std::string::npos) << ss.str();
+}
+
+// Under any umask the data folder is the player's alone, and so is every file the game writes
+// there; a link planted where the log goes is not followed.
+TEST(Runner, TheDataFolderAndItsFilesAreThePlayersAlone) {
+  const char* build = std::getenv("HUSH_BUILD_DIR");
+  const std::string exe = std::string(build ? build : ".") + "/hush";
+  const fs::path scene = Write("quiet.json", R"({"scene": "Quiet", "objects": [{"name": "A"}]})");
+  const fs::path data = Temp() / "private" / "hush";
+  fs::remove_all(data.parent_path());
+  const std::string cmd = "umask 000; " + exe + " --headless --scene-file " + scene.string() +
+                          " --frames 3 --data-dir " + data.string() + " > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  auto mode = [](const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+  };
+  EXPECT_EQ(mode(data), 0700u);
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(data)) {
+    EXPECT_EQ(mode(e.path()), 0600u) << e.path();
+    ++files;
+  }
+  EXPECT_GE(files, 1) << "the log at least";
+
+  // A log left readable by an older run is narrowed; a planted link is refused, not followed.
+  fs::permissions(data / "hush.log", fs::perms(0644));
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(mode(data / "hush.log"), 0600u);
+  const fs::path victim = Temp() / "victim.txt";
+  std::ofstream(victim) << "the player's own file\n";
+  fs::remove(data / "hush.log");
+  fs::create_symlink(victim, data / "hush.log");
+  const fs::path out = Temp() / "private-out.txt";
+  ASSERT_EQ(std::system((exe + " --headless --scene-file " + scene.string() +
+                         " --frames 3 --data-dir " + data.string() + " > " + out.string() + " 2>&1")
+                            .c_str()),
+            0);
+  std::ifstream said(out);
+  std::stringstream text;
+  text << said.rdbuf();
+  EXPECT_EQ(Count(text.str(), "Cannot open log file " + (data / "hush.log").string() +
+                                  ": it is a symbolic link"),
+            1)
+      << text.str();
+  std::ifstream in(victim);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_EQ(ss.str(), "the player's own file\n");
+  fs::remove_all(data.parent_path());
 }
 
 TEST(Runner, DumpsStateCallsMethodsAndStopsAtALogLine) {

@@ -1,6 +1,7 @@
 // The real `hush` runner on the game's own content: a first scene that hands its settings to
 // the developer level, which carries a settings object of its own.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +19,17 @@ namespace fs = std::filesystem;
 // The first scene lists its settings object after the object that moves on to the level;
 // the level lists its own copy (slot 1, continuing) after its manager. The player's choices
 // win.
+// A record missing from a dump fails the test that reads it instead of crashing the run.
+TEST(RunnerDumpRecords, AMissingRecordFailsTheTest) {
+  const nlohmann::json dump = nlohmann::json::parse(
+      R"({"objects": [{"path": "/A", "components": [{"type": "T", "fields": {"x": 1}}]}]})");
+  EXPECT_EQ(FieldsOf(dump, "/A", "T")["x"], 1);
+  EXPECT_EQ(ObjectOf(dump, "/A")["path"], "/A");
+  EXPECT_NONFATAL_FAILURE(FieldsOf(dump, "/A", "Other"), "no Other on /A");
+  EXPECT_NONFATAL_FAILURE(FieldsOf(dump, "/B", "T"), "no T on /B");
+  EXPECT_NONFATAL_FAILURE(ObjectOf(dump, "/B"), "no object /B");
+}
+
 TEST(LevelRun, ALevelsSettingsCopyChangesNothing) {
   const std::string dir = MakeTempDir("run");
   std::ofstream(dir + "/first.json") << R"({"scene": "MainMenu", "objects": [
@@ -98,7 +110,7 @@ TEST(LevelRun, TheMenusSettingsBlurARespawnAndVignetteAnInspection) {
   auto live = [&r](size_t i) { return DumpFields(r.dumps[i], "/Settings", "PostProcessProfile"); };
   ASSERT_NE(live(0), nullptr) << "the settings object carries the live profile";
   EXPECT_EQ(r.dumps[0]["activeScene"], "Level_2");
-  EXPECT_EQ((*DumpFields(r.dumps[0], "/Settings", "MobilePostProcessing"))["_activeProfile"], 3);
+  EXPECT_EQ(FieldsOf(r.dumps[0], "/Settings", "MobilePostProcessing")["_activeProfile"], 3);
   EXPECT_FALSE((*live(0))["blur"]);
   EXPECT_TRUE((*live(1))["blur"]) << "blurred while the player blacks out";
   EXPECT_GT((*live(1))["blurRadius"].get<float>(), 0.0f);

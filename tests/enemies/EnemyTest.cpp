@@ -48,6 +48,10 @@ struct StrikeCase {
   int damage;
 };
 
+void PrintTo(const StrikeCase& c, std::ostream* os) {
+  *os << "difficulty " << c.difficulty << ", strength " << c.hitStrength;
+}
+
 class EnemyStrike : public ::testing::TestWithParam<StrikeCase> {};
 
 TEST_P(EnemyStrike, NoticesFollowsAndStrikesWithTheDifficultysDamage) {

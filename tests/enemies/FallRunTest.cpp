@@ -95,12 +95,12 @@ TEST(FallRun, AFallEndsOnTheGroundOrBackWhereThePlayerStood) {
     // A fall gathers speed like a body's and never passes the terminal speed.
     double lastY = 0, worstDrop = 0;
     for (size_t i = 0; i < run.dumps.size(); ++i) {
-      const double y = (*DumpObject(run.dumps[i], "/Player"))["position"][1];
+      const double y = ObjectOf(run.dumps[i], "/Player")["position"][1];
       if (i > 0) worstDrop = std::max(worstDrop, lastY - y);
       lastY = y;
     }
     EXPECT_LE(worstDrop, 50.0 * 0.1 + 0.01);
-    const json& end = (*DumpObject(run.dumps.back(), "/Player"))["position"];
+    const json end = ObjectOf(run.dumps.back(), "/Player")["position"];
     EXPECT_NEAR(end[0].get<double>(), r.end.x, 0.15);
     EXPECT_NEAR(end[1].get<double>(), r.end.y, 0.15);
     EXPECT_NEAR(end[2].get<double>(), r.end.z, 0.15);
@@ -121,10 +121,10 @@ TEST(FallRun, TheFirstMomentsOfAFallAreSlow) {
   ASSERT_EQ(run.dumps.size(), times.size()) << run.out;
   size_t left = 0;  // the first dump with the player off the ground
   for (; left < run.dumps.size(); ++left)
-    if (!(*DumpFields(run.dumps[left], "/Player", "RBCharacterController"))["_isGrounded"]) break;
+    if (!FieldsOf(run.dumps[left], "/Player", "RBCharacterController")["_isGrounded"]) break;
   ASSERT_LT(left + 18, run.dumps.size()) << "the player walked off the edge";
-  const double y0 = (*DumpObject(run.dumps[left], "/Player"))["position"][1];
-  const double y1 = (*DumpObject(run.dumps[left + 18], "/Player"))["position"][1];
+  const double y0 = ObjectOf(run.dumps[left], "/Player")["position"][1];
+  const double y1 = ObjectOf(run.dumps[left + 18], "/Player")["position"][1];
   EXPECT_LT(y0 - y1, 1.0);
   EXPECT_GT(y0 - y1, 0.2);
 }

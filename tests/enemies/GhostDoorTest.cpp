@@ -116,6 +116,10 @@ struct LockedDoorCase {
   bool unlockLater;  // unlocked 8 s in, and the noise made again
 };
 
+void PrintTo(const LockedDoorCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class GhostLockedDoor : public GhostDoor, public ::testing::WithParamInterface<LockedDoorCase> {};
 
 TEST_P(GhostLockedDoor, IsNoWayThroughButSheGoesRound) {

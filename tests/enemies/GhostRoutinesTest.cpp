@@ -224,12 +224,37 @@ TEST_F(GhostTest, TriggerGhostCallsHerToItsObject) {
   EXPECT_NEAR(ghost()->_lastChasePosition.z, -6, 1e-3);
 }
 
-// No ghost in the level: a noise maker does nothing.
+// The world's origin is a place like any other: a noise there is heard and followed. The floor
+// sits so that she stands at height 0, where the origin itself is her destination.
+TEST_F(GhostTest, ANoiseAtTheOriginIsFollowed) {
+  LogCapture log;
+  LoadAndBake(
+      {R"({"name": "Level", "components": [{"type": "NavMeshSurface", "collectObjects": 2,
+           "agentRadius": 0.35, "agentHeight": 2.0, "voxelSize": 0.15}], "children": [)" +
+           SolidBox("Floor", Vec3(0, -0.35f, 0), Vec3(30, 0.5f, 30)) + "]}",
+       PlayerAt(Vec3(-12, 1, -12)), GhostJson(Vec3(6, 0, 6)),
+       R"({"name": "Bottle", "position": [0, 0.5, 0], "components": [{"type": "TriggerGhost"}]})"});
+  auto* trigger = w.Get<TriggerGhost>("/Bottle");
+  ASSERT_NE(trigger, nullptr);
+  trigger->TriggerGhostPosition();
+  EXPECT_FALSE(log.Contains("cannot reach")) << "the origin was taken for no destination";
+  EXPECT_EQ(ghost()->routineState, 1);
+  EXPECT_NEAR(ghost()->_lastChasePosition.x, 0, 1e-3);
+  EXPECT_NEAR(ghost()->_lastChasePosition.z, 0, 1e-3);
+}
+
+// No ghost in the level: a noise maker finds none, says nothing and keeps working.
 TEST_F(GhostTest, TriggerGhostWithoutAGhost) {
+  LogCapture log;
   LoadAndBake({LevelJson(10), PlayerAt(Vec3(0, 1, 0)),
                R"({"name": "Bottle", "components": [{"type": "TriggerGhost"}]})"});
-  w.Get<TriggerGhost>("/Bottle")->TriggerGhostPosition();
+  auto* trigger = w.Get<TriggerGhost>("/Bottle");
+  ASSERT_NE(trigger, nullptr);
+  EXPECT_FALSE(trigger->_ghost);
+  trigger->TriggerGhostPosition();
   w.Frames(2);
+  EXPECT_EQ(w.Get<TriggerGhost>("/Bottle"), trigger) << "it stays on its object";
+  for (const LogLine& l : log.lines()) EXPECT_EQ(l.level, LogLevel::Info) << l.text;
 }
 
 // Fewer than 4 markers: one warning naming the level; she patrols among those there are,

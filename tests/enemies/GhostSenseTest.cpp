@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include "GhostFixture.h"
+#include "core/Settings.h"
 
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/reflect/TypeInfo.h"
@@ -15,6 +16,10 @@ struct SightCase {
   float z;  // the player's z; she stands at the origin facing +z
   bool seen;
 };
+
+void PrintTo(const SightCase& c, std::ostream* os) {
+  *os << "mode " << c.mode << ", player at z " << c.z << (c.seen ? ", seen" : ", unseen");
+}
 
 class GhostSight : public GhostTest, public ::testing::WithParamInterface<SightCase> {};
 
@@ -65,10 +70,7 @@ TEST_F(GhostTest, ModesSetColliderRaysSpeedsAndPitches) {
     EXPECT_FLOAT_EQ(g->walkSrc->pitch, g->origWalkPitch + r.pitch) << r.mode;
     EXPECT_FLOAT_EQ(g->runSrc->pitch, g->origRunPitch + r.pitch) << r.mode;
   }
-  // The in-game menus reach her through their role.
-  RoleRef<GhostModeRole> menuView = FindRole<GhostModeRole>(w.Find("/Ghost"));
-  ASSERT_TRUE(menuView);
-  menuView->UpdateMode(4);
+  g->UpdateMode(4);
   EXPECT_EQ(g->mode(), 4);
   // Outside 0..4 nothing changes.
   g->UpdateMode(3);
@@ -80,6 +82,29 @@ TEST_F(GhostTest, ModesSetColliderRaysSpeedsAndPitches) {
     EXPECT_FLOAT_EQ(g->_walkSpeed, o + 0.2f);
     EXPECT_FLOAT_EQ(g->walkSrc->pitch, g->origWalkPitch + 0.2f);
   }
+}
+
+// The settings own the difficulty: once she is alive, a difficulty changed during play (in a
+// menu) reaches her by itself, and a mode a script set holds until the setting changes.
+TEST_F(GhostTest, SheFollowsTheSettingsDifficulty) {
+  LoadAndBake({LevelJson(20), PlayerAt(Vec3(0, 1, 8)), GhostJson(Vec3(0, 0, 0)),
+               R"({"name": "Settings", "tag": "Settings", "components": [{"type": "Settings"}]})"});
+  Settings* s = Settings::Find(w.engine());
+  ASSERT_NE(s, nullptr);
+  Ghost* g = ghost();
+  ASSERT_NE(g, nullptr);
+  s->difficulty = 3;
+  w.Frames(2);
+  EXPECT_NE(g->mode(), 3) << "not alive yet: the stage flow brings her to life";
+  g->InitGhost(s->difficulty);
+  EXPECT_EQ(g->mode(), 3);
+  g->UpdateMode(0);
+  w.Frames(2);
+  EXPECT_EQ(g->mode(), 0) << "an unchanged setting leaves the script's mode alone";
+  s->Step(SettingLevel::Difficulty, 1);
+  w.Frames(1);
+  EXPECT_EQ(g->mode(), 4);
+  EXPECT_FLOAT_EQ(g->useRayDistance, 13);
 }
 
 // A plate that cuts the lower ray only, just in front of her eyes: the upper ray reaches the

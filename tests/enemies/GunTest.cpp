@@ -39,6 +39,10 @@ struct FocusCase {
   bool inReach;
 };
 
+void PrintTo(const FocusCase& c, std::ostream* os) {
+  *os << "zombie " << c.distance << " away" << (c.inReach ? ", in reach" : ", out of reach");
+}
+
 class GunFocus : public ::testing::TestWithParam<FocusCase> {};
 
 /// The zombie at `path` put where the eye ray, from the camera's near plane, meets its capsule

@@ -40,15 +40,15 @@ TEST(ZombieYardRun, TheGunTheZombiesTheDoorAndTheCrateFromTheRunner) {
     ASSERT_NE(text, nullptr);
     const std::string ammo = (*text)["text"];
     if (DumpObject(d, "/Player/Body/Head/Eyes/Camera/ItemTray/Gun") &&
-        (*DumpObject(d, "/HUD/AmmoText"))["active"]) {
+        ObjectOf(d, "/HUD/AmmoText")["active"]) {
       if (!gunShown) EXPECT_EQ(ammo, "8/8") << "the gun shows its cartridges once it is taken";
       gunShown = true;
       const size_t slash = ammo.find('/');
       cartridges = std::stoi(ammo.substr(0, slash)) + std::stoi(ammo.substr(slash + 1));
     }
     // The player never acts on the door: who opens it is a zombie.
-    doorOpened = doorOpened || (*DumpFields(d, "/Door", "objDoor"))["doorStatus"] != 0;
-    struck = struck || (*DumpFields(d, "/Player", "Player"))["HP"] < 4;
+    doorOpened = doorOpened || FieldsOf(d, "/Door", "objDoor")["doorStatus"] != 0;
+    struck = struck || FieldsOf(d, "/Player", "Player")["HP"] < 4;
     for (const char* z : {"/Objects/Zombie1", "/Objects/Zombie2", "/Objects/Zombie3"}) {
       const json* e = DumpFields(d, z, "Enemy");
       killed = killed || (e && !(*e)["alive"].get<bool>());

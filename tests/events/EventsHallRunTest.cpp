@@ -48,11 +48,11 @@ TEST(EventsHall, TheStageOneZoneNarratesMovesOnAndSwitchesOffAfterItsSound) {
                          {1.45, 3.2, 8.0}, out);
   ASSERT_EQ(d.size(), 3u) << out;
   EXPECT_NE(out.find("Go To Stage 2"), std::string::npos) << out;
-  EXPECT_EQ((*DumpFields(d[0], "/Management", "Management"))["Stage"], 1);
-  EXPECT_EQ((*DumpFields(d[1], "/Management", "Management"))["Stage"], 2);
-  EXPECT_EQ((*DumpFields(d[1], "/Canvas/Subtitle", "Text"))["text"],
+  EXPECT_EQ(FieldsOf(d[0], "/Management", "Management")["Stage"], 1);
+  EXPECT_EQ(FieldsOf(d[1], "/Management", "Management")["Stage"], 2);
+  EXPECT_EQ(FieldsOf(d[1], "/Canvas/Subtitle", "Text")["text"],
             "Something is breathing at the far end of the hall.");
-  EXPECT_GT((*DumpFields(d[1], "/Canvas/Subtitle", "Text"))["color"][3].get<double>(), 0.5);
+  EXPECT_GT(FieldsOf(d[1], "/Canvas/Subtitle", "Text")["color"][3].get<double>(), 0.5);
   EXPECT_TRUE(Active(d[1], "/Event_Stage2")) << "its whisper still plays";
   EXPECT_FALSE(Active(d[2], "/Event_Stage2"));
 }
@@ -66,15 +66,14 @@ TEST(EventsHall, ThePortraitAloneDoesNothingUntilThePlayerStandsInItsZone) {
       Place(3.5, 3.5, 2);
   const json d = RunHall(moves, {3.4, 3.8, 4.6, 6.5}, out);
   ASSERT_EQ(d.size(), 4u) << out;
-  const json& looked = *DumpFields(d[0], "/Event_Portrait", "Eventer");
+  const json looked = FieldsOf(d[0], "/Event_Portrait", "Eventer");
   EXPECT_TRUE(looked["_Raycast"].get<bool>()) << "the portrait is looked at";
   EXPECT_FALSE(looked["activated"].get<bool>());
   EXPECT_FALSE(Active(d[0], "/ScareFigure"));
-  EXPECT_TRUE((*DumpFields(d[1], "/Event_Portrait", "Eventer"))["activated"].get<bool>());
+  EXPECT_TRUE(FieldsOf(d[1], "/Event_Portrait", "Eventer")["activated"].get<bool>());
   EXPECT_TRUE(Active(d[1], "/ScareFigure")) << "the jump scare shows";
   const double faded =
-      (*DumpFields(d[2], "/ScareFigure/Head", "MeshRenderer"))["material"]["color"][3]
-          .get<double>();
+      FieldsOf(d[2], "/ScareFigure/Head", "MeshRenderer")["material"]["color"][3].get<double>();
   EXPECT_LT(faded, 0.9) << "and fades";
   EXPECT_FALSE(Active(d[3], "/ScareFigure"));
   EXPECT_FALSE(Active(d[3], "/Event_Portrait"));
@@ -84,11 +83,11 @@ TEST(EventsHall, AtStageTwoTheDoorEventUnlocksAndOpensTheDoor) {
   std::string out;
   const json d = RunHall(Place(1.5, 0, -4) + Place(2.5, 0, 11), {2.4, 4.0}, out);
   ASSERT_EQ(d.size(), 2u) << out;
-  EXPECT_EQ((*DumpFields(d[0], "/HallDoor", "objDoor"))["doorStatus"], 0);
-  EXPECT_TRUE((*DumpFields(d[0], "/HallDoor", "Interactable"))["locked"].get<bool>());
-  EXPECT_NE((*DumpFields(d[1], "/HallDoor", "objDoor"))["doorStatus"], 0);
-  EXPECT_FALSE((*DumpFields(d[1], "/HallDoor", "Interactable"))["locked"].get<bool>());
-  EXPECT_EQ((*DumpFields(d[1], "/Canvas/Subtitle", "Text"))["text"], "The lock turns by itself.");
+  EXPECT_EQ(FieldsOf(d[0], "/HallDoor", "objDoor")["doorStatus"], 0);
+  EXPECT_TRUE(FieldsOf(d[0], "/HallDoor", "Interactable")["locked"].get<bool>());
+  EXPECT_NE(FieldsOf(d[1], "/HallDoor", "objDoor")["doorStatus"], 0);
+  EXPECT_FALSE(FieldsOf(d[1], "/HallDoor", "Interactable")["locked"].get<bool>());
+  EXPECT_EQ(FieldsOf(d[1], "/Canvas/Subtitle", "Text")["text"], "The lock turns by itself.");
 }
 
 // Placed into the door's zone before its stage and out again, the player stands still far
@@ -101,11 +100,11 @@ TEST(EventsHall, APlayerPlacedOutOfAZoneHasLeftItAndTheNextEntryCounts) {
   const json d = RunHall(Place(1.5, 0, 11) + Place(2.5, 0, -8) + stage2 + Place(5.0, 0, 11),
                          {2.4, 4.4, 6.0}, out);
   ASSERT_EQ(d.size(), 3u) << out;
-  EXPECT_TRUE((*DumpFields(d[0], "/Event_Door", "EventerCollision"))["_Activated"].get<bool>());
-  EXPECT_FALSE((*DumpFields(d[1], "/Event_Door", "EventerCollision"))["_Activated"].get<bool>())
+  EXPECT_TRUE(FieldsOf(d[0], "/Event_Door", "EventerCollision")["_Activated"].get<bool>());
+  EXPECT_FALSE(FieldsOf(d[1], "/Event_Door", "EventerCollision")["_Activated"].get<bool>())
       << "placed out, still counted inside";
   EXPECT_NE(out.find("Event called Event_Door Activated"), std::string::npos) << out;
-  EXPECT_NE((*DumpFields(d[2], "/HallDoor", "objDoor"))["doorStatus"], 0);
+  EXPECT_NE(FieldsOf(d[2], "/HallDoor", "objDoor")["doorStatus"], 0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // A headless level for the interaction tests: the game's own content (player template with
 // its interaction rig, hand and inventory, door and icon templates), a game manager in
-// developer mode, and stand-ins for the hand and inventory that record what they are asked.
+// developer mode, and recorders of what event actions switch on.
 
 #include <gtest/gtest.h>
 
@@ -10,15 +10,17 @@
 
 #include "TestWorld.h"
 #include "app/Modules.h"
+#include "interaction/Hand.h"
 #include "interaction/Interactable.h"
 #include "interaction/Interactions.h"
+#include "interaction/Inventory.h"
+#include "interaction/objItemHands.h"
+#include "interaction/objItemInventory.h"
 #include "platform/input/InputSystem.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Engine.h"
-#include "roles/HandRole.h"
 #include "roles/InteractableActionRole.h"
-#include "roles/InventoryRole.h"
 
 namespace hush::test {
 
@@ -27,45 +29,6 @@ inline std::vector<std::string>& Calls() {
   static std::vector<std::string> calls;
   return calls;
 }
-
-/// Holds one item by name; records what it is asked to do.
-class FakeHand : public Behaviour, public HandRole {
-  HUSH_COMPONENT(FakeHand, Behaviour)
- public:
-  static void Reflect(TypeBuilder<FakeHand>& t) {
-    t.Field("item", &FakeHand::item).Plays<HandRole>();
-  }
-  std::string item;
-  bool CheckForItem() const override { return !item.empty(); }
-  bool CheckForItemName(std::string_view n) const override { return item == n; }
-  void GrabItem(std::string_view n) override { Calls().push_back("hand grab " + std::string(n)); }
-  void ExitGrabItem() override {}
-  bool DropItem(bool) override { return true; }
-  bool CheckForGun() const override { return false; }
-  void AimEnemy() override {}
-  bool Shoot(GameObject*, float) override { return true; }
-  int GetItemIconNumber() const override { return 2; }
-  void UseItem(std::string_view n, bool useUp) override {
-    Calls().push_back("hand use " + std::string(n) + (useUp ? " up" : ""));
-  }
-};
-
-class FakeInventory : public Behaviour, public InventoryRole {
-  HUSH_COMPONENT(FakeInventory, Behaviour)
- public:
-  static void Reflect(TypeBuilder<FakeInventory>& t) {
-    t.Field("item", &FakeInventory::item).Plays<InventoryRole>();
-  }
-  std::string item;
-  bool CheckForItemName(std::string_view n) const override { return item == n; }
-  void GrabItem(std::string_view n) override {
-    Calls().push_back("inventory grab " + std::string(n));
-  }
-  void ExitGrabItem() override {}
-  void UseItem(std::string_view n, bool useUp) override {
-    Calls().push_back("inventory use " + std::string(n) + (useUp ? " up" : ""));
-  }
-};
 
 /// Records its object's name when it is switched on (what an event action switched on).
 class RecordOnEnable : public Behaviour {
@@ -91,8 +54,6 @@ class InteractionWorld {
  public:
   InteractionWorld() {
     RegisterAllTypes(world_->types());
-    world_->types().Register<FakeHand>();
-    world_->types().Register<FakeInventory>();
     world_->types().Register<RecordOnEnable>();
     world_->types().Register<FakeAction<2>>();
     Calls().clear();
@@ -100,8 +61,7 @@ class InteractionWorld {
 
   /// A level with the player at (0, 1, 0) looking along +z (eyes at y 1.7), the manager at
   /// `stage`, and `objects` (JSON objects) beside them. `playerComponents` are added to the
-  /// player's root, where role lookups below the player find them before the template's own
-  /// hand and inventory.
+  /// player's root.
   bool Load(const std::vector<std::string>& objects, int stage = 1,
             const std::string& playerChildren = "", const std::string& playerComponents = "") {
     std::string s = R"({"scene": "InteractionTest", "objects": [
@@ -129,6 +89,14 @@ class InteractionWorld {
   Interactions* interactions() {
     return Get<Interactions>("/Player/Body/Head/Eyes/Camera/Interactions");
   }
+  Hand* hand() { return Find("/Player")->GetComponentInChildren<Hand>(true); }
+  Inventory* inventory() { return Find("/Player")->GetComponentInChildren<Inventory>(true); }
+  /// The player takes the item at `path` (see ItemBehind) as if acting on it.
+  void Take(const std::string& path) {
+    if (auto* h = Get<objItemHands>(path)) h->Action();
+    if (auto* i = Get<objItemInventory>(path)) i->Action();
+    Seconds(1.5f);  // it flies into the hand or onto the belt
+  }
   GameObject* focus() { return interactions()->lastRecognized.get(); }
   /// Presses and releases a key over two frames.
   void Press(KeyCode k) {
@@ -153,6 +121,18 @@ inline std::string BoxAt(const std::string& name, float distance,
          R"(", "position": [0, 1.7, )" + std::to_string(distance + kNearPlane + 0.1f) +
          R"(], "components": [{"type": "BoxCollider", "size": [0.2, 0.2, 0.2]})" + components +
          "]}";
+}
+
+/// An object `holder` behind the player, out of view, holding a small item named `name`:
+/// `type` is "objItemHands" (it goes to the hand) or "objItemInventory" (onto the belt). `x`
+/// keeps several apart.
+inline std::string ItemBehind(const std::string& holder, const std::string& name,
+                              const std::string& type, float x) {
+  return R"({"name": ")" + holder + R"(", "position": [)" + std::to_string(x) +
+         R"(, 1, -2], "children": [{"name": ")" + name + R"(", "components": [
+         {"type": "BoxCollider", "size": [0.05, 0.05, 0.05]}, {"type": "Interactable"},
+         {"type": ")" +
+         type + R"("}]}]})";
 }
 
 }  // namespace hush::test

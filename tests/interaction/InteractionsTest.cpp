@@ -113,74 +113,83 @@ TEST(InteractionsAction, NothingInFocusOnlyLogs) {
   EXPECT_TRUE(log.Has("No Object in focus"));
 }
 
-// Locking rules: locked outright, by an item from the inventory or the hand, at a stage.
+// Locking rules: locked outright, by an item from the inventory or the hand, at a stage. The
+// items are real ones on the player's belt and in the hand, so a rule that takes the wrong
+// item, or the right item from the wrong place, fails here.
+struct LockRow {
+  const char* name;
+  const char* fields;
+  int stage;
+  const char* hand;       // name of the item in the hand, "" for none
+  const char* inventory;  // name of the item on the belt, "" for none
+  bool opens;
+  bool handUsed;       // the hand's item is gone afterwards
+  bool inventoryUsed;  // the belt's item is gone afterwards
+};
+
 TEST(InteractableLocks, RulesTable) {
-  struct Row {
-    const char* fields;
-    int stage;
-    const char* hand;
-    const char* inventory;
-    bool opens;
-    std::vector<std::string> calls;
-  } rows[] = {
-      {R"("locked": true)", 1, "", "", false, {}},
-      {R"("stageNumber": 2)", 1, "", "", false, {}},
-      {R"("stageNumber": 2)", 2, "", "", true, {}},
-      {R"("itemName": "Key")", 1, "", "", false, {}},
-      {R"("itemName": "Key")", 1, "Key", "", true, {"hand grab Key", "hand use Key"}},
-      {R"("itemName": "Key", "_UseUpItem": true)",
-       1,
-       "",
-       "Key",
-       true,
-       {"inventory grab Key", "inventory use Key up"}},
-      {R"("itemName": "Key")", 1, "key", "", false, {}},
-      {R"("stageNumber": 2)", 3, "", "", false, {}},
+  const LockRow rows[] = {
+      {"LockedOutright", R"("locked": true)", 1, "", "", false, false, false},
+      {"StageNotReached", R"("stageNumber": 2)", 1, "", "", false, false, false},
+      {"StageReached", R"("stageNumber": 2)", 2, "", "", true, false, false},
+      {"StagePassed", R"("stageNumber": 2)", 3, "", "", false, false, false},
+      {"NoItem", R"("itemName": "Key")", 1, "", "", false, false, false},
+      {"KeyInHand", R"("itemName": "Key")", 1, "Key", "", true, true, false},
+      {"KeyOnBeltUsedUp", R"("itemName": "Key", "_UseUpItem": true)", 1, "", "Key", true, false,
+       true},
+      {"NameIsExact", R"("itemName": "Key")", 1, "key", "", false, false, false},
+      {"WrongItemInHand", R"("itemName": "Key")", 1, "Gear", "", false, false, false},
+      {"WrongItemOnBelt", R"("itemName": "Key")", 1, "", "Gear", false, false, false},
+      {"BeltBeforeHand", R"("itemName": "Key")", 1, "Key", "Key", true, false, true},
+      {"RightItemOnlyWhereItIs", R"("itemName": "Key")", 1, "Gear", "Key", true, false, true},
       // The stage is checked before the item: a refused key is not used.
-      {R"("itemName": "Key", "stageNumber": 3)", 1, "Key", "", false, {}},
-      {R"("itemName": "Key", "stageNumber": 3)", 4, "", "Key", false, {}},
-      {R"("itemName": "Key", "stageNumber": 3)",
-       3,
-       "Key",
-       "",
-       true,
-       {"hand grab Key", "hand use Key"}},
+      {"StageRefusesHandKey", R"("itemName": "Key", "stageNumber": 3)", 1, "Key", "", false, false,
+       false},
+      {"StageRefusesBeltKey", R"("itemName": "Key", "stageNumber": 3)", 4, "", "Key", false, false,
+       false},
+      {"StageAndKey", R"("itemName": "Key", "stageNumber": 3)", 3, "Key", "", true, true, false},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message() << r.fields << " stage " << r.stage << " hand '" << r.hand
-                                    << "' inventory '" << r.inventory << "'");
+  for (const LockRow& r : rows) {
+    SCOPED_TRACE(r.name);
     InteractionWorld w;
-    const std::string fakes = R"({"type": "FakeHand", "item": ")" + std::string(r.hand) +
-                              R"("}, {"type": "FakeInventory", "item": ")" +
-                              std::string(r.inventory) + R"("})";
-    ASSERT_TRUE(w.Load({BoxAt("Thing", 1.2f, "Interactable",
-                              std::string(R"(, {"type": "Interactable", )") + r.fields + "}")},
-                       r.stage, "", fakes));
+    std::vector<std::string> objects = {
+        BoxAt("Thing", 1.2f, "Interactable",
+              std::string(R"(, {"type": "Interactable", )") + r.fields + "}")};
+    const std::string hand = r.hand, belt = r.inventory;
+    if (!hand.empty()) objects.push_back(ItemBehind("InHand", hand, "objItemHands", -1));
+    if (!belt.empty()) objects.push_back(ItemBehind("OnBelt", belt, "objItemInventory", 1));
+    ASSERT_TRUE(w.Load(objects, r.stage));
+    if (!hand.empty()) w.Take("/InHand/" + hand);
+    if (!belt.empty()) w.Take("/OnBelt/" + belt);
+    Hand* h = w.hand();
+    Inventory* inv = w.inventory();
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(inv, nullptr);
+    w.Frames(1);
+    ASSERT_EQ(h->CheckForItem(), !hand.empty());
+    ASSERT_EQ(inv->HasAnyItems(), !belt.empty());
     w.Press(KeyCode::E);
+    w.Seconds(1.0f);
     auto* thing = w.Get<Interactable>("/Thing");
+    ASSERT_NE(thing, nullptr);
     EXPECT_EQ(!thing->locked, r.opens);
-    std::vector<std::string> uses;  // grabs repeat while a refused object stays in focus
-    for (const std::string& c : Calls())
-      if (c.find(" use ") != std::string::npos) uses.push_back(c);
-    std::vector<std::string> expectedUses;
-    for (const std::string& c : r.calls)
-      if (c.find(" use ") != std::string::npos) expectedUses.push_back(c);
-    EXPECT_EQ(uses, expectedUses);
-    if (!r.calls.empty()) EXPECT_EQ(Calls().front(), r.calls.front());
+    if (!hand.empty()) EXPECT_EQ(!h->CheckForItemName(hand), r.handUsed) << "hand";
+    if (!belt.empty()) EXPECT_EQ(!inv->CheckForItemName(belt), r.inventoryUsed) << "belt";
   }
 }
 
 TEST(InteractableLocks, AnItemHandedOverTurnsTheReticlePositiveNextFrame) {
   InteractionWorld w;
   ASSERT_TRUE(w.Load(
-      {BoxAt("Thing", 1.2f, "Interactable", R"(, {"type": "Interactable", "itemName": "Key"})")}, 1,
-      "", R"({"type": "FakeHand"})"));
+      {BoxAt("Thing", 1.2f, "Interactable", R"(, {"type": "Interactable", "itemName": "Key"})"),
+       ItemBehind("Held", "Key", "objItemHands", 0)}));
   auto* sprite =
       w.Get<ReticleSprite>("/Player/Body/Head/Eyes/Camera/Interactions/Reticle/ReticleSprite");
+  ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->Status_, 1);
   EXPECT_FALSE(w.interactions()->actionAllowed_);
-  w.Get<FakeHand>("/Player")->item = "Key";
-  w.Frames(1);
+  w.Take("/Held/Key");
+  ASSERT_TRUE(w.hand()->CheckForItemName("Key"));
   EXPECT_EQ(sprite->Status_, 2);
   EXPECT_TRUE(w.interactions()->actionAllowed_);
 }

@@ -26,6 +26,10 @@ struct EndCase {
   const char* menu;      // where a press leads
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) {
+  *os << c.scene << " with settings {" << (c.settings ? c.settings : "none") << "}";
+}
+
 class EndScene : public ::testing::TestWithParam<EndCase> {
  protected:
   void SetUp() override {

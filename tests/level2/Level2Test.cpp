@@ -82,25 +82,25 @@ TEST_P(Level2Win, AHeadlessRunWinsIt) {
   // The gun is taken in the cellar and shows its cartridges.
   const json& cellar = r.dumps[0];
   EXPECT_NE(DumpObject(cellar, "/Player/Body/Head/Eyes/Camera/ItemTray/Gun"), nullptr);
-  EXPECT_EQ((*DumpFields(cellar, "/HUD/AmmoText", "Text"))["text"], "8/8");
+  EXPECT_EQ(FieldsOf(cellar, "/HUD/AmmoText", "Text")["text"], "8/8");
   // The corridor zombie falls in the corridor; the hall's fall at its doorway.
-  EXPECT_FALSE((*DumpFields(r.dumps[1], "/Objects/ZombieCorridor", "Enemy"))["alive"].get<bool>());
+  EXPECT_FALSE(FieldsOf(r.dumps[1], "/Objects/ZombieCorridor", "Enemy")["alive"].get<bool>());
   EXPECT_EQ(Stage(r.dumps[2]), 3);
   for (const char* z :
        {"/Objects/ZombieHallWest", "/Objects/ZombieHallEast", "/Objects/ZombieGate"})
-    EXPECT_FALSE((*DumpFields(r.dumps[3], z, "Enemy"))["alive"].get<bool>()) << z;
+    EXPECT_FALSE(FieldsOf(r.dumps[3], z, "Enemy")["alive"].get<bool>()) << z;
   // The key opened the gate, and the yard ended the game.
   const json& yard = r.dumps[4];
   EXPECT_EQ(DumpObject(yard, "/Objects/GateKey"), nullptr) << "the key is used up";
-  EXPECT_FALSE((*DumpFields(yard, "/ExitGate", "Interactable"))["locked"].get<bool>());
-  EXPECT_NE((*DumpFields(yard, "/ExitGate", "objDoor"))["doorStatus"], 0);
+  EXPECT_FALSE(FieldsOf(yard, "/ExitGate", "Interactable")["locked"].get<bool>());
+  EXPECT_NE(FieldsOf(yard, "/ExitGate", "objDoor")["doorStatus"], 0);
   EXPECT_EQ(Stage(yard), 4);
   const json* end = DumpObject(r.dumps[5], "/Player/TouchMenu/Canvas/GameEndMenu");
   ASSERT_NE(end, nullptr);
   EXPECT_TRUE((*end)["activeInHierarchy"].get<bool>()) << "the game-end panel";
-  EXPECT_GT((*DumpFields(r.dumps[5], "/Player", "Player"))["HP"].get<int>(), 0);
-  const int mode = (*DumpFields(r.dumps[5], "/Player/Body/Head/Eyes/Camera/Interactions",
-                                "Interactions"))["InputMode"];
+  EXPECT_GT(FieldsOf(r.dumps[5], "/Player", "Player")["HP"].get<int>(), 0);
+  const int mode = FieldsOf(r.dumps[5], "/Player/Body/Head/Eyes/Camera/Interactions",
+                            "Interactions")["InputMode"];
   EXPECT_EQ(mode, GetParam() ? 1 : 0);
 }
 

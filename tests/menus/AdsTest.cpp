@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "MenuWorld.h"
@@ -215,6 +216,47 @@ TEST(PageOpener, StartsTheOpenerWithTheAddressAsItsOneArgumentAndNoShell) {
   EXPECT_EQ(ss.str(), "1|" + url);
   for (const char* m : {"/m1", "/m2", "/m3"}) EXPECT_FALSE(fs::exists(dir + m)) << m;
   fs::remove_all(dir);
+}
+
+// A scene names its pages: only the content folder's pages and https: addresses open; anything
+// else is refused with one line and hands nothing to the opener.
+TEST(PageOpener, OpensOnlyTheGamesOwnPages) {
+  namespace fs = std::filesystem;
+  const std::string content = MakeTempDir("pages");
+  fs::create_directories(content + "/pages");
+  std::ofstream(content + "/pages/privacy.html") << "<p>privacy</p>";
+  fs::copy_file(HUSH_CONTENT_DIR "/project.json", content + "/project.json");
+  fs::create_symlink("/etc/passwd", content + "/pages/out.html");
+  struct Row {
+    const char* name;
+    std::string page;
+    bool opens;
+  } rows[] = {
+      {"ShippedPage", "pages/privacy.html", true},
+      {"Https", "https://example.org/games", true},
+      {"AbsolutePath", "/etc/passwd", false},
+      {"UpAndOut", "../../../../etc/passwd", false},
+      {"UpOutOfPages", "pages/../project.json", false},
+      {"ContentFolderItself", "pages", false},
+      {"LinkOut", "pages/out.html", false},
+      {"FileAddress", "file:///etc/passwd", false},
+      {"Empty", "", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EngineConfig config = TestWorld::DefaultConfig();
+    config.contentDir = content;
+    TestWorld w(config);
+    PageOpener& opener = w->System<PageOpener>();
+    LogCapture log;
+    EXPECT_EQ(opener.OpenPage(r.page), r.opens);
+    EXPECT_EQ(opener.opened().size(), r.opens ? 1u : 0u);
+    if (!r.opens) {
+      ASSERT_EQ(log.lines().size(), 1u);
+      EXPECT_NE(log.lines()[0].text.find("not one of the game's pages"), std::string::npos);
+    }
+  }
+  fs::remove_all(content);
 }
 
 TEST(PageOpener, TheShippedPagesExist) {

@@ -1,6 +1,8 @@
 // The main menu on the game's own scene: slots, modes, levels, deletion, going back.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <filesystem>
 
 #include "MenuWorld.h"
 #include "core/Settings.h"
@@ -82,6 +84,34 @@ TEST(MainMenu, ContinueLoadsTheScenesOfTheSlotsNewestSave) {
   EXPECT_EQ(w->scenes().activeSceneName(), "Level_2");
   EXPECT_TRUE(SettingsOf(w)->loadNextStage);
   EXPECT_EQ(SettingsOf(w)->SavegameSlot_, 1);
+}
+
+// A header that cannot be opened does not pass for a free slot: a new game there could never
+// be saved. The slot shows it cannot be read and the log says why.
+TEST(MainMenu, ASlotWhoseHeaderCannotBeOpenedShowsItAndSaysSo) {
+  struct Row {
+    const char* name;
+    void (*lay)(const std::string& path);
+  } rows[] = {
+      {"Folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+      {"Pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    GameWorld w;
+    const SaveStore& store = w->System<SaveSerializer>().store();
+    r.lay(store.directory() + "/" +
+          *SaveStore::FileNameFor(SaveSlots::Identifier(1, SaveSlots::kHeader)));
+    OpenMenu(w);
+    LogCapture log;
+    Press(w, kCanvas + "StartMenu/Buttons/Start");
+    EXPECT_FALSE(Active(w, kCanvas + "SavegameMenu/Buttons/GameBlock_1_New"));
+    ASSERT_TRUE(Active(w, kCanvas + "SavegameMenu/Buttons/GameBlock_1_Load"));
+    EXPECT_EQ(TextAt(w, kCanvas + "SavegameMenu/Buttons/GameBlock_1_Load/GameDateTxt"),
+              "unreadable save");
+    EXPECT_TRUE(log.Contains("Savegame slot 1 cannot be read and is left as it is"));
+    EXPECT_TRUE(Active(w, kCanvas + "SavegameMenu/Buttons/GameBlock_2_New"));
+  }
 }
 
 TEST(MainMenu, DeletingASlotRemovesEveryRecordAfterConfirmation) {
@@ -300,6 +330,32 @@ TEST(MainMenu, TheKeyboardMovesTheFocusAndEnterPresses) {
   ASSERT_NE(nav->focused.get(), nullptr);
   EXPECT_TRUE(
       nav->focused->gameObject().IsChildOf(*w.Find(kCanvas + "SavegameMenu/ConfirmDelete")));
+}
+
+// The d-pad alone: it steps the focus as the arrow keys do, and the south button presses.
+TEST(MainMenu, TheDpadMovesTheFocusAndTheSouthButtonPresses) {
+  GameWorld w;
+  OpenMenu(w);
+  InputSystem& in = w->System<InputSystem>();
+  auto button = [&](int b) {
+    const auto k = static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + b);
+    in.InjectKey(k, true);
+    w.Frames(1);
+    in.InjectKey(k, false);
+    w.Frames(1);
+  };
+  constexpr int kSouth = 0, kUp = 11, kDown = 12;
+  button(kDown);  // the first press shows the focus on the first button
+  auto* nav = w.Get<MenuNavigator>("/Menu");
+  ASSERT_NE(nav->focused.get(), nullptr);
+  EXPECT_EQ(nav->focused->gameObject().name(), "Start");
+  button(kDown);
+  EXPECT_EQ(nav->focused->gameObject().name(), "Settings");
+  button(kUp);
+  EXPECT_EQ(nav->focused->gameObject().name(), "Start");
+  button(kDown);
+  button(kSouth);
+  EXPECT_TRUE(Active(w, kCanvas + "SettingsMenu"));
 }
 
 TEST(MainMenu, ALevelThatCannotLoadGivesTheMenuBack) {

@@ -66,6 +66,52 @@ TEST(ControlsPanel, RebindsByThePressedKeySwapsTakenKeysAndKeepsThemAcrossAResta
   std::filesystem::remove_all(data);
 }
 
+// The record also holds the brightness calibration and the subtitles: RESET and a change made
+// before the panel was ever shown leave them as the player set them.
+TEST(ControlsPanel, ResetAndUnopenedChangesKeepTheBrightnessAndSubtitles) {
+  const std::string data = MakeTempDir("controls-reset");
+  const std::string c = kCanvas + "ControlsMenu/Buttons/";
+  {
+    GameWorld w(data);
+    ASSERT_TRUE(w.Load(MainMenuScene()));
+    w.Frames(2);
+    Press(w, "/Settings/Canvas/Box/Agree");
+    const std::string p = kCanvas + "BrightnessMenu/Buttons/";
+    for (int i = 0; i < 2; ++i) Press(w, p + "Brighter");
+    Press(w, p + "Subtitles");
+    Press(w, p + "Larger");
+    Press(w, p + "Done");
+    // Never shown yet: driven straight, as a bound callback would.
+    auto* panel = w.Get<ControlsPanel>(kCanvas + "ControlsMenu");
+    ASSERT_NE(panel, nullptr);
+    panel->ToggleInvertY();
+    const SaveTypeControls& unopened = w->System<ControlPreferences>().Get();
+    EXPECT_TRUE(unopened.InvertY_);
+    EXPECT_TRUE(unopened.BrightnessSet_);
+    EXPECT_NEAR(unopened.Brightness_, 1.2f, 1e-4f);
+    EXPECT_FALSE(unopened.Subtitles_);
+    EXPECT_EQ(unopened.SubtitleSize_, 2);
+
+    Press(w, kCanvas + "StartMenu/Buttons/Settings");
+    Press(w, kCanvas + "SettingsMenu/Buttons/Controls");
+    Press(w, c + "Forward/Key1");
+    Key(w, KeyCode::I);
+    Press(w, c + "Reset");
+    EXPECT_EQ(w.Get<Text>(c + "Forward/Key1/Label")->text, "W");
+  }
+  GameWorld again(data);
+  ASSERT_TRUE(again.Load(MainMenuScene()));
+  again.Frames(2);
+  EXPECT_FALSE(Active(again, kCanvas + "BrightnessMenu")) << "the calibration survives RESET";
+  const SaveTypeControls& r = again->System<ControlPreferences>().Get();
+  EXPECT_EQ(r.Forward_, static_cast<int>(KeyCode::W));
+  EXPECT_FALSE(r.InvertY_);
+  EXPECT_NEAR(r.Brightness_, 1.2f, 1e-4f);
+  EXPECT_FALSE(r.Subtitles_);
+  EXPECT_EQ(r.SubtitleSize_, 2);
+  std::filesystem::remove_all(data);
+}
+
 TEST(BrightnessPanel, AskedOnTheFirstRunAndAppliedOnTheNext) {
   const std::string data = MakeTempDir("bright");
   {
@@ -74,6 +120,8 @@ TEST(BrightnessPanel, AskedOnTheFirstRunAndAppliedOnTheNext) {
     w.Frames(2);
     Press(w, "/Settings/Canvas/Box/Agree");
     ASSERT_TRUE(Active(w, kCanvas + "BrightnessMenu")) << "the first run asks";
+    EXPECT_TRUE(Active(w, kCanvas + "BrightnessMenu/FlashingNotice"))
+        << "and says the game flashes, and where to turn it down";
     EXPECT_FALSE(Active(w, kCanvas + "StartMenu"));
     const std::string p = kCanvas + "BrightnessMenu/Buttons/";
     for (int i = 0; i < 4; ++i) Press(w, p + "Brighter");
@@ -91,11 +139,27 @@ TEST(BrightnessPanel, AskedOnTheFirstRunAndAppliedOnTheNext) {
   again.Frames(2);
   EXPECT_FALSE(Active(again, kCanvas + "BrightnessMenu")) << "asked once";
   EXPECT_TRUE(Active(again, kCanvas + "StartMenu"));
+  EXPECT_FALSE(Active(again, kCanvas + "BrightnessMenu/FlashingNotice"));
   EXPECT_NEAR(again->System<RenderSystem>().brightness(), 1.4f, 1e-4f);
   const SaveTypeControls& c = again->System<ControlPreferences>().Get();
   EXPECT_FALSE(c.Subtitles_);
   EXPECT_EQ(c.SubtitleSize_, 2);
   std::filesystem::remove_all(data);
+}
+
+// A player of an earlier build set the brightness before the notice existed: the next start
+// shows the page once more, for the notice.
+TEST(BrightnessPanel, ThePlayerOfAnEarlierBuildIsToldAboutFlashingOnce) {
+  GameWorld w;
+  SaveTypeControls c;
+  c.BrightnessSet_ = true;
+  ASSERT_TRUE(w->System<ControlPreferences>().Set(c));
+  ASSERT_TRUE(w.Load(MainMenuScene()));
+  w.Frames(2);
+  Press(w, "/Settings/Canvas/Box/Agree");
+  EXPECT_TRUE(Active(w, kCanvas + "BrightnessMenu/FlashingNotice"));
+  Press(w, kCanvas + "BrightnessMenu/Buttons/Done");
+  EXPECT_TRUE(w->System<ControlPreferences>().Get().FlashingNoticeShown_);
 }
 
 TEST(Subtitles, FollowThePlayersChoice) {

@@ -232,5 +232,54 @@ TEST(RunnerFlow, TheGamepadScreenLearnsThePadsButtons) {
   EXPECT_EQ((*options)["activeInHierarchy"], true);
 }
 
+// Another window takes the focus in play: the pause panel opens, the clock holds and the sound
+// fades out; the focus back brings the sound back and leaves the panel for the player.
+TEST(RunnerFlow, LosingTheFocusPausesAndFadesTheSound) {
+  const std::string dir = MakeTempDir("focus");
+  std::ofstream(dir + "/input.jsonl") << R"({"t": 1.0, "focus": "lost"})"
+                                         "\n"
+                                      << R"({"t": 2.0, "focus": "gained"})"
+                                         "\n";
+  // Stopped while away (1.8 s of run time), and after coming back (3 s).
+  for (const double seconds : {1.8, 3.0}) {
+    SCOPED_TRACE(seconds);
+    const RunnerResult r =
+        RunHush("--headless --scene MenusRoom --seconds " + std::to_string(seconds) + " --input " +
+                    ShellQuote(dir + "/input.jsonl"),
+                dir);
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_EQ(r.dumps.size(), 1u) << r.out;
+    const nlohmann::json& d = r.dumps[0];
+    EXPECT_LT(d["time"].get<double>(), 1.1) << "the clock holds while paused";
+    const nlohmann::json* pause = DumpObject(d, "/Player/TouchMenu/Canvas/PauseMenu");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ((*pause)["activeInHierarchy"], true) << "the panel waits for the player";
+    EXPECT_EQ(d["summary"]["audio"]["focusGain"], seconds < 2 ? 0.0 : 1.0);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The consent question on the first start, answered with a game controller alone: its south
+// button takes the focus to the first answer and presses it.
+TEST(RunnerFlow, TheConsentIsAnsweredWithAPadAlone) {
+  const std::string dir = MakeTempDir("padconsent");
+  std::ofstream input(dir + "/input.jsonl");
+  for (int i = 0; i < 4; ++i) {
+    input << nlohmann::json{{"t", 0.2 + 0.2 * i}, {"pad", "south"}, {"state", "down"}}.dump()
+          << "\n";
+    input << nlohmann::json{{"t", 0.3 + 0.2 * i}, {"pad", "south"}, {"state", "up"}}.dump() << "\n";
+  }
+  input.close();
+  const RunnerResult r = RunHush(
+      "--headless --scene MainMenu --seconds 1.2 --input " + ShellQuote(dir + "/input.jsonl"), dir);
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(r.dumps.size(), 1u) << r.out;
+  EXPECT_NE(r.out.find("consent: yes"), std::string::npos) << r.out;
+  const nlohmann::json* box = DumpObject(r.dumps[0], "/Settings/Canvas");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ((*box)["activeInHierarchy"], false) << "answered and gone";
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace hush::test

@@ -1,4 +1,5 @@
-// The left and right arrows of every menu that steps the levels, pressed past both ends.
+// The left and right arrows of every menu that steps the levels or the player's volumes,
+// pressed past both ends.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include "core/Settings.h"
 #include "menus/TouchMenu.h"
 #include "menus/VRPauseMenu.h"
+#include "platform/audio/AudioSystem.h"
+#include "player/ControlPreferences.h"
 
 namespace hush::test {
 namespace {
@@ -107,6 +110,55 @@ TEST(Steppers, EveryMenusArrowsStopAtBothEndsOfEveryLevel) {
       Press(w, panel + l.panel + "/Left");
       EXPECT_EQ(s->Level(l.level), l.highest - 1);
     }
+  }
+}
+
+// The volume rows of every menu that has them, pressed past both ends: the record and the
+// audio system follow each press.
+TEST(Steppers, EveryMenusVolumeArrowsStopAtBothEnds) {
+  const struct {
+    const char* name;
+    OpenArrows open;
+  } rows[] = {
+      {"main menu",
+       [](GameWorld& w) {
+         const std::string settings = MainMenuPanel(w, false);
+         Press(w, settings + "SoundView");
+         return kCanvas + "SoundViewMenu/Buttons/";
+       }},
+      {"in-game menu",
+       [](GameWorld& w) {
+         const std::string settings = InGamePanel(w);
+         Press(w, settings + "SoundView");
+         return std::string("/Player/TouchMenu/Canvas/SoundViewMenu/Buttons/");
+       }},
+      {"VR pause menu", [](GameWorld& w) { return VrPausePanel(w) + "Sound/Buttons/"; }},
+  };
+  const struct {
+    const char* row;
+    int32_t SaveTypeControls::*field;
+    SoundGroup group;
+  } volumes[] = {{"Music", &SaveTypeControls::MusicVolume_, SoundGroup::Music},
+                 {"Effects", &SaveTypeControls::EffectsVolume_, SoundGroup::Effects},
+                 {"Voice", &SaveTypeControls::VoiceVolume_, SoundGroup::Voice}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    GameWorld w;
+    const std::string panel = row.open(w);
+    const AudioSystem& audio = w->System<AudioSystem>();
+    for (const auto& v : volumes) {
+      SCOPED_TRACE(v.row);
+      for (int i = 0; i < 11; ++i) Press(w, panel + v.row + "/Left");
+      EXPECT_EQ(w->System<ControlPreferences>().Get().*v.field, 0) << "left past 0%";
+      EXPECT_EQ(audio.groupVolume(v.group), 0.0f);
+      Press(w, panel + v.row + "/Right");
+      EXPECT_NEAR(audio.groupVolume(v.group), 0.1f, 1e-5f);
+      for (int i = 0; i < 11; ++i) Press(w, panel + v.row + "/Right");
+      EXPECT_EQ(w->System<ControlPreferences>().Get().*v.field, 100) << "right past 100%";
+      EXPECT_EQ(TextAt(w, panel + v.row + "/Value"), "100%");
+    }
+    Press(w, panel + "Master/Left");
+    EXPECT_NEAR(audio.masterVolume(), 0.9f, 1e-5f);
   }
 }
 

@@ -5,7 +5,10 @@
 #include "MenuWorld.h"
 #include "core/Settings.h"
 #include "menus/TouchMenu.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/DisplaySettings.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Slider.h"
@@ -196,6 +199,8 @@ TEST(TouchMenu, TheControlsAndBrightnessPanelsGoBackToTheSettingsPanel) {
       {"controls, Escape", "Controls", nullptr},
       {"brightness, DONE", "Brightness", "BrightnessMenu/Buttons/Done"},
       {"brightness, Escape", "Brightness", nullptr},
+      {"sound and view, DONE", "SoundView", "SoundViewMenu/Buttons/Done"},
+      {"sound and view, Escape", "SoundView", nullptr},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -214,11 +219,36 @@ TEST(TouchMenu, TheControlsAndBrightnessPanelsGoBackToTheSettingsPanel) {
     EXPECT_FALSE(Active(w, c + "PauseMenu"));
     EXPECT_FALSE(Active(w, c + "ControlsMenu"));
     EXPECT_FALSE(Active(w, c + "BrightnessMenu"));
+    EXPECT_FALSE(Active(w, c + "SoundViewMenu"));
     Press(w, c + "SettingsMenu/Buttons/Close");
     w.Frames(60);
     EXPECT_TRUE(Active(w, c + "PauseMenu"));
     EXPECT_EQ(w->System<DisplaySettings>().qualityLevel(), 2) << "the graphics were applied";
   }
+}
+
+// In play, from the pause panel: the volumes and the field of view change as they are pressed.
+TEST(TouchMenu, TheSoundAndViewOptionsTakeEffectWhilePlaying) {
+  const std::string c = M + "/Canvas/";
+  GameWorld w;
+  OpenLevel(w);
+  Escape(w);
+  Press(w, c + "PauseMenu/Buttons/Settings");
+  Press(w, c + "SettingsMenu/Buttons/SoundView");
+  const std::string rows = c + "SoundViewMenu/Buttons/";
+  Press(w, rows + "Master/Left");
+  Press(w, rows + "Effects/Left");
+  Press(w, rows + "Effects/Left");
+  Press(w, rows + "FieldOfView/Right");
+  EXPECT_EQ(TextAt(w, rows + "Effects/Value"), "80%");
+  const AudioSystem& audio = w->System<AudioSystem>();
+  EXPECT_NEAR(audio.masterVolume(), 0.9f, 1e-5f);
+  EXPECT_NEAR(audio.groupVolume(SoundGroup::Effects), 0.8f, 1e-5f);
+  EXPECT_NEAR(audio.groupVolume(SoundGroup::Music), 1.0f, 1e-5f);
+  w.Frames(1);
+  Camera* cam = w->System<RenderSystem>().mainCamera();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_EQ(cam->fieldOfView, 65.0f);
 }
 
 TEST(TouchMenu, TheSettingsPanelNamesEachValueBesideItsPoints) {

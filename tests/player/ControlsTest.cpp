@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "GameWorld.h"
 #include "platform/input/InputSystem.h"
 #include "platform/save/SaveSerializer.h"
@@ -124,6 +126,10 @@ struct InvertRow {
   const char* name;
   bool standard;  // the standard mode (settings, the captured mouse), else developer mode
 };
+
+void PrintTo(const InvertRow& r, std::ostream* os) {
+  *os << r.name;
+}
 
 class ControlsInvertTest : public ControlsTest, public ::testing::WithParamInterface<InvertRow> {};
 
@@ -389,6 +395,60 @@ TEST(ControlsRecord, RoundTripsAndADamagedRecordGivesTheDefaultsWithOneLine) {
   for (const LogLine& l : damaged.lines()) errors += l.level == LogLevel::Error;
   EXPECT_EQ(errors, 1);
   EXPECT_EQ(damaged.lines().size(), 1u);
+}
+
+// The record as the first release wrote it: the fields before the volumes and view options.
+struct FirstReleaseControls : SaveTypeControls {
+  static constexpr auto OptionalFields() { return std::tuple(); }
+};
+
+TEST(ControlsRecord, AnOlderRecordKeepsItsValuesAndGivesTheNewOptionsTheirDefaults) {
+  GameWorld w;
+  FirstReleaseControls old;
+  old.Forward_ = static_cast<int32_t>(KeyCode::Z);
+  old.Subtitles_ = false;
+  old.MasterVolume_ = 5;  // not written by the older layout
+  ASSERT_TRUE(w->System<SaveSerializer>().Store(ControlPreferences::kRecord, old));
+  w->System<ControlPreferences>().Reload();
+  const SaveTypeControls& got = w->System<ControlPreferences>().Get();
+  EXPECT_EQ(got.Forward_, static_cast<int32_t>(KeyCode::Z));
+  EXPECT_FALSE(got.Subtitles_);
+  EXPECT_EQ(got.MasterVolume_, 100);
+  EXPECT_EQ(got.FieldOfView_, 60);
+  EXPECT_TRUE(got.CameraMotion_);
+  EXPECT_FALSE(got.ReduceFlashing_);
+}
+
+// The new numbers out of their bounds, one at a time, as a hand-edited record holds them.
+TEST(ControlsRecord, VolumesFieldOfViewAndPadButtonsKeepTheirRangeAndRefuseBeyondIt) {
+  const struct {
+    const char* name;
+    int32_t SaveTypeControls::*field;
+    int32_t stored, loaded;
+  } rows[] = {{"master at 0", &SaveTypeControls::MasterVolume_, 0, 0},
+              {"master below 0", &SaveTypeControls::MasterVolume_, -1, 100},
+              {"music above 100", &SaveTypeControls::MusicVolume_, 101, 100},
+              {"voice at 100", &SaveTypeControls::VoiceVolume_, 100, 100},
+              {"field of view at 100", &SaveTypeControls::FieldOfView_, 100, 100},
+              {"field of view below 60", &SaveTypeControls::FieldOfView_, 59, 60},
+              {"field of view above 100", &SaveTypeControls::FieldOfView_, 120, 60},
+              {"pad act on the north button", &SaveTypeControls::PadAct_,
+               static_cast<int32_t>(KeyCode::JoystickButton3),
+               static_cast<int32_t>(KeyCode::JoystickButton3)},
+              {"pad run on a keyboard key", &SaveTypeControls::PadRun_,
+               static_cast<int32_t>(KeyCode::W), static_cast<int32_t>(KeyCode::JoystickButton1)},
+              {"pad pause past the last button", &SaveTypeControls::PadPause_,
+               static_cast<int32_t>(KeyCode::JoystickButton0) + 15,
+               static_cast<int32_t>(KeyCode::JoystickButton6)}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    GameWorld w;
+    SaveTypeControls c;
+    c.*row.field = row.stored;
+    ASSERT_TRUE(w->System<SaveSerializer>().Store(ControlPreferences::kRecord, c));
+    w->System<ControlPreferences>().Reload();
+    EXPECT_EQ(w->System<ControlPreferences>().Get().*row.field, row.loaded);
+  }
 }
 
 }  // namespace

@@ -78,4 +78,21 @@ inline const nlohmann::json* DumpFields(const nlohmann::json& snap, const std::s
   return nullptr;
 }
 
+/// A copy of the object at `path` in one dump. A missing object fails the test (and reads
+/// empty, so what follows fails too) instead of crashing it.
+inline nlohmann::json ObjectOf(const nlohmann::json& snap, const std::string& path) {
+  if (const nlohmann::json* o = DumpObject(snap, path)) return *o;
+  ADD_FAILURE() << "no object " << path << " in the dump";
+  return nlohmann::json::object();
+}
+
+/// A copy of the fields of the first component `type` on the object at `path`. A missing
+/// record fails the test (and reads empty) instead of crashing it.
+inline nlohmann::json FieldsOf(const nlohmann::json& snap, const std::string& path,
+                               const std::string& type) {
+  if (const nlohmann::json* f = DumpFields(snap, path, type)) return *f;
+  ADD_FAILURE() << "no " << type << " on " << path << " in the dump";
+  return nlohmann::json::object();
+}
+
 }  // namespace hush::test

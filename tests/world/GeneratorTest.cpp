@@ -21,6 +21,10 @@ struct SizeCase {
   int rooms;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << "world size " << c.worldSize;
+}
+
 class GeneratedLevelTest : public ::testing::TestWithParam<SizeCase> {};
 
 // For every world size and a few seeds: the area grows without overlaps, with exactly the
@@ -188,6 +192,10 @@ struct BrokenCase {
   void (*edit)(nlohmann::json& scene);
   const char* error;  // part of the one error line
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class BrokenSourceTest : public ::testing::TestWithParam<BrokenCase> {};
 

@@ -62,6 +62,11 @@ struct WallCase {
   int wantCorridorWalls, wantRoomWalls, corridorsAfter, roomsAfter;
 };
 
+void PrintTo(const WallCase& c, std::ostream* os) {
+  *os << (c.last ? "last" : "not last") << " decision, " << c.corridors << " corridors and "
+      << c.rooms << " rooms so far";
+}
+
 class WallDecisionTest : public ::testing::TestWithParam<WallCase> {};
 
 // Forced openings: with few free connectors left a corridor always gets one corridor opening

@@ -1,6 +1,10 @@
 #include "platform/analytics/Analytics.h"
 
-#include <fstream>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "platform/base/DataDir.h"
 
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
@@ -18,8 +22,8 @@ bool Analytics::CustomEvent(std::string_view name) {
   if (!enabled_) return false;
   const std::string path = filePath();
   if (path.empty()) return false;
-  std::ofstream out(path, std::ios::app);
-  if (!out) {
+  const int fd = OpenPrivateFile(path);
+  if (fd < 0) {
     log::Warning("Analytics: cannot append to {}", path);
     return false;
   }
@@ -28,9 +32,13 @@ bool Analytics::CustomEvent(std::string_view name) {
     if (c == '"' || c == '\\') escaped += '\\';
     if (static_cast<unsigned char>(c) >= 0x20) escaped += c;
   }
-  out << "{\"event\": \"" << escaped << "\", \"time\": " << engine().clock().unscaledTime()
-      << "}\n";
-  return static_cast<bool>(out);
+  std::ostringstream line;
+  line << "{\"event\": \"" << escaped << "\", \"time\": " << engine().clock().unscaledTime()
+       << "}\n";
+  const std::string text = line.str();
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  return written;
 }
 
 }  // namespace hush

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 
@@ -16,6 +17,11 @@ ALCcontext* AlContext(void* p) {
   return static_cast<ALCcontext*>(p);
 }
 
+// The whole mix under the master gain: her catch (her cry over the player's cry, at arm's
+// length) is the loudest moment of the game and must still peak below -1 dBFS. OpenAL Soft's
+// limiter stays on behind it for what nobody foresaw.
+constexpr float kHeadroom = 0.45f;
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(const char* name, std::string& error) {
@@ -24,7 +30,8 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const char* name, std::string& er
     error = name ? std::string("no device named \"") + name + "\"" : "no default output device";
     return nullptr;
   }
-  ALCcontext* ctx = alcCreateContext(dev, nullptr);
+  const ALCint attrs[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+  ALCcontext* ctx = alcCreateContext(dev, attrs);
   if (!ctx || !alcMakeContextCurrent(ctx)) {
     if (ctx) alcDestroyContext(ctx);
     alcCloseDevice(dev);
@@ -39,6 +46,47 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const char* name, std::string& er
   // Unity-like rolloff: inverse distance, clamped between a source's min and max distance.
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   return d;
+}
+
+std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int frequency, std::string& error) {
+  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto render =
+      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  if (!open || !render) {
+    error = "OpenAL has no loopback device (ALC_SOFT_loopback)";
+    return nullptr;
+  }
+  ALCdevice* dev = open(nullptr);
+  if (!dev) {
+    error = "the loopback device did not open";
+    return nullptr;
+  }
+  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                          ALC_FLOAT_SOFT,           ALC_FREQUENCY,   frequency,
+                          ALC_OUTPUT_LIMITER_SOFT,  ALC_TRUE,        0};
+  ALCcontext* ctx = alcCreateContext(dev, attrs);
+  if (!ctx || !alcMakeContextCurrent(ctx)) {
+    if (ctx) alcDestroyContext(ctx);
+    alcCloseDevice(dev);
+    error = "the loopback device refused stereo float at " + std::to_string(frequency) + " Hz";
+    return nullptr;
+  }
+  std::unique_ptr<AudioDevice> d(new AudioDevice());
+  d->device_ = dev;
+  d->context_ = ctx;
+  d->name_ = "loopback";
+  d->render_ = reinterpret_cast<void*>(render);
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  return d;
+}
+
+bool AudioDevice::Render(int frames, std::vector<float>& out) {
+  if (!render_ || frames <= 0) return render_ != nullptr;
+  const size_t at = out.size();
+  out.resize(at + static_cast<size_t>(frames) * 2);
+  reinterpret_cast<LPALCRENDERSAMPLESSOFT>(render_)(Dev(device_), out.data() + at, frames);
+  return true;
 }
 
 AudioDevice::~AudioDevice() {
@@ -151,7 +199,7 @@ void AudioDevice::SetListener(const Vec3& position, const Quat& rotation, float 
   const Vec3 u = rotation * kUp;
   const ALfloat ori[6] = {f.x, f.y, -f.z, u.x, u.y, -u.z};
   alListenerfv(AL_ORIENTATION, ori);
-  alListenerf(AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+  alListenerf(AL_GAIN, kHeadroom * std::clamp(gain, 0.0f, 1.0f));
 }
 
 void AudioDevice::PurgeBuffers() {

@@ -21,6 +21,9 @@ class AudioDevice {
 
   /// Opens the device `name` (null: the default one). Null with the reason in `error`.
   static std::unique_ptr<AudioDevice> Open(const char* name, std::string& error);
+  /// A device that mixes into memory when asked (OpenAL Soft's loopback), stereo 32-bit float
+  /// at `frequency` Hz, so a run can record its sound on its own clock. Null with the reason.
+  static std::unique_ptr<AudioDevice> OpenLoopback(int frequency, std::string& error);
   ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
@@ -51,6 +54,9 @@ class AudioDevice {
   void SetPaused(uint32_t source, bool paused);
   /// Listener pose and master gain (0..1).
   void SetListener(const Vec3& position, const Quat& rotation, float gain);
+  /// Mixes the next `frames` stereo frames of everything playing and appends them, interleaved
+  /// left and right, to `out`; false (nothing added) on a device that is not a loopback one.
+  bool Render(int frames, std::vector<float>& out);
   /// Deletes buffers of clips no one holds any more.
   void PurgeBuffers();
   /// Buffers currently uploaded.
@@ -67,6 +73,7 @@ class AudioDevice {
   void* device_ = nullptr;   // ALCdevice*
   void* context_ = nullptr;  // ALCcontext*
   std::string name_;
+  void* render_ = nullptr;  // alcRenderSamplesSOFT on a loopback device
   std::vector<uint32_t> free_;
   std::vector<uint32_t> all_;
   std::unordered_map<const AudioClip*, Buffer> buffers_;

@@ -19,7 +19,10 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
       .Field("spatialBlend", &AudioSource::spatialBlend)
       .Field("minDistance", &AudioSource::minDistance)
       .Field("maxDistance", &AudioSource::maxDistance)
-      .Field("mute", &AudioSource::mute);
+      .Field("mute", &AudioSource::mute)
+      .Field("group", &AudioSource::group)
+      .Field("caption", &AudioSource::caption);
+  t.State("gain", [](const AudioSource& s) { return s.heardGain(); });
   t.State("isPlaying", [](const AudioSource& s) { return s.isPlaying(); });
   t.State("time", [](const AudioSource& s) { return s.time(); });
   t.Method("Play", &AudioSource::Play)
@@ -45,6 +48,12 @@ float AudioSource::EffectivePitch() const {
 
 void AudioSource::OnEnable() {
   engine().System<AudioSystem>().Register(*this);
+  SoundGroup g;
+  if (!ParseSoundGroup(group, g) && !groupWarned_) {
+    groupWarned_ = true;
+    log::Warning("AudioSource on \"{}\": unknown group \"{}\"; playing it as effects",
+                 gameObject().name(), group);
+  }
   const bool first = !everEnabled_;
   everEnabled_ = true;
   const bool autoPlay = playOnAwake && clip && !(first && autoPlayCancelled_);
@@ -52,6 +61,33 @@ void AudioSource::OnEnable() {
     pendingPlay_ = false;
     Play();
   }
+}
+
+SoundGroup AudioSource::soundGroup() const {
+  SoundGroup g = SoundGroup::Effects;
+  ParseSoundGroup(group, g);
+  return g;
+}
+
+float AudioSource::SourceGain() const {
+  if (mute) return 0.0f;
+  const float v = std::clamp(volume, 0.0f, 1.0f);
+  return system_ ? v * system_->groupVolume(soundGroup()) : v;
+}
+
+void AudioSource::CaptionStart(const ClipRef& c) {
+  if (!system_ || caption == "-" || SourceGain() <= 0) return;
+  const std::string_view text = caption.empty() ? ClipCaption(c->name()) : caption;
+  if (spatialBlend < 0.5f) {
+    system_->Caption(text, nullptr);
+    return;
+  }
+  const Vec3 at = transform().position();
+  system_->Caption(text, &at);
+}
+
+float AudioSource::heardGain() const {
+  return system_ ? SourceGain() * system_->listenerGain() : SourceGain();
 }
 
 bool AudioSource::SwitchingOn() const {
@@ -74,6 +110,7 @@ void AudioSource::Play() {
     return;
   }
   if (!clip) return;
+  CaptionStart(clip);
   ReleaseVoice(main_);
   main_.Start(clip);
   paused_ = false;
@@ -118,6 +155,7 @@ void AudioSource::PlayOneShot(const ClipRef& c, float volumeScale) {
     log::Warning("AudioSource on \"{}\" is switched off; PlayOneShot ignored", name());
     return;
   }
+  CaptionStart(c);
   oneShots_.emplace_back();
   AudioVoice& v = oneShots_.back();
   v.Start(c, std::clamp(volumeScale, 0.0f, 1.0f));
@@ -160,7 +198,7 @@ void AudioSource::StartOnDevice(AudioVoice& v, bool isMain) {
   if (!v.deviceSource) v.deviceSource = d.AcquireSource();
   if (!v.deviceSource) return;  // out of device sources: this voice stays silent
   AudioDevice::VoiceParams p;
-  p.gain = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * v.volumeScale();
+  p.gain = SourceGain() * v.volumeScale();
   p.pitch = std::max(EffectivePitch(), 0.01f);
   p.loop = isMain && loop;
   p.spatial = spatialBlend >= 0.5f;
@@ -180,7 +218,7 @@ void AudioSource::SyncDevice(AudioDevice& d) {
       return;
     }
     AudioDevice::VoiceParams p;
-    p.gain = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * v.volumeScale();
+    p.gain = SourceGain() * v.volumeScale();
     p.pitch = std::max(EffectivePitch(), 0.01f);
     p.loop = isMain && loop;
     p.spatial = spatialBlend >= 0.5f;

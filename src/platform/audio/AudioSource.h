@@ -3,6 +3,7 @@
 // one-shots, volume, pitch, looping and 3D placement. Its playback state runs on the game
 // clock: a clip lasts length / pitch seconds of scaled time, heard or not.
 
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -13,6 +14,7 @@ namespace hush {
 
 class AudioDevice;
 class AudioSystem;
+enum class SoundGroup : int;
 template <typename T>
 class TypeBuilder;
 
@@ -41,6 +43,11 @@ class AudioSource : public Behaviour {
   float maxDistance = 500.0f;
   /// Silences the source; playback state goes on.
   bool mute = false;
+  /// Whose volume the player's setting scales: "effects", "music" or "voice".
+  std::string group = "effects";
+  /// Shown (with sound captions on) when it starts playing; empty: its clip's caption, if
+  /// the clip has one; "-": none.
+  std::string caption;
 
   /// Plays `clip` from the start (restarting it if it plays). Called while its object is
   /// being switched on (another component's Awake), it starts as soon as the source is on;
@@ -61,6 +68,11 @@ class AudioSource : public Behaviour {
   bool isPaused() const { return paused_; }
   /// Seconds into the clip (clip time, so pitch 2 moves it twice as fast); 0 when stopped.
   float time() const { return main_.time(); }
+  /// The group `group` names (effects for an unknown name).
+  SoundGroup soundGroup() const;
+  /// The gain the device plays the clip at: volume x its group's volume x the listener's gain
+  /// (0 while muted).
+  float heardGain() const;
   /// One-shots still sounding.
   int oneShotCount() const { return static_cast<int>(oneShots_.size()); }
 
@@ -70,6 +82,9 @@ class AudioSource : public Behaviour {
  private:
   friend class AudioSystem;
   float EffectivePitch() const;
+  /// Volume x group volume: the source's part of the device gain.
+  float SourceGain() const;
+  void CaptionStart(const ClipRef& c);
   /// Its object is being switched on and this source's turn has not come yet.
   bool SwitchingOn() const;
   /// Moves every voice on by `dt` game seconds; ended voices release their device source.
@@ -90,6 +105,7 @@ class AudioSource : public Behaviour {
   // Play() from a component woken earlier in the same switch-on.
   bool pendingPlay_ = false;
   bool everEnabled_ = false;
+  bool groupWarned_ = false;
 };
 
 }  // namespace hush

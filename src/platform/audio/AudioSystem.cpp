@@ -12,6 +12,47 @@
 
 namespace hush {
 
+const char* SoundGroupName(SoundGroup group) {
+  switch (group) {
+    case SoundGroup::Music:
+      return "music";
+    case SoundGroup::Voice:
+      return "voice";
+    case SoundGroup::Effects:
+      break;
+  }
+  return "effects";
+}
+
+bool ParseSoundGroup(std::string_view name, SoundGroup& out) {
+  for (int i = 0; i < kSoundGroups; ++i) {
+    const auto g = static_cast<SoundGroup>(i);
+    if (name == SoundGroupName(g)) {
+      out = g;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string_view ClipCaption(std::string_view clip) {
+  struct Entry {
+    std::string_view prefix, caption;
+  };
+  // By name prefix: "footstep1".."footstep4" are all steps.
+  static constexpr Entry kCaptions[] = {
+      {"door_close", "door slammed"}, {"door_locked", "door locked"}, {"footstep", "steps"},
+      {"ghost_walk", "steps"},        {"ghost_run", "running steps"}, {"ghost_attack", "scream"},
+      {"ghost_view", "scream"},       {"ghost_annoyed", "hiss"},      {"zombie_idle", "groan"},
+      {"zombie_walk", "groan"},       {"zombie_shout", "roar"},       {"zombie_attack", "roar"},
+      {"gun_empty", "gun empty"},     {"wakeup", "breath"},           {"whisper", "whisper"},
+      {"knock", "knocking"},
+  };
+  for (const Entry& e : kCaptions)
+    if (clip.starts_with(e.prefix)) return e.caption;
+  return {};
+}
+
 AudioSystem::AudioSystem(Engine& engine)
     : EngineSystem(engine), clips_(engine.config().contentDir) {
   sources_.reserve(64);
@@ -37,13 +78,14 @@ ClipRef AudioSystem::LoadClip(std::string_view value) {
 
 void AudioSystem::PlayClipAtPoint(const ClipRef& clip, const Vec3& position, float volume) {
   if (!clip) return;
+  Caption(ClipCaption(clip->name()), &position);
   points_.push_back(PointVoice{{}, position});
   PointVoice& p = points_.back();
   p.voice.Start(clip, std::clamp(volume, 0.0f, 1.0f));
   if (device_) {
     p.voice.deviceSource = device_->AcquireSource();
     AudioDevice::VoiceParams vp;
-    vp.gain = p.voice.volumeScale();
+    vp.gain = p.voice.volumeScale() * groupVolume(SoundGroup::Effects);
     vp.spatial = true;
     vp.position = position;
     device_->Start(p.voice.deviceSource, clip, 0.0f, vp);
@@ -51,8 +93,32 @@ void AudioSystem::PlayClipAtPoint(const ClipRef& clip, const Vec3& position, flo
   }
 }
 
+void AudioSystem::SetCaptionSink(const void* owner, CaptionSink sink) {
+  captionOwner_ = owner;
+  captionSink_ = std::move(sink);
+}
+
+void AudioSystem::ClearCaptionSink(const void* owner) {
+  if (owner != captionOwner_) return;
+  captionOwner_ = nullptr;
+  captionSink_ = nullptr;
+}
+
+void AudioSystem::Caption(std::string_view caption, const Vec3* position) {
+  if (caption.empty() || !captionSink_) return;
+  captionSink_(CaptionedSound{caption, position});
+}
+
 void AudioSystem::SetListenerVolume(float v) {
   listenerVolume_ = std::clamp(v, 0.0f, 1.0f);
+}
+
+void AudioSystem::SetMasterVolume(float v) {
+  masterVolume_ = std::clamp(v, 0.0f, 1.0f);
+}
+
+void AudioSystem::SetGroupVolume(SoundGroup group, float v) {
+  groupVolumes_[static_cast<int>(group)] = std::clamp(v, 0.0f, 1.0f);
 }
 
 AudioListener* AudioSystem::activeListener() const {
@@ -71,6 +137,18 @@ bool AudioSystem::OpenDevice(const char* name) {
     return false;
   }
   log::Info("Audio: playing through \"{}\"", device_->name());
+  return true;
+}
+
+bool AudioSystem::OpenLoopback(int frequency) {
+  CloseDevice();
+  std::string error;
+  device_ = AudioDevice::OpenLoopback(frequency, error);
+  if (!device_) {
+    log::Warning("Audio: {}; running without sound", error);
+    return false;
+  }
+  log::Info("Audio: mixing into memory at {} Hz", frequency);
   return true;
 }
 
@@ -98,6 +176,10 @@ int AudioSystem::playingSourceCount() const {
 void AudioSystem::OnFrameBegin() {
   // The frame's scaled time has just been taken: every voice moves on by it.
   const float dt = engine().clock().deltaTime();
+  // Real time: the pause that comes with the lost focus holds the game clock.
+  const float step = engine().clock().unscaledDeltaTime() / kFocusFadeSeconds;
+  focusGain_ = focusTarget_ > focusGain_ ? std::min(focusTarget_, focusGain_ + step)
+                                         : std::max(focusTarget_, focusGain_ - step);
   for (AudioSource* s : sources_) s->Advance(dt);
   for (size_t i = 0; i < points_.size();) {
     AudioVoice& v = points_[i].voice;
@@ -121,7 +203,7 @@ void AudioSystem::OnRender() {
     pos = l->transform().position();
     rot = l->transform().rotation();
   }
-  device_->SetListener(pos, rot, listenerVolume_);
+  device_->SetListener(pos, rot, listenerGain());
   for (AudioSource* s : sources_) s->SyncDevice(*device_);
 }
 
@@ -138,6 +220,13 @@ void AudioSystem::Summarize(nlohmann::json& summary) const {
   summary["audio"] = {
       {"device", device_ ? nlohmann::json(device_->name()) : nlohmann::json(nullptr)},
       {"listenerVolume", listenerVolume_},
+      {"masterVolume", masterVolume_},
+      {"listenerGain", listenerGain()},
+      {"focusGain", focusGain_},
+      {"groupVolumes",
+       {{"music", groupVolumes_[static_cast<int>(SoundGroup::Music)]},
+        {"effects", groupVolumes_[static_cast<int>(SoundGroup::Effects)]},
+        {"voice", groupVolumes_[static_cast<int>(SoundGroup::Voice)]}}},
       {"playingSources", playingSourceCount()},
       {"pointVoices", pointVoiceCount()}};
 }

@@ -3,6 +3,7 @@
 // sources in play and one-shots at world points. Playback state runs on the game clock, so
 // `isPlaying` is the same with or without a device.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,25 @@ class AudioDevice;
 class AudioListener;
 class AudioSource;
 
+/// The volume group a sound belongs to; the player sets each group's volume.
+enum class SoundGroup : int { Effects, Music, Voice };
+inline constexpr int kSoundGroups = 3;
+/// The group's name in scene files and the dump ("effects", "music", "voice").
+const char* SoundGroupName(SoundGroup group);
+/// The group named `name`; false (and `out` untouched) for any other name.
+bool ParseSoundGroup(std::string_view name, SoundGroup& out);
+
+/// The caption of a clip a player needs to hear ("door slammed" for "door_close"); empty
+/// for the others.
+std::string_view ClipCaption(std::string_view clipName);
+
+/// A captioned sound that starts: its caption, and where it comes from (null: no place, a
+/// sound heard at the listener).
+struct CaptionedSound {
+  std::string_view caption;
+  const Vec3* position = nullptr;
+};
+
 class AudioSystem : public EngineSystem {
  public:
   /// Opens the default device unless the engine runs headless.
@@ -34,6 +54,14 @@ class AudioSystem : public EngineSystem {
 
   /// Plays `clip` once at a world point (3D), at `volume` 0..1. A null clip is skipped.
   void PlayClipAtPoint(const ClipRef& clip, const Vec3& position, float volume = 1.0f);
+  /// Who shows the captions of the sounds that start (one at a time; null: none).
+  using CaptionSink = std::function<void(const CaptionedSound&)>;
+  void SetCaptionSink(const void* owner, CaptionSink sink);
+  /// Clears the sink when `owner` set it.
+  void ClearCaptionSink(const void* owner);
+  /// Hands a starting sound's caption (its own `caption`, else its clip's) to the sink.
+  void Caption(std::string_view caption, const Vec3* position);
+
   /// One-shots at world points still sounding.
   int pointVoiceCount() const { return static_cast<int>(points_.size()); }
 
@@ -41,12 +69,27 @@ class AudioSystem : public EngineSystem {
   float listenerVolume() const { return listenerVolume_; }
   /// Clamped to 0..1.
   void SetListenerVolume(float v);
+  /// The player's volume for everything, 0..1, on top of the listener volume.
+  float masterVolume() const { return masterVolume_; }
+  void SetMasterVolume(float v);
+  /// The player's volume for one group, 0..1.
+  float groupVolume(SoundGroup group) const { return groupVolumes_[static_cast<int>(group)]; }
+  void SetGroupVolume(SoundGroup group, float v);
+  /// What the device's listener gain is: listener volume x master volume x the focus fade.
+  float listenerGain() const { return listenerVolume_ * masterVolume_ * focusGain_; }
+  /// Fades everything out (the game's window lost the focus) or back in, over
+  /// kFocusFadeSeconds of real time.
+  void FadeForFocus(bool heard) { focusTarget_ = heard ? 1.0f : 0.0f; }
+  static constexpr float kFocusFadeSeconds = 0.5f;
+  float focusGain() const { return focusGain_; }
   /// The listener the device hears from: the enabled one on an object tagged "MainCamera",
   /// else the first enabled one, else null.
   AudioListener* activeListener() const;
 
   /// (Re)opens the device `name` (null: the default). On failure: one warning, silent running.
   bool OpenDevice(const char* name = nullptr);
+  /// (Re)opens on a loopback device that mixes only when Render asks (see AudioDevice).
+  bool OpenLoopback(int frequency);
   /// Closes the device; play goes on silently.
   void CloseDevice();
   bool hasDevice() const { return device_ != nullptr; }
@@ -79,6 +122,11 @@ class AudioSystem : public EngineSystem {
   std::vector<AudioListener*> listeners_;
   std::vector<PointVoice> points_;
   float listenerVolume_ = 1.0f;
+  float masterVolume_ = 1.0f;
+  float focusGain_ = 1.0f, focusTarget_ = 1.0f;
+  CaptionSink captionSink_;
+  const void* captionOwner_ = nullptr;
+  float groupVolumes_[kSoundGroups] = {1.0f, 1.0f, 1.0f};
 };
 
 }  // namespace hush

@@ -114,4 +114,28 @@ bool WavFile::Write(const std::string& path, const AudioClip& clip, std::string&
   return true;
 }
 
+bool WavFile::WriteFloat(const std::string& path, const std::vector<float>& samples, int channels,
+                         int sampleRate, std::string& error) {
+  SF_INFO info{};
+  info.samplerate = sampleRate;
+  info.channels = channels;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  if (channels <= 0 || samples.size() % static_cast<size_t>(channels) != 0) {
+    error = "samples do not fill whole frames";
+    return false;
+  }
+  SndFile file;
+  file.f = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (!file.f) {
+    error = sf_strerror(nullptr);
+    return false;
+  }
+  const auto frames = static_cast<sf_count_t>(samples.size() / static_cast<size_t>(channels));
+  if (sf_writef_float(file.f, samples.data(), frames) != frames) {
+    error = sf_strerror(file.f);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace hush

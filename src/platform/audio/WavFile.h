@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 
@@ -26,6 +27,10 @@ class WavFile {
   static std::shared_ptr<AudioClip> Load(const std::string& path, std::string& error);
   /// Writes `clip` as 16-bit PCM WAV; false with the reason in `error`.
   static bool Write(const std::string& path, const AudioClip& clip, std::string& error);
+  /// Writes interleaved `samples` of `channels` channels at `sampleRate` as 32-bit float WAV,
+  /// so what went over full scale stays measurable; false with the reason in `error`.
+  static bool WriteFloat(const std::string& path, const std::vector<float>& samples, int channels,
+                         int sampleRate, std::string& error);
 };
 
 }  // namespace hush

@@ -1,11 +1,17 @@
 #include "platform/base/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/details/null_mutex.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include "platform/base/DataDir.h"
 
 namespace hush {
 namespace {
@@ -30,6 +36,35 @@ LogState& State() {
   static LogState state;
   return state;
 }
+
+// The log file, opened by the caller as a private file (see OpenPrivateFile): each line is
+// written straight to the descriptor, so nothing waits in a buffer when the game is killed.
+class FileSink : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
+ public:
+  explicit FileSink(int fd) : fd_(fd) {}
+  ~FileSink() override { ::close(fd_); }
+  FileSink(const FileSink&) = delete;
+  FileSink& operator=(const FileSink&) = delete;
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    spdlog::memory_buf_t line;
+    formatter_->format(msg, line);
+    const char* at = line.data();
+    size_t left = line.size();
+    while (left > 0) {
+      const ssize_t n = ::write(fd_, at, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      at += n;
+      left -= static_cast<size_t>(n);
+    }
+  }
+  void flush_() override {}
+
+ private:
+  int fd_;
+};
 
 spdlog::level::level_enum ToSpd(LogLevel l) {
   switch (l) {
@@ -70,15 +105,17 @@ bool ParseLevel(std::string_view name, LogLevel& out) {
 }
 
 bool OpenFile(const std::string& path) {
-  try {
-    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(path, false);
-    sink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%L] %v");
-    State().logger->sinks().push_back(sink);
-    return true;
-  } catch (const spdlog::spdlog_ex& e) {
-    Warning("Cannot open log file {}: {}", path, e.what());
+  const int fd = OpenPrivateFile(path);
+  if (fd < 0) {
+    const int err = errno;
+    Warning("Cannot open log file {}: {}", path,
+            err == ELOOP ? "it is a symbolic link" : std::strerror(err));
     return false;
   }
+  auto sink = std::make_shared<FileSink>(fd);
+  sink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%L] %v");
+  State().logger->sinks().push_back(sink);
+  return true;
 }
 
 void SetConsole(bool on) {

@@ -10,6 +10,9 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include <cstdint>
+#include <limits>
+
 namespace hush {
 
 using Vec2 = glm::vec2;
@@ -45,6 +48,14 @@ inline Vec3 AxisVector(int axis) {
 inline bool BoxesMeet(const Vec3& alo, const Vec3& ahi, const Vec3& blo, const Vec3& bhi) {
   return alo.x <= bhi.x && ahi.x >= blo.x && alo.y <= bhi.y && ahi.y >= blo.y && alo.z <= bhi.z &&
          ahi.z >= blo.z;
+}
+
+/// a + b, held at the ends of int32 instead of overflowing (hit points, ammunition, counts that
+/// a level or a bound call can push to the limits).
+inline int32_t SaturatingAdd(int32_t a, int32_t b) {
+  int32_t sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
 }
 
 }  // namespace hush

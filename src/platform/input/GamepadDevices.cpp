@@ -81,6 +81,20 @@ void GamepadDevices::Stick(int axisX, int axisY, float& x, float& y) const {
   }
 }
 
+GamepadFamily GamepadDevices::Family() const {
+  if (pads_.empty()) return GamepadFamily::Xbox;
+  switch (SDL_GameControllerGetType(pads_.front().handle)) {
+    case SDL_CONTROLLER_TYPE_PS3:
+    case SDL_CONTROLLER_TYPE_PS4:
+    case SDL_CONTROLLER_TYPE_PS5:
+      return GamepadFamily::PlayStation;
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+      return GamepadFamily::Nintendo;
+    default:
+      return GamepadFamily::Xbox;
+  }
+}
+
 void GamepadDevices::LeftStick(float& x, float& y) const {
   Stick(SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, x, y);
 }
@@ -91,8 +105,14 @@ void GamepadDevices::RightStick(float& x, float& y) const {
 
 bool GamepadDevices::AttachVirtual(std::string& error) {
   if (virtualIndex_ >= 0) return true;
-  const int index = SDL_JoystickAttachVirtual(
-      SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  // SDL tells the family from the ids, as for a real pad.
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  GamepadFamilyIds(virtualFamily_, desc.vendor_id, desc.product_id);
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
   if (index < 0) {
     error = std::string("SDL virtual gamepad: ") + SDL_GetError();
     return false;

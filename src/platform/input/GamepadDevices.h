@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/GamepadFamily.h"
+
 namespace hush {
 
 class GamepadDevices {
@@ -46,6 +48,10 @@ class GamepadDevices {
   void SetVirtualButton(int button, bool down);
   /// Some open controller has a gyroscope.
   bool HasGyroscope() const;
+  /// The family of the first open controller (Xbox when none is open or SDL cannot tell).
+  GamepadFamily Family() const;
+  /// The family the virtual pad claims to be (its USB ids); set before it is attached.
+  void SetVirtualFamily(GamepadFamily family) { virtualFamily_ = family; }
 
  private:
   GamepadDevices() = default;
@@ -65,7 +71,8 @@ class GamepadDevices {
 
   std::vector<Pad> pads_;
   bool open_ = false;
-  int virtualIndex_ = -1;            // SDL device index of the virtual pad
+  int virtualIndex_ = -1;  // SDL device index of the virtual pad
+  GamepadFamily virtualFamily_ = GamepadFamily::Xbox;
   SDL_Joystick* virtual_ = nullptr;  // opened to set its state
   bool virtualConnected_ = false;    // its game controller is open
   PendingState pending_;

@@ -268,8 +268,13 @@ void InputSystem::InjectTouch(int fingerId, TouchPhase phase, Vec2 pixels) {
   Queue(e);
 }
 
+void InputSystem::SetVirtualGamepadFamily(GamepadFamily family) {
+  virtualFamily_ = family;
+}
+
 bool InputSystem::AttachVirtualGamepad(std::string& error) {
   if (!AttachDevices(error)) return false;
+  devices_->SetVirtualFamily(virtualFamily_);
   return devices_->AttachVirtual(error);
 }
 
@@ -380,6 +385,10 @@ void InputSystem::OnFrameBegin() {
         case SDL_QUIT:
           engine().Quit();
           break;
+        case SDL_WINDOWEVENT:
+          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocused(false);
+          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocused(true);
+          break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
           if (ev.key.repeat) break;
@@ -433,11 +442,13 @@ void InputSystem::OnFrameBegin() {
           devices_->Add(ev.cdevice.which);
           devices_->Names(joystickNames_);
           gyroscope_ = devices_->HasGyroscope();
+          gamepadFamily_ = devices_->Family();
           break;
         case SDL_CONTROLLERDEVICEREMOVED:
           devices_->Remove(ev.cdevice.which);
           devices_->Names(joystickNames_);
           gyroscope_ = devices_->HasGyroscope();
+          gamepadFamily_ = devices_->Family();
           break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
@@ -615,6 +626,12 @@ bool InputSystem::GetKeyDown(KeyCode k) const {
 bool InputSystem::GetKeyUp(KeyCode k) const {
   const int i = static_cast<int>(k);
   return i > 0 && i < kKeyCodeCount && up_[static_cast<size_t>(i)];
+}
+
+void InputSystem::SetFocused(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  engine().SendApplicationPause(!focused);
 }
 
 }  // namespace hush

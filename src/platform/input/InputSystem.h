@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/input/GamepadFamily.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/Touch.h"
 #include "platform/scene/EngineSystem.h"
@@ -68,6 +69,10 @@ class InputSystem : public EngineSystem {
   /// A locked (captured) cursor is hidden and reports only motion; the device mouse feeds
   /// "Mouse X/Y" only while it is locked.
   bool cursorLocked() const { return cursorLocked_; }
+  /// The game's window has the keyboard focus (always, headless, unless a test takes it).
+  bool focused() const { return focused_; }
+  /// The window gained or lost the focus: components hear OnApplicationPause(!focused).
+  void SetFocused(bool focused);
   void SetCursorLocked(bool locked);
 
   // --- Touches ---
@@ -78,6 +83,10 @@ class InputSystem : public EngineSystem {
   // --- Game controllers ---
   /// Names of the connected game controllers, in connection order.
   const std::vector<std::string>& GetJoystickNames() const { return joystickNames_; }
+  /// The family of the first connected pad, whose button names prompts use (Xbox: none).
+  GamepadFamily gamepadFamily() const { return gamepadFamily_; }
+  /// The family the virtual gamepad claims to be; before it is plugged in.
+  void SetVirtualGamepadFamily(GamepadFamily family);
   /// A connected device reports a gyroscope.
   bool gyroscopeAvailable() const { return gyroscope_; }
   /// Left and right stick of the first game controller whose stick is out of its dead zone,
@@ -149,8 +158,11 @@ class InputSystem : public EngineSystem {
   Vec2 scroll_{0, 0};
   std::vector<Touch> touches_;
   std::vector<std::string> joystickNames_;
+  GamepadFamily gamepadFamily_ = GamepadFamily::Xbox;
+  GamepadFamily virtualFamily_ = GamepadFamily::Xbox;
   int64_t frame_ = 0;
   bool cursorLocked_ = false;
+  bool focused_ = true;
   bool gyroscope_ = false;
   mutable bool warnedUnknownAxis_ = false;
 };

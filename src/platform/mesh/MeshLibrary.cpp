@@ -1,5 +1,7 @@
 #include "platform/mesh/MeshLibrary.h"
 
+#include "platform/mesh/Figures.h"
+
 #include <array>
 #include <cmath>
 
@@ -183,6 +185,7 @@ bool MeshLibrary::IsPrimitive(std::string_view name) {
 std::shared_ptr<const MeshData> MeshLibrary::Get(std::string_view name) {
   if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
   std::shared_ptr<const MeshData> m = BuildPrimitive(name);
+  if (!m) m = BuildFigurePart(name);
   if (m) meshes_.emplace(std::string(name), m);
   return m;
 }

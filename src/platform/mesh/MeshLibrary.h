@@ -9,6 +9,8 @@
 //   "capsule"  height 2 along y, radius 0.5, centred
 //   "cylinder" height 2 along y, radius 0.5, centred, with caps
 //   "quad"     1 x 1 in xy at z = 0, facing -z
+// and the figures' parts (platform/mesh/Figures.h). Each is built the first time it is asked
+// for and kept for the engine's life, so a reload builds nothing again.
 
 #include <memory>
 #include <string>
@@ -24,7 +26,8 @@ class MeshLibrary : public EngineSystem {
  public:
   explicit MeshLibrary(Engine& engine) : EngineSystem(engine) {}
 
-  /// The mesh named `name`: a primitive (built once) or one added with Add; null if unknown.
+  /// The mesh named `name`: a primitive or figure part (built once) or one added with Add; null
+  /// if unknown.
   std::shared_ptr<const MeshData> Get(std::string_view name);
   /// Makes `mesh` known under `name`, replacing an earlier one (primitives included).
   void Add(std::string name, std::shared_ptr<const MeshData> mesh);

@@ -97,6 +97,21 @@ void ContactTracker::Gather() {
     }
     fresh_.push_back(p);
   }
+  // Convex trigger pairs keep no manifold: their overlaps are read from the flags.
+  touchingTriggers_.clear();
+  world_.TouchingTriggerPairs(touchingTriggers_);
+  for (const auto& [o0, o1] : touchingTriggers_) {
+    Collider* c0 = PhysicsWorld::ColliderOf(o0, 0);
+    Collider* c1 = PhysicsWorld::ColliderOf(o1, 0);
+    if (!c0 || !c1 || c0 == c1 || c0->slot_ < 0 || c1->slot_ < 0) continue;
+    const bool swap = c0->slot_ > c1->slot_;
+    Pair p;
+    p.a = swap ? c1 : c0;
+    p.b = swap ? c0 : c1;
+    p.trigger = true;
+    p.key = KeyOf(p.a->slot_, p.b->slot_, true);
+    fresh_.push_back(p);
+  }
   // Bullet keeps its manifolds in the same order while the touching set holds still, so the
   // order by key found last step is reused until a manifold comes or goes.
   keys_.clear();
@@ -133,6 +148,23 @@ void ContactTracker::Gather() {
 }
 
 void ContactTracker::Update() {
+  // Nothing made, dropped, flipped or run through the narrow phase since the last step: every
+  // pair still touches as it did and only the stays are due, so many overlapping triggers at
+  // rest are not gathered again.
+  const uint64_t changes = world_.contactChanges();
+  if (changes == seenChanges_ && !anyDead_) {
+    delivering_ = true;
+    DeliverEntersAndStays();
+    delivering_ = false;
+    if (anyDead_) {
+      std::erase_if(pairs_, [](const Pair& p) { return p.dead; });
+      byHigherReady_ = false;
+      anyDead_ = false;
+    }
+    return;
+  }
+  seenChanges_ = changes;
+  anyDead_ = false;
   Gather();
   merged_.clear();
   ended_.clear();
@@ -161,6 +193,7 @@ void ContactTracker::Update() {
     }
   }
   pairs_.swap(merged_);
+  byHigherReady_ = false;
 
   // Callbacks may switch colliders off (Remove marks pairs dead and pays their exits) but
   // never add or reorder pairs, so the vector stays put while we walk it.
@@ -170,6 +203,14 @@ void ContactTracker::Update() {
     if (e.enteredA) Send(*e.a, *e.b, e, Phase::Exit, true);
     if (e.enteredB) Send(*e.b, *e.a, e, Phase::Exit, false);
   }
+  DeliverEntersAndStays();
+  delivering_ = false;
+  std::erase_if(pairs_, [](const Pair& p) { return p.dead; });
+  byHigherReady_ = false;
+  anyDead_ = false;
+}
+
+void ContactTracker::DeliverEntersAndStays() {
   for (Pair& p : pairs_) {
     if (!p.dead) {
       const Phase pa = p.enteredA ? Phase::Stay : Phase::Enter;
@@ -182,14 +223,13 @@ void ContactTracker::Update() {
       Send(*p.b, *p.a, p, pb, false);
     }
   }
-  delivering_ = false;
-  std::erase_if(pairs_, [](const Pair& p) { return p.dead; });
 }
 
 void ContactTracker::Send(Collider& self, Collider& other, const Pair& p, Phase phase,
                           bool selfIsA) {
   if (p.trigger) {
-    VisitReceivers(self, kCbTrigger, [&](Component& c) {
+    // Most trigger receivers count enters and exits only: a pair that stays costs them nothing.
+    VisitReceivers(self, phase == Phase::Stay ? kCbTriggerStay : kCbTrigger, [&](Component& c) {
       switch (phase) {
         case Phase::Enter:
           c.OnTriggerEnter(other);
@@ -238,6 +278,7 @@ void ContactTracker::Send(Collider& self, Collider& other, const Pair& p, Phase 
 void ContactTracker::Drop(Pair& p, bool deliver) {
   if (p.dead) return;
   p.dead = true;
+  anyDead_ = true;
   --p.a->pairCount_;
   --p.b->pairCount_;
   if (!deliver) return;
@@ -245,19 +286,45 @@ void ContactTracker::Drop(Pair& p, bool deliver) {
   if (p.enteredB) Send(*p.b, *p.a, p, Phase::Exit, false);
 }
 
-void ContactTracker::Remove(Collider& c) {
-  if (c.pairCount_ <= 0) return;
-  for (size_t i = 0; i < pairs_.size(); ++i) {
-    Pair& p = pairs_[i];
-    if (p.a == &c || p.b == &c) Drop(p, true);
+// A scene of many overlapping colliders unloads one collider at a time: each looks up its own
+// pairs instead of walking every pair.
+template <typename Fn>
+void ContactTracker::ForPairsOf(const Collider& c, int slot, Fn&& fn) {
+  if (slot < 0) return;
+  // Pairs where `c` has the lower slot lie together in key order.
+  const auto byKey = [](const Pair& p, uint64_t k) { return p.key < k; };
+  const auto first = std::lower_bound(pairs_.begin(), pairs_.end(), KeyOf(slot, 0, false), byKey);
+  const auto last = std::lower_bound(first, pairs_.end(), KeyOf(slot + 1, 0, false), byKey);
+  for (auto it = first; it != last; ++it) {
+    if (it->a == &c) fn(*it);
   }
+  // The others through an index by the higher slot, made once until the pairs change.
+  const auto higher = [](uint64_t key) { return static_cast<uint32_t>(key >> 1); };
+  if (!byHigherReady_) {
+    byHigher_.resize(pairs_.size());
+    for (size_t i = 0; i < byHigher_.size(); ++i) byHigher_[i] = static_cast<uint32_t>(i);
+    std::stable_sort(byHigher_.begin(), byHigher_.end(), [&](uint32_t x, uint32_t y) {
+      return higher(pairs_[x].key) < higher(pairs_[y].key);
+    });
+    byHigherReady_ = true;
+  }
+  const auto at =
+      std::lower_bound(byHigher_.begin(), byHigher_.end(), static_cast<uint32_t>(slot),
+                       [&](uint32_t i, uint32_t s) { return higher(pairs_[i].key) < s; });
+  for (auto it = at;
+       it != byHigher_.end() && higher(pairs_[*it].key) == static_cast<uint32_t>(slot); ++it) {
+    if (pairs_[*it].b == &c) fn(pairs_[*it]);
+  }
+}
+
+void ContactTracker::Remove(Collider& c, int slot) {
+  if (c.pairCount_ <= 0) return;
+  ForPairsOf(c, slot, [&](Pair& p) { Drop(p, true); });
 }
 
 void ContactTracker::Forget(Collider& c) {
   if (c.pairCount_ <= 0) return;
-  for (Pair& p : pairs_) {
-    if (p.a == &c || p.b == &c) Drop(p, false);
-  }
+  ForPairsOf(c, c.slot_, [&](Pair& p) { Drop(p, false); });
 }
 
 }  // namespace hush

@@ -5,9 +5,12 @@
 // once. Physics sources only.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/Collision.h"
+
+class btCollisionObject;
 
 namespace hush {
 
@@ -21,8 +24,8 @@ class ContactTracker {
 
   /// Reads the pairs touching after a step and delivers the calls.
   void Update();
-  /// `c` leaves the world: exits for every pair it was in, delivered now.
-  void Remove(Collider& c);
+  /// `c`, which held `slot`, leaves the world: exits for every pair it was in, delivered now.
+  void Remove(Collider& c, int slot);
   /// Same without calls (the collider is being torn down).
   void Forget(Collider& c);
   /// Pairs touching after the last step.
@@ -46,6 +49,9 @@ class ContactTracker {
   void Gather();
   void Send(Collider& self, Collider& other, const Pair& p, Phase phase, bool selfIsA);
   void Drop(Pair& p, bool deliver);
+  void DeliverEntersAndStays();
+  template <typename Fn>
+  void ForPairsOf(const Collider& c, int slot, Fn&& fn);
 
   PhysicsWorld& world_;
   std::vector<Pair> pairs_;  // sorted by key
@@ -58,7 +64,12 @@ class ContactTracker {
   std::vector<ContactPoint> rawContacts_;
   std::vector<ContactPoint> contacts_;      // by pair, after sorting
   std::vector<ContactPoint> sideContacts_;  // one side's view during a call
+  std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> touchingTriggers_;
+  std::vector<uint32_t> byHigher_;  // indices of pairs_ by their higher slot
+  bool byHigherReady_ = false;
   bool delivering_ = false;
+  uint64_t seenChanges_ = ~uint64_t{0};
+  bool anyDead_ = false;  // a pair was ended by a removal since the pairs were last gathered
 };
 
 }  // namespace hush

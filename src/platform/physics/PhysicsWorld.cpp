@@ -1,11 +1,14 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/physics/BulletConvert.h"
@@ -75,45 +78,81 @@ bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform&
   return true;
 }
 
-// A pair of boxes with a trigger among them: only whether they overlap is ever read, so a
-// separating-axis test stands in for Bullet's box contacts (one point while overlapping).
-class TriggerBoxAlgorithm : public btCollisionAlgorithm {
- public:
-  TriggerBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObject* a,
-                      const btCollisionObject* b)
-      : btCollisionAlgorithm(ci), manifold_(m_dispatcher->getNewManifold(a, b)) {}
-  ~TriggerBoxAlgorithm() override { m_dispatcher->releaseManifold(manifold_); }
+}  // namespace
 
-  static bool Fits(const btCollisionObject* a, const btCollisionObject* b) {
-    return (ProxyOf(a)->trigger || ProxyOf(b)->trigger) &&
-           a->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
-           b->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+// A pair of convex shapes with a trigger among them: only whether they overlap is ever read,
+// so the pair keeps one flag instead of a contact manifold (most of a kilobyte each, walked by
+// the island pass every step), and never asks for a penetration depth. Two boxes take a
+// separating-axis test, other shapes the distance between their cores against their margins.
+class PhysicsWorld::TriggerOverlapAlgorithm : public btCollisionAlgorithm {
+ public:
+  TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                          const btCollisionObject* a, const btCollisionObject* b,
+                          std::vector<TriggerOverlapAlgorithm*>& all, uint64_t& changes)
+      : btCollisionAlgorithm(ci), a_(a), b_(b), all_(all), index_(all.size()), changes_(changes) {
+    all.push_back(this);
   }
+  ~TriggerOverlapAlgorithm() override {
+    if (touching_) ++changes_;
+    TriggerOverlapAlgorithm* last = all_.back();
+    all_[index_] = last;
+    last->index_ = index_;
+    all_.pop_back();
+  }
+  TriggerOverlapAlgorithm(const TriggerOverlapAlgorithm&) = delete;
+  TriggerOverlapAlgorithm& operator=(const TriggerOverlapAlgorithm&) = delete;
 
   void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                         const btDispatcherInfo&, btManifoldResult*) override {
-    manifold_->clearManifold();
-    const auto* sa = static_cast<const btBoxShape*>(a->getCollisionShape());
-    const auto* sb = static_cast<const btBoxShape*>(b->getCollisionShape());
-    const btTransform& ta = a->getWorldTransform();
-    const btTransform& tb = b->getWorldTransform();
-    if (!BoxesOverlap(ta, sa->getHalfExtentsWithMargin(), tb, sb->getHalfExtentsWithMargin()))
-      return;
-    const btVector3 mid = (ta.getOrigin() + tb.getOrigin()) * 0.5f;
-    btManifoldPoint p(mid, mid, btVector3(0, 1, 0), 0);
-    p.m_index0 = p.m_index1 = 0;
-    manifold_->addManifoldPoint(p);
+    const bool was = touching_;
+    touching_ = Overlap(a, b, was);
+    if (touching_ != was) ++changes_;
   }
   btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
                                  btManifoldResult*) override {
     return 1;
   }
-  void getAllContactManifolds(btManifoldArray& out) override { out.push_back(manifold_); }
+  void getAllContactManifolds(btManifoldArray&) override {}
+
+  bool touching() const { return touching_; }
+  const btCollisionObject* a() const { return a_; }
+  const btCollisionObject* b() const { return b_; }
 
  private:
-  btPersistentManifold* manifold_;
+  static bool Overlap(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                      bool was) {
+    const btTransform& ta = a->getWorldTransform();
+    const btTransform& tb = b->getWorldTransform();
+    if (a->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+        b->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      const auto* sa = static_cast<const btBoxShape*>(a->getCollisionShape());
+      const auto* sb = static_cast<const btBoxShape*>(b->getCollisionShape());
+      return BoxesOverlap(ta, sa->getHalfExtentsWithMargin(), tb, sb->getHalfExtentsWithMargin());
+    }
+    const auto* sa = static_cast<const btConvexShape*>(a->getCollisionShape());
+    const auto* sb = static_cast<const btConvexShape*>(b->getCollisionShape());
+    btVector3 guess = tb.getOrigin() - ta.getOrigin();
+    if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
+    btGjkEpaSolver2::sResults r;
+    if (btGjkEpaSolver2::Distance(sa, ta, sb, tb, guess, r))
+      return r.distance <= sa->getMargin() + sb->getMargin();
+    if (r.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+    return was;  // a degenerate case keeps what it found last
+  }
+
+  const btCollisionObject* a_;
+  const btCollisionObject* b_;
+  std::vector<TriggerOverlapAlgorithm*>& all_;
+  size_t index_;
+  uint64_t& changes_;
+  bool touching_ = false;
 };
 
+namespace {
+bool FitsTriggerOverlap(const btCollisionObject* a, const btCollisionObject* b) {
+  return (ProxyOf(a)->trigger || ProxyOf(b)->trigger) && a->getCollisionShape()->isConvex() &&
+         b->getCollisionShape()->isConvex();
+}
 }  // namespace
 
 // Knows the step being simulated, so the narrow phase can skip pairs of still objects.
@@ -123,6 +162,10 @@ class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
     setNearCallback(&Near);
   }
   uint32_t step = 0;
+  std::vector<TriggerOverlapAlgorithm*> triggerPairs;
+  // Grows with everything that may change which pairs touch: pairs made or dropped, trigger
+  // overlaps that flip, and every narrow-phase run of a pair with a contact manifold.
+  uint64_t changes = 0;
 
   // Bullet skips two sleeping objects; a trigger over a still wall must still be seen.
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
@@ -144,18 +187,81 @@ class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
                                 -1);
     btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1,
                                 -1);
-    if (!pair.m_algorithm && TriggerBoxAlgorithm::Fits(o0, o1)) {
+    if (!pair.m_algorithm && FitsTriggerOverlap(o0, o1)) {
       // Bullet frees pair algorithms from its own pool, so this one is placed in it.
       btCollisionAlgorithmConstructionInfo ci(&d, 0);
-      pair.m_algorithm = new (d.allocateCollisionAlgorithm(sizeof(TriggerBoxAlgorithm)))
-          TriggerBoxAlgorithm(ci, o0, o1);
-    }
-    if (!pair.m_algorithm)
+      pair.m_algorithm = new (d.allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm)))
+          TriggerOverlapAlgorithm(ci, o0, o1, static_cast<Dispatcher&>(d).triggerPairs,
+                                  static_cast<Dispatcher&>(d).changes);
+    } else if (!pair.m_algorithm) {
       pair.m_algorithm = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    }
     if (!pair.m_algorithm) return;
+    // A manifold's contacts may change with every run; a trigger overlap counts its own flips.
+    if (!FitsTriggerOverlap(o0, o1)) ++static_cast<Dispatcher&>(d).changes;
     btManifoldResult result(&w0, &w1);
     pair.m_algorithm->processCollision(&w0, &w1, info, &result);
   }
+};
+
+// Bullet's pair cache walks every pair of the world for each object that leaves it, so a scene
+// of many overlapping colliders unloaded in time that grew with the square of its pairs. This
+// one also knows each proxy's partners and drops only the pairs of the one leaving.
+class PhysicsWorld::PairCache : public btHashedOverlappingPairCache {
+ public:
+  explicit PairCache(uint64_t& changes) : changes_(changes) {}
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+    const int before = getNumOverlappingPairs();
+    btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+    if (pair && getNumOverlappingPairs() > before) {
+      ++changes_;
+      partners_[a].push_back(b);
+      partners_[b].push_back(a);
+    }
+    return pair;
+  }
+  void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                              btDispatcher* dispatcher) override {
+    const int before = getNumOverlappingPairs();
+    void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+    if (getNumOverlappingPairs() < before) {
+      ++changes_;
+      Unlink(a, b);
+      Unlink(b, a);
+    }
+    return info;
+  }
+  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    const auto it = partners_.find(proxy);
+    if (it == partners_.end()) return;
+    for (btBroadphaseProxy* other : it->second) {
+      if (btBroadphasePair* pair = findPair(proxy, other)) cleanOverlappingPair(*pair, dispatcher);
+    }
+  }
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                             btDispatcher* dispatcher) override {
+    const auto it = partners_.find(proxy);
+    if (it == partners_.end()) return;
+    const std::vector<btBroadphaseProxy*> others = std::move(it->second);
+    partners_.erase(it);
+    for (btBroadphaseProxy* other : others) removeOverlappingPair(proxy, other, dispatcher);
+  }
+
+ private:
+  void Unlink(btBroadphaseProxy* from, btBroadphaseProxy* other) {
+    const auto it = partners_.find(from);
+    if (it == partners_.end()) return;
+    std::vector<btBroadphaseProxy*>& list = it->second;
+    const auto at = std::find(list.begin(), list.end(), other);
+    if (at != list.end()) {
+      *at = list.back();
+      list.pop_back();
+    }
+    if (list.empty()) partners_.erase(it);
+  }
+
+  std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
+  uint64_t& changes_;
 };
 
 // Which pairs the broad phase keeps: layers that meet; never two parts of one body; triggers
@@ -178,7 +284,8 @@ struct PhysicsWorld::FilterCallback : btOverlapFilterCallback {
 PhysicsWorld::PhysicsWorld(Engine& engine) : EngineSystem(engine) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<Dispatcher>(config_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  pairs_ = std::make_unique<PairCache>(dispatcher_->changes);
+  broadphase_ = std::make_unique<btDbvtBroadphase>(pairs_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   filter_ = std::make_unique<FilterCallback>(*this);
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
@@ -216,6 +323,17 @@ PhysicsWorld::~PhysicsWorld() {
 
 btCollisionDispatcher& PhysicsWorld::dispatcher() {
   return *dispatcher_;
+}
+
+uint64_t PhysicsWorld::contactChanges() const {
+  return dispatcher_->changes;
+}
+
+void PhysicsWorld::TouchingTriggerPairs(
+    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>>& out) const {
+  for (const TriggerOverlapAlgorithm* t : dispatcher_->triggerPairs) {
+    if (t->touching()) out.emplace_back(t->a(), t->b());
+  }
 }
 
 void PhysicsWorld::SetGravity(const Vec3& g) {
@@ -405,13 +523,14 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   if (c.world_ != this) return;
   Unhome(c);
   c.shape_.reset();
-  colliders_[static_cast<size_t>(c.slot_)] = nullptr;
-  freeSlots_.push_back(c.slot_);
+  const int slot = c.slot_;
+  colliders_[static_cast<size_t>(slot)] = nullptr;
+  freeSlots_.push_back(slot);
   c.slot_ = -1;
   c.world_ = nullptr;
   --colliderCount_;
   // Exits last: a callback may switch this collider straight back on.
-  contacts_->Remove(c);
+  contacts_->Remove(c, slot);
 }
 
 void PhysicsWorld::RefreshCollider(Collider& c) {

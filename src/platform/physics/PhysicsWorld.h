@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -113,8 +114,15 @@ class PhysicsWorld : public EngineSystem {
   friend class CharacterController;
   struct FilterCallback;
   class Dispatcher;
+  class TriggerOverlapAlgorithm;
+  class PairCache;
 
   btCollisionDispatcher& dispatcher();
+  /// The convex pairs with a trigger among them that overlap (they keep no manifold).
+  void TouchingTriggerPairs(
+      std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>>& out) const;
+  /// Grows whenever the set of touching pairs may have changed (see the dispatcher).
+  uint64_t contactChanges() const;
   void InsertStandalone(Collider& c, Rigidbody* carrier);
   void RemoveStandalone(Collider& c);
   void Home(Collider& c);
@@ -140,6 +148,7 @@ class PhysicsWorld : public EngineSystem {
   // Declared in teardown order: the world goes before what it points into.
   std::unique_ptr<btCollisionConfiguration> config_;
   std::unique_ptr<Dispatcher> dispatcher_;
+  std::unique_ptr<PairCache> pairs_;  // outlives the broad phase, which does not own it
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<FilterCallback> filter_;

@@ -39,6 +39,7 @@ enum CallbackBits : uint32_t {
   kCbControllerHit = 1u << 10,
   kCbAnimatorMove = 1u << 11,
   kCbApplication = 1u << 12,  // OnApplicationPause/Quit
+  kCbTriggerStay = 1u << 13,  // OnTriggerStay (also in kCbTrigger)
 };
 
 /// One reflected field. `object` points at the component or struct that holds it.

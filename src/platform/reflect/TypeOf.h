@@ -64,6 +64,7 @@ struct TypeDescriber {
     if (HUSH_OVERRIDES(OnTriggerEnter) || HUSH_OVERRIDES(OnTriggerStay) ||
         HUSH_OVERRIDES(OnTriggerExit))
       m |= kCbTrigger;
+    if (HUSH_OVERRIDES(OnTriggerStay)) m |= kCbTriggerStay;
     if (HUSH_OVERRIDES(OnCollisionEnter) || HUSH_OVERRIDES(OnCollisionStay) ||
         HUSH_OVERRIDES(OnCollisionExit))
       m |= kCbCollision;

@@ -24,6 +24,7 @@ ForwardKey Normalised(const ForwardKey& k) {
   n.cones = std::clamp(std::max(k.cones, n.shadow ? 1 : 0), 0, n.lights);
   n.fog = std::clamp(k.fog, 0, 3);
   n.lightmap = k.lightmap;
+  n.normalMap = k.normalMap && k.textured && n.lights > 0;
   return n;
 }
 
@@ -38,6 +39,7 @@ uint32_t ForwardKey::Index() const {
   i = i * 2 + n.lightmap;
   i = i * 2 + n.textured;
   i = i * 2 + n.unlit;
+  i = i * 2 + n.normalMap;
   return i;
 }
 
@@ -49,7 +51,7 @@ bool ForwardShaderCache::Init(const std::string& shaderDir, std::string& error) 
   }
   // Between them these switch on every optional part, so a broken line shows at start-up.
   const ForwardKey probes[] = {
-      {8, 8, true, 3, true, true, false},
+      {8, 8, true, 3, true, true, false, true},
       {1, 0, false, 1, false, false, false},
       {0, 0, false, 2, false, true, false},
       {0, 0, false, 0, false, true, true},
@@ -82,9 +84,9 @@ ForwardShaderCache::Variant* ForwardShaderCache::Get(const ForwardKey& key) {
 bool ForwardShaderCache::Build(const ForwardKey& key, Variant& out, std::string& error) const {
   const std::string defines = fmt::format(
       "#define LIGHTS {}\n#define CONES {}\n#define SHADOW {}\n#define FOG {}\n"
-      "#define LIGHTMAP {}\n#define TEXTURED {}\n#define UNLIT {}\n",
+      "#define LIGHTMAP {}\n#define TEXTURED {}\n#define UNLIT {}\n#define NORMALMAP {}\n",
       key.lights, key.cones, key.shadow ? 1 : 0, key.fog, key.lightmap ? 1 : 0,
-      key.textured ? 1 : 0, key.unlit ? 1 : 0);
+      key.textured ? 1 : 0, key.unlit ? 1 : 0, key.normalMap ? 1 : 0);
   if (!out.program.Build(vertex_, fragment_, error, defines)) {
     error = "forward: " + error;
     return false;
@@ -103,6 +105,7 @@ bool ForwardShaderCache::Build(const ForwardKey& key, Variant& out, std::string&
   glUniform1i(p.Location("uTexture"), kUnitAlbedo);
   glUniform1i(p.Location("uLightmap"), kUnitLightmap);
   glUniform1i(p.Location("uShadowMap"), kUnitShadow);
+  glUniform1i(p.Location("uNormalMap"), kUnitNormal);
   glUseProgram(static_cast<GLuint>(current));
   return true;
 }

@@ -26,6 +26,8 @@ struct ForwardKey {
   int fog = 0;
   bool lightmap = false;
   bool textured = false;
+  /// Bends the normal by uNormalMap (textured surfaces only).
+  bool normalMap = false;
   /// Colour and texture only: no light, no fog.
   bool unlit = false;
 
@@ -34,7 +36,7 @@ struct ForwardKey {
 };
 
 /// Number of distinct forward variants.
-inline constexpr uint32_t kForwardVariantCount = 9 * 9 * 2 * 4 * 2 * 2 * 2;
+inline constexpr uint32_t kForwardVariantCount = 9 * 9 * 2 * 4 * 2 * 2 * 2 * 2;
 
 class ForwardShaderCache {
  public:
@@ -52,7 +54,7 @@ class ForwardShaderCache {
   };
 
   /// Texture units the variants' samplers are bound to.
-  static constexpr int kUnitAlbedo = 0, kUnitLightmap = 1, kUnitShadow = 2;
+  static constexpr int kUnitAlbedo = 0, kUnitLightmap = 1, kUnitShadow = 2, kUnitNormal = 3;
 
   /// Reads forward.vert and forward.frag from `shaderDir` and builds the variants that
   /// together use every line of them; false with `error` when reading or compiling fails.

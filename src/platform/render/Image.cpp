@@ -1,5 +1,7 @@
 #include "platform/render/Image.h"
 
+#include "platform/render/Surfaces.h"
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -130,7 +132,7 @@ bool GenerateImage(const std::string& name, Image& img) {
       }
     return true;
   }
-  return false;
+  return GenerateSurface(name, img);
 }
 
 bool LoadImageByName(const std::string& name, const std::string& contentDir, Image& out,

@@ -34,7 +34,8 @@ struct Image {
 bool LoadImageByName(const std::string& name, const std::string& contentDir, Image& out,
                      std::string& error);
 /// Draws the built-in picture NAME ("white", "checker", "noise", "circle", "ring", "reticle",
-/// "concrete", "wood", "stick", "gradient"); false when NAME is unknown.
+/// "concrete", "wood", "stick", "gradient", and the surfaces of platform/render/Surfaces.h);
+/// false when NAME is unknown.
 bool GenerateImage(const std::string& name, Image& out);
 /// Writes `img` as PNG; false when the file cannot be written.
 bool WritePng(const std::string& path, const Image& img);

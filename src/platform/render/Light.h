@@ -29,8 +29,22 @@ class Light : public Behaviour {
 
   static void Reflect(TypeBuilder<Light>& t);
 
+  /// Seconds between the points a light's shown colour passes through with flashing reduced:
+  /// it can turn from brightening to darkening at most once per step, so no light flashes
+  /// more than 2.5 times in a second.
+  static constexpr float kFlashStep = 0.2f;
+  /// What the renderer draws: colour x intensity, or with `reduceFlashing` that value taken
+  /// every kFlashStep seconds and blended across the step. Moved on once a frame.
+  void AdvanceShown(float dt, bool reduceFlashing);
+  const Vec3& shown() const { return shown_; }
+
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  Vec3 shown_{0}, from_{0}, to_{0};
+  float stepTime_ = 0;
+  bool shownStarted_ = false;
 };
 
 }  // namespace hush

@@ -8,6 +8,7 @@ void Material::Reflect(TypeBuilder<Material>& t) {
   t.Field("color", &Material::color)
       .Field("emission", &Material::emission)
       .Field("texture", &Material::texture)
+      .Field("normalMap", &Material::normalMap)
       .Field("tiling", &Material::tiling)
       .Field("unlit", &Material::unlit);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What a renderer's surface looks like: colour (alpha below 1 blends), emission and an
-// optional texture. Named colour properties as scripts know them: "_Color" and "_BaseColor"
-// are the colour, "_EmissionColor" the emission.
+// optional texture with its normal map. Named colour properties as scripts know them: "_Color" and
+// "_BaseColor" are the colour, "_EmissionColor" the emission.
 
 #include <string>
 #include <string_view>
@@ -20,6 +20,9 @@ struct Material {
   Color emission{0, 0, 0, 1};
   /// Texture name: "" (none), "generated:NAME" or a PNG path relative to content/.
   std::string texture;
+  /// Normal map drawn with the texture (same coordinates): "" (none) or a picture name as
+  /// above, its colour a tangent-space normal (x along u, y along v).
+  std::string normalMap;
   /// Texture repeats across the surface.
   Vec2 tiling{1, 1};
   /// Drawn without lights or fog (glowing eyes, screens).
@@ -38,7 +41,7 @@ struct Material {
 
   bool operator==(const Material& o) const {
     return color == o.color && emission == o.emission && texture == o.texture &&
-           tiling == o.tiling && unlit == o.unlit;
+           normalMap == o.normalMap && tiling == o.tiling && unlit == o.unlit;
   }
 };
 

@@ -7,11 +7,11 @@ const QualityPreset& QualityPreset::ForLevel(int level) {
   // or more. The lowest level renders at full scale because the settings already lower the
   // resolution for it; scaling again would need a scene target and an extra pass.
   static const QualityPreset kPresets[5] = {
-      {1.0f, 4, 1, 0},     // lowest
-      {1.0f, 4, 1, 0},     // low
-      {1.0f, 8, 1, 0},     // medium
-      {1.0f, 8, 1, 1024},  // high
-      {1.0f, 8, 1, 2048},  // ultra
+      {1.0f, 4, 1, 0, false},    // lowest
+      {1.0f, 4, 1, 0, false},    // low
+      {1.0f, 8, 1, 0, true},     // medium
+      {1.0f, 8, 1, 1024, true},  // high
+      {1.0f, 8, 1, 2048, true},  // ultra
   };
   return kPresets[level < 0 ? 0 : level > 4 ? 4 : level];
 }

@@ -12,6 +12,8 @@ struct QualityPreset {
   int msaaSamples = 1;
   /// Shadow-map size of the torch in pixels, 0 for no shadows.
   int shadowMapSize = 0;
+  /// Surfaces bend their normals by their normal maps (an extra texture read per pixel).
+  bool normalMaps = false;
 
   /// The preset for a level; levels outside 0..4 are clamped.
   static const QualityPreset& ForLevel(int level);

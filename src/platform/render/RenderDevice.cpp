@@ -18,6 +18,7 @@ namespace {
 constexpr int kTexUnitAlbedo = ForwardShaderCache::kUnitAlbedo;
 constexpr int kTexUnitLightmap = ForwardShaderCache::kUnitLightmap;
 constexpr int kTexUnitShadow = ForwardShaderCache::kUnitShadow;
+constexpr int kTexUnitNormal = ForwardShaderCache::kUnitNormal;
 
 }  // namespace
 
@@ -263,6 +264,7 @@ int RenderDevice::RenderFrame(const FrameInput& in) {
                                           static_cast<float>(in.screenHeight)) &&
                       ViewsClearTarget(f.views, in.renderWidth, in.renderHeight);
   Mat4 lightViewProj(1.0f);
+  normalMaps_ = in.quality->normalMaps;
   const bool shadows = !hidden && in.quality->shadowMapSize > 0 && f.shadowLight >= 0;
   if (shadows) ShadowPass(f, *in.quality, lightViewProj);
   // Clip space of the torch; the shader maps it to shadow-map coordinates.
@@ -426,6 +428,7 @@ ForwardKey RenderDevice::KeyFor(const hush::DrawItem& item, const FrameLists& f,
   const Material& m = *item.material;
   ForwardKey key;
   key.textured = !m.texture.empty();
+  key.normalMap = normalMaps_ && key.textured && !m.normalMap.empty();
   key.unlit = m.unlit;
   if (m.unlit) return key;
   // The torch goes to slot 0, where the shadowing variant looks for it; the other spot
@@ -479,6 +482,10 @@ int RenderDevice::DrawItem(const hush::DrawItem& item, const FrameLists& f, cons
     glUniform2fv(loc.tiling, 1, &m.tiling[0]);
     glActiveTexture(GL_TEXTURE0 + kTexUnitAlbedo);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(m.texture).texture.id());
+  }
+  if (key.normalMap && count > 0) {
+    glActiveTexture(GL_TEXTURE0 + kTexUnitNormal);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(m.normalMap).texture.id());
   }
   if (count > 0) {
     Vec4 pos[kMaxLightsPerObject], dir[kMaxLightsPerObject], col[kMaxLightsPerObject];

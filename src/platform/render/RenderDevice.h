@@ -137,6 +137,8 @@ class RenderDevice {
   GlHandle copyFbo_;  // wraps a texture handed in by BlitToTexture
   int64_t frame_ = 0;
   bool hasFrame_ = false;
+  // This frame's preset draws normal maps.
+  bool normalMaps_ = false;
 };
 
 }  // namespace hush

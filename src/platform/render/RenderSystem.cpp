@@ -201,13 +201,13 @@ void RenderSystem::Unregister(PostProcessVolume* v) {
 void RenderSystem::GatherLights() {
   for (const Ref<Light>& r : lights_) {
     const Light* l = r.get();
-    if (!l || !l->isActiveAndEnabled() || l->intensity <= 0) continue;
+    if (!l || !l->isActiveAndEnabled()) continue;
+    if (std::max({l->shown().x, l->shown().y, l->shown().z}) <= 0) continue;
     LightInfo info;
     info.type = static_cast<int>(l->lightType);
     info.position = l->transform().position();
     info.direction = l->transform().forward();
-    // A flash may drive the colour below zero; a light still adds no less than nothing.
-    info.color = glm::max(Vec3(l->color), Vec3(0.0f)) * l->intensity;
+    info.color = l->shown();
     info.range = std::max(l->range, 1e-3f);
     const float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
     info.cosOuter = std::cos(half);
@@ -425,7 +425,8 @@ void RenderSystem::FillPost(PostSettings& p) const {
       p.crt = true;
       p.crtDistortion = crt->distortion;
       p.crtScanlines = crt->scanlines;
-      p.crtNoise = crt->noise;
+      // The static changes every frame: with flashing reduced it is left out.
+      p.crtNoise = reduceFlashing_ ? 0.0f : crt->noise;
       p.crtBleed = crt->colorBleed;
     }
   }
@@ -461,6 +462,10 @@ void RenderSystem::SyncDisplay(int& renderW, int& renderH, int& screenW, int& sc
 }
 
 void RenderSystem::OnRender() {
+  // On the game clock, drawn or not: the dump shows what a window would.
+  const float dt = engine().clock().deltaTime();
+  for (const Ref<Light>& r : lights_)
+    if (Light* l = r.get()) l->AdvanceShown(dt, reduceFlashing_);
   if (!device_) {
     ui_.Clear();
     return;

@@ -93,6 +93,10 @@ class RenderSystem : public EngineSystem {
   /// 1 leaves it unchanged, higher lifts the dark tones; black stays black. Limit: 0.5..3.
   void SetBrightness(float gamma);
   float brightness() const { return brightness_; }
+  /// Lights change their shown colour in steps no faster than Light::kFlashStep (the player's
+  /// reduce-flashing option).
+  void SetReduceFlashing(bool on) { reduceFlashing_ = on; }
+  bool reduceFlashing() const { return reduceFlashing_; }
 
   // --- Canvas support ---
   /// Quads to draw this frame (filled by the canvas before the render phase).
@@ -136,6 +140,7 @@ class RenderSystem : public EngineSystem {
   std::unique_ptr<Window> window_;  // declared first: the GL context outlives the device
   std::unique_ptr<RenderDevice> device_;
   std::vector<Ref<Camera>> cameras_;
+  bool reduceFlashing_ = false;
   std::vector<Ref<Light>> lights_;
   std::vector<Ref<MeshRenderer>> renderers_;
   std::vector<Ref<SpriteRenderer>> sprites_;

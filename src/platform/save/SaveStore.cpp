@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/base/DataDir.h"
 #include "platform/base/Log.h"
 
 namespace hush {
@@ -423,8 +424,7 @@ bool SaveStore::StorePayload(std::string_view id, std::string_view type,
     return false;
   }
   std::error_code ec;
-  fs::create_directories(directory_, ec);
-  if (ec || !fs::is_directory(directory_)) {
+  if (!CreatePrivateDir(directory_, ec)) {
     log::Error("Cannot save \"{}\": the folder {} cannot be created ({})", Printable(id),
                directory_, ec ? ec.message() : ErrnoText(ENOTDIR));
     return false;

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/reflect/TypeBuilder.h"
@@ -20,7 +21,9 @@ float Canvas::ScaleFactor(int w, int h) const {
   const float lw = std::log2(static_cast<float>(w) / referenceResolution.x);
   const float lh = std::log2(static_cast<float>(h) / referenceResolution.y);
   const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-  return std::exp2(lw + (lh - lw) * m);
+  // Never larger than the screen holds: a layout made for 16:9 keeps its edges on a 16:10
+  // or 21:9 screen instead of running off it.
+  return std::min(std::exp2(lw + (lh - lw) * m), std::exp2(std::min(lw, lh)));
 }
 
 void Canvas::OnEnable() {

@@ -21,7 +21,8 @@ class Canvas : public Behaviour {
   int sortingOrder = 0;
   /// Screen size the layout was made for; (0, 0): canvas units are pixels.
   Vec2 referenceResolution{0, 0};
-  /// 0 scales with the width, 1 with the height, between blends (logarithmically).
+  /// 0 scales with the width, 1 with the height, between blends (logarithmically); never so
+  /// far that the reference rect leaves the screen.
   float matchWidthOrHeight = 0.5f;
 
   static void Reflect(TypeBuilder<Canvas>& t);

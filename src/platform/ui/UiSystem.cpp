@@ -286,16 +286,17 @@ bool UiSystem::ScreenPointOf(const GameObject& element, Vec2& pixels) {
   return false;
 }
 
-bool UiSystem::ScreenRectOf(const GameObject& element, Vec2& min, Vec2& max) {
+bool UiSystem::ScreenRectOf(const GameObject& element, Vec2& min, Vec2& max, float& scale) {
   if (laidOutFrame_ != engine().clock().frameCount()) Layout();
-  const RectTransform* rt = element.GetComponent<RectTransform>();
-  if (!rt || !element.activeInHierarchy()) return false;
+  if (!element.activeInHierarchy()) return false;
   for (const CanvasEntry& e : entries_) {
     const GameObject& root = e.canvas->gameObject();
     if (&element != &root && !element.IsChildOf(root)) continue;
     if (e.canvas->worldSpace()) return false;
-    min = rt->rectMin() * e.scale;
-    max = (rt->rectMin() + rt->rectSize()) * e.scale;
+    const RectTransform* rt = element.GetComponent<RectTransform>();
+    min = (rt ? rt->rectMin() : e.min) * e.scale;
+    max = (rt ? rt->rectMax() : e.max) * e.scale;
+    scale = e.scale;
     return true;
   }
   return false;

@@ -43,9 +43,9 @@ class UiSystem : public EngineSystem {
   /// Centre of an element's rect in screen pixels; false when it is not on a live canvas or
   /// not in front of the main camera.
   bool ScreenPointOf(const GameObject& element, Vec2& pixels);
-  /// An element's rect on a screen-space canvas, in screen pixels; false when it is not on a
-  /// live screen canvas or has no RectTransform.
-  bool ScreenRectOf(const GameObject& element, Vec2& min, Vec2& max);
+  /// An element's rect on a screen-space canvas in pixels, and the canvas's pixels per unit;
+  /// false when it is on no live screen-space canvas.
+  bool ScreenRectOf(const GameObject& element, Vec2& min, Vec2& max, float& scale);
 
   /// Gaze pointing (phone VR): the centre of the main camera's view points at world-space
   /// canvases.

@@ -1,7 +1,9 @@
 #include "platform/vr/OpenXrInstance.h"
 
 #include <openxr/openxr.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -17,10 +19,31 @@ std::string ResultText(XrInstance instance, XrResult r) {
   return buf;
 }
 
+// The loader reads the manifest whole and blocks on it: a pipe stalls the start, a device like
+// /dev/zero never ends. Only a regular file of manifest size is handed over.
+constexpr off_t kMaxManifestBytes = 1 << 20;
+
+bool ManifestUsable(std::string& error) {
+  const char* path = std::getenv("XR_RUNTIME_JSON");
+  if (!path || !*path) return true;
+  struct stat st {};
+  if (::stat(path, &st) != 0) return true;  // the loader reports a missing runtime itself
+  if (!S_ISREG(st.st_mode)) {
+    error = std::string("XR_RUNTIME_JSON ") + path + " is not a regular file";
+    return false;
+  }
+  if (st.st_size > kMaxManifestBytes) {
+    error = std::string("XR_RUNTIME_JSON ") + path + " is larger than 1 MiB";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool OpenXrInstance::Create(const std::string& appName, std::string& error) {
   Destroy();
+  if (!ManifestUsable(error)) return false;
   uint32_t count = 0;
   XrResult r = xrEnumerateInstanceExtensionProperties(nullptr, 0, &count, nullptr);
   if (XR_FAILED(r)) {

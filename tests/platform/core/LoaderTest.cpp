@@ -114,6 +114,10 @@ struct Refusal {
   const char* expected;  // the one error line must contain this
 };
 
+void PrintTo(const Refusal& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class LoaderRefusal : public LoaderTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(LoaderRefusal, RefusesWithOneLineAndKeepsTheRunningScene) {

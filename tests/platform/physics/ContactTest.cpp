@@ -274,6 +274,33 @@ TEST_F(ContactTest, TriggersSenseTriggersAndTheController) {
   EXPECT_EQ(Log(zone).Count("Exit:Player"), 1) << "a switched-off controller leaves the zone";
 }
 
+// Scripted triggers piled on one another, boxes and spheres: every one counts all the others,
+// and each that leaves is counted out of every one that stays (its pairs are found from
+// either side of the pair).
+TEST_F(ContactTest, PiledTriggersCountEachOtherInAndOut) {
+  constexpr int kPile = 40;
+  std::vector<GameObject*> pile;
+  for (int i = 0; i < kPile; ++i) {
+    GameObject* o = Make("T" + std::to_string(i), Vec3(0.01f * static_cast<float>(i), 0, 0));
+    if (i % 2) {
+      o->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    } else {
+      o->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    }
+    o->AddComponent<InsideCounter>();
+    pile.push_back(o);
+  }
+  world.Frames(3);
+  for (GameObject* o : pile) EXPECT_EQ(Inside(o), kPile - 1) << o->name();
+  for (int i = 0; i < kPile; i += 3) world->Destroy(pile[static_cast<size_t>(i)]);
+  world.Frames(2);
+  const int left = kPile - (kPile + 2) / 3;
+  for (int i = 0; i < kPile; ++i) {
+    if (i % 3) EXPECT_EQ(Inside(pile[static_cast<size_t>(i)]), left - 1) << i;
+  }
+  EXPECT_EQ(world->System<PhysicsWorld>().contactCount(), left * (left - 1) / 2);
+}
+
 TEST_F(ContactTest, IgnoredLayersDoNotTrigger) {
   GameObject* zone = Zone(Vec3(0));
   zone->SetLayer(10);  // "Ignore Player"

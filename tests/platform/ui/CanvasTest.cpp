@@ -8,6 +8,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/DisplaySettings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RegisterUi.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TouchButton.h"
@@ -270,6 +271,29 @@ class CanvasRenderTest : public CanvasTest {
     return img;
   }
 };
+
+// The menus' canvas (1280 x 720, half width, half height) on the screens of handheld PCs and
+// wide monitors: the reference rect always fits, and the 16:9 screens scale as before.
+TEST(CanvasScale, TheReferenceRectFitsEveryAspectRatio) {
+  const struct {
+    const char* name;
+    int w, h;
+    float scale;
+  } rows[] = {{"1280x720 (16:9)", 1280, 720, 1.0f},      {"1920x1080 (16:9)", 1920, 1080, 1.5f},
+              {"1280x800 (16:10)", 1280, 800, 1.0f},     {"1920x1200 (16:10)", 1920, 1200, 1.5f},
+              {"2560x1080 (21:9)", 2560, 1080, 1.5f},    {"3440x1440 (21:9)", 3440, 1440, 2.0f},
+              {"800x1280 (portrait)", 800, 1280, 0.625f}};
+  Canvas c;
+  c.referenceResolution = Vec2(1280, 720);
+  c.matchWidthOrHeight = 0.5f;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const float k = c.ScaleFactor(row.w, row.h);
+    EXPECT_NEAR(k, row.scale, 1e-4f);
+    EXPECT_LE(1280 * k, row.w + 1e-3f);
+    EXPECT_LE(720 * k, row.h + 1e-3f);
+  }
+}
 
 TEST_F(CanvasRenderTest, TransparentImageLeavesThePictureAndTextDrawsIntoIt) {
   ASSERT_TRUE(world_.Load(R"({ "scene": "UI", "objects": [

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -376,6 +377,37 @@ TEST(OpenXrFallback, AMissingRuntimeLeavesTheFlatViewWithOneLine) {
   // The player walks with the standard controls instead of waiting for a touchpad.
   EXPECT_TRUE(w.Get<TouchMovement>("/Player")->enabled());
   EXPECT_FALSE(w.Get<OculusMovement>("/Player")->enabled());
+}
+
+// A manifest the loader would block on (a pipe) or read without end (/dev/zero) is refused
+// before the loader sees it: the game stays flat and says why in one line.
+TEST(OpenXrFallback, AManifestThatIsNotAFileLeavesTheFlatViewWithOneLine) {
+  const std::string dir = MakeTempDir("xrmanifest");
+  const std::string fifo = dir + "/runtime.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Row {
+    const char* name;
+    std::string manifest;
+  } rows[] = {{"DevZero", "/dev/zero"}, {"Pipe", fifo}, {"Folder", dir}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    setenv("XR_RUNTIME_JSON", r.manifest.c_str(), 1);
+    TestWorld w;
+    VrRuntime& vr = w->System<VrRuntime>();
+    vr.SetBackend(VrBackend::OpenXr);
+    LogCapture log;
+    vr.InitializeLoader();
+    w.Frames(1);
+    unsetenv("XR_RUNTIME_JSON");
+    EXPECT_FALSE(vr.loaderActive());
+    EXPECT_EQ(log.Count("VR loader: XR_RUNTIME_JSON " + r.manifest +
+                        " is not a regular file; playing in the flat view"),
+              1);
+    int warnings = 0;
+    for (const LogLine& l : log.lines()) warnings += l.level != LogLevel::Info;
+    EXPECT_EQ(warnings, 1);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // Wayland and offscreen contexts are EGL: the session binds them through XR_MNDX_egl_enable.
