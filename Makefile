@@ -7,7 +7,7 @@ PLAYTHROUGH_SEEDS ?= 1 2 3
 SOAK_SECONDS ?= 1800
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build install test play bench test-sanitize fuzz format check-format tidy \
+.PHONY: deps configure build dev install test play bench test-sanitize fuzz format check-format tidy \
   clean playthrough soak gallery
 
 deps:
@@ -18,6 +18,13 @@ configure:
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# The build to edit with (build-dev/): after a change to a core header it recompiles and
+# relinks the game quicker than `make build`; DEV_TARGET=all builds the tests too.
+DEV_TARGET ?= hush
+dev:
+	@cmake -S . -B build-dev -G Ninja -DCMAKE_BUILD_TYPE=Release -DHUSH_UNITY=ON -DHUSH_DEV=ON --log-level=WARNING
+	@cmake --build build-dev -j $(JOBS) --target $(DEV_TARGET)
 
 # DESTDIR stages the tree (packaging); the game runs from wherever the prefix ends up.
 install: deps
@@ -79,4 +86,4 @@ tidy: deps
 	@JOBS=$(JOBS) scripts/tidy $(TIDY)
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-tidy
+	rm -rf build build-dev build-sanitize build-fuzz build-tidy
