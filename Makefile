@@ -8,7 +8,7 @@ SOAK_SECONDS ?= 1800
 PREFIX ?= /usr/local
 
 .PHONY: deps configure build install test play bench test-sanitize fuzz format check-format tidy \
-  clean playthrough soak
+  clean playthrough soak web web-test web-serve
 
 deps:
 	@scripts/install-deps
@@ -70,5 +70,24 @@ check-format:
 tidy: deps
 	@JOBS=$(JOBS) scripts/tidy $(TIDY)
 
+# The browser build (WebAssembly, Debian's Emscripten) in build-web; its libraries are built
+# from Debian's source packages into build-web/deps once.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+
+web:
+	@scripts/install-web-deps
+	@JOBS=$(JOBS) scripts/web-deps $(WEB_BUILD)
+	@emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release --log-level=WARNING >/dev/null
+	@cmake --build $(WEB_BUILD) -j $(JOBS) --target hush
+
+# Serves the build on 127.0.0.1 and plays it in headless Chromium.
+web-test: web
+	@scripts/web-test $(WEB_BUILD)
+
+# Serves the build to the local network, for a phone or headset to open.
+web-serve: web
+	@scripts/web-serve $(WEB_BUILD) $(WEB_PORT)
+
 clean:
-	rm -rf build build-sanitize build-fuzz build-tidy
+	rm -rf build build-sanitize build-fuzz build-tidy build-web

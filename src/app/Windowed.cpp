@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "app/FramePacer.h"
 #include "core/Settings.h"
 #include "platform/input/InputSystem.h"
@@ -61,6 +65,26 @@ bool WindowedGame::Step(float realSeconds) {
 }
 
 int WindowedGame::Run() {
+#ifdef __EMSCRIPTEN__
+  // The browser paces frames itself: each animation frame runs one step. The page keeps the
+  // engine alive (main never returns), so the step reaches it through the game.
+  static WindowedGame* game = nullptr;
+  static double last = 0;
+  game = this;
+  last = emscripten_get_now();
+  emscripten_set_main_loop(
+      [] {
+        const double now = emscripten_get_now();
+        const float dt = static_cast<float>((now - last) / 1000.0);
+        last = now;
+        if (!game->Step(dt)) {
+          emscripten_cancel_main_loop();
+          EM_ASM(if (Module.hushQuit) Module.hushQuit(););
+        }
+      },
+      0, true);
+  return 0;
+#else
   const FramePacer pacer(refreshHz_);
   using Clock = FramePacer::Clock;
   auto last = Clock::now();
@@ -74,6 +98,7 @@ int WindowedGame::Run() {
     if (running && !engine_.System<VrRuntime>().pacedByHeadset()) pacer.Pace(start);
   }
   return 0;
+#endif
 }
 
 bool AttachOffscreenRenderer(Engine& engine, int width, int height, std::string& error) {

@@ -33,6 +33,10 @@ int main(int argc, char** argv) {
     std::printf("%s\n", VersionLine().c_str());
     return 0;
   }
+#ifdef __EMSCRIPTEN__
+  // The page's canvas is the display; saves live where the page mounted its storage.
+  if (cl.dataDir.empty()) cl.dataDir = "/data";
+#else
   if (!cl.headless) {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -41,6 +45,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+#endif
   const ContentSearch content = FindContentDir(cl.contentDir);
   if (content.found.empty()) {
     std::fprintf(stderr, "hush: %s\n", DescribeMissingContent(content).c_str());
