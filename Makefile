@@ -74,12 +74,15 @@ tidy: deps
 # from Debian's source packages into build-web/deps once.
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
+# Emscripten's JavaScript tools find Debian's node modules (acorn) there, whichever node runs.
+WEB_NODE_PATH = NODE_PATH=/usr/share/nodejs
 
 web:
 	@scripts/install-web-deps
 	@JOBS=$(JOBS) scripts/web-deps $(WEB_BUILD)
-	@emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release --log-level=WARNING >/dev/null
-	@cmake --build $(WEB_BUILD) -j $(JOBS) --target hush
+	@$(WEB_NODE_PATH) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  --log-level=WARNING >/dev/null
+	@$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS) --target hush
 
 # Serves the build on 127.0.0.1 and plays it in headless Chromium.
 web-test: web

@@ -43,6 +43,10 @@ hush_web_library(hush_bullet INCLUDES bullet LIBS BulletDynamics BulletCollision
 hush_web_library(hush_recast INCLUDES recastnavigation
   LIBS DetourTileCache DetourCrowd Detour Recast)
 
-# The game catches the JSON parser's and the file system's exceptions.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The game catches the JSON parser's and the file system's exceptions; symmetric transfer
+# between coroutines needs WebAssembly tail calls (every current browser has them).
+add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine
+  -Wno-dollar-in-identifier-extension)
+add_link_options(-fexceptions -mtail-call)
+# Standard headers the browser's libc++ lacks, in terms of what it has.
+include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/web/compat)

@@ -77,7 +77,14 @@ int WindowedGame::Run() {
         const double now = emscripten_get_now();
         const float dt = static_cast<float>((now - last) / 1000.0);
         last = now;
-        if (!game->Step(dt)) {
+        static bool shown = false;
+        const bool running = game->Step(dt);
+        if (!shown) {
+          shown = true;
+          // The page's tests and its load-time measurement wait for this line.
+          EM_ASM(console.log('hush: first frame at ' + performance.now().toFixed(0) + ' ms'););
+        }
+        if (!running) {
           emscripten_cancel_main_loop();
           EM_ASM(if (Module.hushQuit) Module.hushQuit(););
         }
