@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/Modules.h"
+#include "app/ScriptedInput.h"
 #include "app/Windowed.h"
 #include "core/Settings.h"
 #include "platform/base/ContentDir.h"
@@ -16,6 +17,36 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/vr/VrRuntime.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+hush::Engine* webEngine = nullptr;
+}
+
+// The page feeds the headless runner's input lines (keys, mouse, touch, pad, clicks), one JSON
+// object each, without "t": they apply now. Returns 0, or 1 with the reason logged.
+extern "C" EMSCRIPTEN_KEEPALIVE int hush_input(const char* line) {
+  using namespace hush;
+  if (!webEngine || !line) return 1;
+  nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+  if (!j.is_object() || !IsScriptedInput(j)) {
+    log::Warning("Page input: not an input line: {}", std::string(line).substr(0, 200));
+    return 1;
+  }
+  if (!j.contains("t")) j["t"] = 0.0;
+  InputAction action;
+  std::string error;
+  if (!ParseScriptedInput(j, action, error) || !ApplyScriptedInput(*webEngine, action, error)) {
+    log::Warning("Page input: {}", error);
+    return 1;
+  }
+  return 0;
+}
+#endif
 
 int main(int argc, char** argv) {
   using namespace hush;
@@ -75,6 +106,9 @@ int main(int argc, char** argv) {
 
   Engine engine(config);
   RegisterAllTypes(engine.types());
+#ifdef __EMSCRIPTEN__
+  webEngine = &engine;
+#endif
   if (!cl.vr.empty()) {
     VrBackend backend = VrBackend::None;
     ParseVrBackend(cl.vr, backend);
