@@ -15,6 +15,22 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/vr/VrRuntime.h"
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// The time the frames took to run and draw (not the wait for the next animation frame).
+double webFrameMs = 0;
+int webFrames = 0;
+}  // namespace
+
+// The page's measurement: the mean milliseconds of the frames since the last call.
+extern "C" EMSCRIPTEN_KEEPALIVE double hush_frame_ms() {
+  const double mean = webFrames ? webFrameMs / webFrames : 0;
+  webFrameMs = 0;
+  webFrames = 0;
+  return mean;
+}
+#endif
+
 namespace hush {
 
 WindowedGame::WindowedGame(Engine& engine) : engine_(engine) {}
@@ -79,6 +95,8 @@ int WindowedGame::Run() {
         last = now;
         static bool shown = false;
         const bool running = game->Step(dt);
+        webFrameMs += emscripten_get_now() - now;
+        ++webFrames;
         if (!shown) {
           shown = true;
           // The page's tests and its load-time measurement wait for this line.
