@@ -24,12 +24,24 @@ bool OpenXrSession::Create(const OpenXrInstance&, std::string& error) {
   return false;
 }
 void OpenXrSession::Destroy() {}
-OpenXrSession::End OpenXrSession::PollEvents(std::string&) { return End::None; }
-bool OpenXrSession::BeginFrame(Vec3&, Quat&, StereoEye*, VrControllerState&) { return false; }
+OpenXrSession::End OpenXrSession::PollEvents(std::string&) {
+  return End::None;
+}
+bool OpenXrSession::BeginFrame(Vec3&, Quat&, StereoEye*, VrControllerState&) {
+  return false;
+}
 void OpenXrSession::EndFrame(RenderSystem&) {}
-bool OpenXrSession::running() const { return false; }
-int OpenXrSession::framesSubmitted() const { return 0; }
-int OpenXrSession::imageWidth() const { return 0; }
-int OpenXrSession::imageHeight() const { return 0; }
+bool OpenXrSession::running() const {
+  return false;
+}
+int OpenXrSession::framesSubmitted() const {
+  return 0;
+}
+int OpenXrSession::imageWidth() const {
+  return 0;
+}
+int OpenXrSession::imageHeight() const {
+  return 0;
+}
 
 }  // namespace hush
