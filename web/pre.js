@@ -34,3 +34,25 @@ Module.postRun.push(function () {
   });
   window.addEventListener('pagehide', function () { Module.hushSync(); });
 });
+
+// Phone VR looks with the phone: its orientation becomes the head pose, the heading the page
+// first saw being straight ahead. Where the browser offers none, the game says so.
+Module.postRun.push(function () {
+  var alpha0 = null;
+  var seen = false;
+  function angle() { return (screen.orientation && screen.orientation.angle) || window.orientation || 0; }
+  if (typeof DeviceOrientationEvent === 'undefined') {
+    console.log('hush: this browser offers no device orientation; the view turns by touch or mouse');
+    return;
+  }
+  window.addEventListener('deviceorientation', function (e) {
+    if (e.alpha === null || e.beta === null || e.gamma === null) return;
+    if (alpha0 === null) alpha0 = e.alpha;
+    if (!seen) { seen = true; console.log('hush: device orientation drives the head'); }
+    Module.ccall('hush_device_orientation', null, ['number', 'number', 'number', 'number'],
+                 [e.alpha - alpha0, e.beta, e.gamma, angle()]);
+  });
+  setTimeout(function () {
+    if (!seen) console.log('hush: no device orientation reported; the view turns by touch or mouse');
+  }, 3000);
+});

@@ -16,6 +16,7 @@
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/vr/DeviceOrientation.h"
 #include "platform/vr/VrRuntime.h"
 
 #ifdef __EMSCRIPTEN__
@@ -45,6 +46,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int hush_input(const char* line) {
     return 1;
   }
   return 0;
+}
+#endif
+
+#ifdef __EMSCRIPTEN__
+// The page's device-orientation events (degrees, as the browser reports them).
+extern "C" EMSCRIPTEN_KEEPALIVE void hush_device_orientation(double alpha, double beta,
+                                                             double gamma, double screen) {
+  if (!webEngine) return;
+  webEngine->System<hush::VrRuntime>().SetDeviceOrientation(
+      hush::HeadFromDeviceOrientation(static_cast<float>(alpha), static_cast<float>(beta),
+                                      static_cast<float>(gamma), static_cast<float>(screen)));
 }
 #endif
 
