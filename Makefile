@@ -8,7 +8,7 @@ SOAK_SECONDS ?= 1800
 PREFIX ?= /usr/local
 
 .PHONY: deps configure build dev install test play bench test-sanitize fuzz format check-format tidy \
-  clean playthrough soak gallery
+  clean playthrough soak gallery web web-test web-serve
 
 deps:
 	@scripts/install-deps
@@ -85,5 +85,27 @@ check-format:
 tidy: deps
 	@JOBS=$(JOBS) scripts/tidy $(TIDY)
 
+# The browser build (WebAssembly, Debian's Emscripten) in build-web; its libraries are built
+# from Debian's source packages into build-web/deps once.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+# Emscripten's JavaScript tools find Debian's node modules (acorn) there, whichever node runs.
+WEB_NODE_PATH = NODE_PATH=/usr/share/nodejs
+
+web:
+	@scripts/install-web-deps
+	@JOBS=$(JOBS) scripts/web-deps $(WEB_BUILD)
+	@$(WEB_NODE_PATH) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  --log-level=WARNING >/dev/null
+	@$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS) --target hush
+
+# Serves the build on 127.0.0.1 and plays it in headless Chromium.
+web-test: web
+	@scripts/web-test $(WEB_BUILD)
+
+# Serves the build to the local network, for a phone or headset to open.
+web-serve: web
+	@scripts/web-serve $(WEB_BUILD) $(WEB_PORT)
+
 clean:
-	rm -rf build build-dev build-sanitize build-fuzz build-tidy
+	rm -rf build build-dev build-sanitize build-fuzz build-tidy build-web

@@ -3,17 +3,21 @@
 set(HUSH_PCH <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <fmt/format.h>
   <functional> <memory> <string> <unordered_map> <vector>)
 
-# hush_module(NAME DIRS dir... DEPS target... [REGISTERS_TYPES])
-#   One static library hush_NAME from every .cpp in the given folders (relative to src/).
+# hush_module(NAME DIRS dir... DEPS target... [EXCLUDE file...] [REGISTERS_TYPES])
+#   One static library hush_NAME from every .cpp in the given folders (relative to src/),
+#   less the EXCLUDE files (relative to src/).
 #   Sources are globbed so adding a file needs no CMake edit. With REGISTERS_TYPES the module
 #   declares `void Register<Name>Types(TypeRegistry&)` in <first dir>/Register<Name>.h, and
 #   RegisterAllTypes (src/app/Modules.h) calls it, in the order of src/CMakeLists.txt.
 function(hush_module name)
-  cmake_parse_arguments(M "REGISTERS_TYPES" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(M "REGISTERS_TYPES" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
   set(srcs)
   foreach(d ${M_DIRS})
     file(GLOB s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${d}/*.cpp)
     list(APPEND srcs ${s})
+  endforeach()
+  foreach(f ${M_EXCLUDE})
+    list(REMOVE_ITEM srcs ${PROJECT_SOURCE_DIR}/src/${f})
   endforeach()
   if(NOT srcs)
     message(FATAL_ERROR "hush: module ${name} (${M_DIRS}) has no sources")

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "app/FramePacer.h"
 #include "core/Settings.h"
 #include "platform/input/InputSystem.h"
@@ -10,6 +14,22 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/vr/VrRuntime.h"
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// The time the frames took to run and draw (not the wait for the next animation frame).
+double webFrameMs = 0;
+int webFrames = 0;
+}  // namespace
+
+// The page's measurement: the mean milliseconds of the frames since the last call.
+extern "C" EMSCRIPTEN_KEEPALIVE double hush_frame_ms() {
+  const double mean = webFrames ? webFrameMs / webFrames : 0;
+  webFrameMs = 0;
+  webFrames = 0;
+  return mean;
+}
+#endif
 
 namespace hush {
 
@@ -61,6 +81,35 @@ bool WindowedGame::Step(float realSeconds) {
 }
 
 int WindowedGame::Run() {
+#ifdef __EMSCRIPTEN__
+  // The browser paces frames itself: each animation frame runs one step. The page keeps the
+  // engine alive (main never returns), so the step reaches it through the game.
+  static WindowedGame* game = nullptr;
+  static double last = 0;
+  game = this;
+  last = emscripten_get_now();
+  emscripten_set_main_loop(
+      [] {
+        const double now = emscripten_get_now();
+        const float dt = static_cast<float>((now - last) / 1000.0);
+        last = now;
+        static bool shown = false;
+        const bool running = game->Step(dt);
+        webFrameMs += emscripten_get_now() - now;
+        ++webFrames;
+        if (!shown) {
+          shown = true;
+          // The page's tests and its load-time measurement wait for this line.
+          EM_ASM(console.log('hush: first frame at ' + performance.now().toFixed(0) + ' ms'););
+        }
+        if (!running) {
+          emscripten_cancel_main_loop();
+          EM_ASM(if (Module.hushQuit) Module.hushQuit(););
+        }
+      },
+      0, true);
+  return 0;
+#else
   const FramePacer pacer(refreshHz_);
   using Clock = FramePacer::Clock;
   auto last = Clock::now();
@@ -74,6 +123,7 @@ int WindowedGame::Run() {
     if (running && !engine_.System<VrRuntime>().pacedByHeadset()) pacer.Pace(start);
   }
   return 0;
+#endif
 }
 
 bool AttachOffscreenRenderer(Engine& engine, int width, int height, std::string& error) {

@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/Modules.h"
+#include "app/ScriptedInput.h"
 #include "app/Windowed.h"
 #include "core/Settings.h"
 #include "platform/base/ContentDir.h"
@@ -15,8 +16,50 @@
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/vr/DeviceOrientation.h"
 #include "platform/vr/VrRuntime.h"
 #include "player/ControlPreferences.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+hush::Engine* webEngine = nullptr;
+}
+
+// The page feeds the headless runner's input lines (keys, mouse, touch, pad, clicks), one JSON
+// object each, without "t": they apply now. Returns 0, or 1 with the reason logged.
+extern "C" EMSCRIPTEN_KEEPALIVE int hush_input(const char* line) {
+  using namespace hush;
+  if (!webEngine || !line) return 1;
+  nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+  if (!j.is_object() || !IsScriptedInput(j)) {
+    log::Warning("Page input: not an input line: {}", std::string(line).substr(0, 200));
+    return 1;
+  }
+  if (!j.contains("t")) j["t"] = 0.0;
+  InputAction action;
+  std::string error;
+  if (!ParseScriptedInput(j, action, error) || !ApplyScriptedInput(*webEngine, action, error)) {
+    log::Warning("Page input: {}", error);
+    return 1;
+  }
+  return 0;
+}
+#endif
+
+#ifdef __EMSCRIPTEN__
+// The page's device-orientation events (degrees, as the browser reports them).
+extern "C" EMSCRIPTEN_KEEPALIVE void hush_device_orientation(double alpha, double beta,
+                                                             double gamma, double screen) {
+  if (!webEngine) return;
+  webEngine->System<hush::VrRuntime>().SetDeviceOrientation(
+      hush::HeadFromDeviceOrientation(static_cast<float>(alpha), static_cast<float>(beta),
+                                      static_cast<float>(gamma), static_cast<float>(screen)));
+}
+#endif
 
 int main(int argc, char** argv) {
   using namespace hush;
@@ -34,6 +77,10 @@ int main(int argc, char** argv) {
     std::printf("%s\n", VersionLine().c_str());
     return 0;
   }
+#ifdef __EMSCRIPTEN__
+  // The page's canvas is the display; saves live where the page mounted its storage.
+  if (cl.dataDir.empty()) cl.dataDir = "/data";
+#else
   if (!cl.headless) {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -42,6 +89,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+#endif
   const ContentSearch content = FindContentDir(cl.contentDir);
   if (content.found.empty()) {
     std::fprintf(stderr, "hush: %s\n", DescribeMissingContent(content).c_str());
@@ -70,6 +118,9 @@ int main(int argc, char** argv) {
 
   Engine engine(config);
   RegisterAllTypes(engine.types());
+#ifdef __EMSCRIPTEN__
+  webEngine = &engine;
+#endif
   if (!cl.vr.empty()) {
     VrBackend backend = VrBackend::None;
     ParseVrBackend(cl.vr, backend);

@@ -1,7 +1,11 @@
 #include "menus/PageOpener.h"
 
-#include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
+#include <spawn.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -11,7 +15,9 @@
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace hush {
 
@@ -93,6 +99,16 @@ bool PageOpener::Open(std::string_view url) {
   log::Info("Open page: {}", address);
   opened_.push_back(address);
   if (engine().config().headless && !spawnHeadless_) return true;
+#ifdef __EMSCRIPTEN__
+  // In the browser a page opens in a tab of its own; the game's file system is not the
+  // browser's, so its local pages have no address there.
+  if (!address.starts_with("https:")) {
+    log::Warning("Open page: {} is not reachable from the browser", address);
+    return false;
+  }
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, address.c_str());
+  return true;
+#else
   // argv[1] is the address itself: no shell ever sees it, so nothing in it is interpreted.
   std::string program = program_;
   char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
@@ -104,6 +120,7 @@ bool PageOpener::Open(std::string_view url) {
   }
   children_.push_back(pid);
   return true;
+#endif
 }
 
 }  // namespace hush

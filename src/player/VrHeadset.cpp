@@ -26,7 +26,8 @@ void VrHeadset::Simulate() {
   if (in.GetMouseButtonDown(0) && !in.cursorLocked()) in.SetCursorLocked(true);
   yaw_ += in.GetAxisRaw("Mouse X") * degreesPerMouseUnit;
   pitch_ = std::clamp(pitch_ - in.GetAxisRaw("Mouse Y") * degreesPerMouseUnit, -85.0f, 85.0f);
-  vr.SetHeadPose(Vec3(0), QuatFromEuler(Vec3(pitch_, yaw_, 0)));
+  vr.SetHeadPose(Vec3(0), vr.hasDeviceOrientation() ? vr.deviceOrientation()
+                                                    : QuatFromEuler(Vec3(pitch_, yaw_, 0)));
 
   VrControllerState& c = vr.controller();
   Vec2 pad((in.GetKey(KeyCode::D) ? 1.0f : 0.0f) - (in.GetKey(KeyCode::A) ? 1.0f : 0.0f),

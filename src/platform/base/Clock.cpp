@@ -28,7 +28,8 @@ void Clock::ReleaseTimeScale(const void* owner) {
 }
 
 bool Clock::HoldsTimeScale(const void* owner) const {
-  return std::ranges::any_of(holds_, [owner](const Hold& h) { return h.owner == owner; });
+  return std::any_of(holds_.begin(), holds_.end(),
+                     [owner](const Hold& h) { return h.owner == owner; });
 }
 
 void Clock::Rule() {

@@ -10,13 +10,30 @@ namespace hush {
 
 namespace {
 
-// The source with `defines` inserted after its #version line.
+// The version line this context compiles: the shaders are written once for GL 3.3 core and
+// run unchanged on GLES 3.0 / WebGL 2, which needs its own version line and precisions.
+#ifdef __EMSCRIPTEN__
+constexpr std::string_view kVersionLine =
+    "#version 300 es\n#define HUSH_GLES 1\nprecision highp float;\nprecision highp int;\n"
+    "precision highp sampler2D;\nprecision highp sampler2DShadow;\nprecision highp sampler3D;\n"
+    "precision highp samplerCube;\nprecision highp sampler2DArray;\n";
+#else
+constexpr std::string_view kVersionLine = "";
+#endif
+
+// The source with `defines` inserted after its #version line (replaced by this context's own
+// when it has one).
 std::string WithDefines(std::string_view src, std::string_view defines) {
   std::string s(src);
-  if (defines.empty()) return s;
+  if (defines.empty() && kVersionLine.empty()) return s;
   const size_t v = s.find("#version");
   const size_t eol = v == std::string::npos ? std::string::npos : s.find('\n', v);
-  if (eol == std::string::npos) return std::string(defines) + s;
+  if (eol == std::string::npos) return std::string(kVersionLine) + std::string(defines) + s;
+  if (!kVersionLine.empty()) {
+    s.replace(v, eol + 1 - v, kVersionLine);
+    s.insert(v + kVersionLine.size(), defines);
+    return s;
+  }
   s.insert(eol + 1, defines);
   return s;
 }

@@ -27,7 +27,13 @@ std::string NoDisplayMessage(const std::string& why) {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error) {
   std::unique_ptr<Window> w(new Window());
+#ifdef __EMSCRIPTEN__
+  // The page's canvas is the only display there is.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "emscripten");
+  if (false) {
+#else
   if (!o.offscreen && !std::getenv("SDL_VIDEODRIVER")) {
+#endif
     // Only the drivers that show something, for the display the environment names.
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
@@ -51,9 +57,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
                              "\" driver");
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL;
@@ -82,10 +94,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
+#ifndef __EMSCRIPTEN__
   if (!gladLoadGL(reinterpret_cast<GLADloadfunc>(SDL_GL_GetProcAddress))) {
     error = "cannot load the OpenGL functions";
     return nullptr;
   }
+#endif
   if (!o.offscreen) SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
   w->offscreen_ = o.offscreen;
   w->fullscreen_ = o.fullscreen;

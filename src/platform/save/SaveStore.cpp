@@ -542,8 +542,18 @@ bool SaveStore::CreateExclusively(const std::string& path, const std::vector<uin
   int e = errno;
   if (fd >= 0 && ::close(fd) != 0 && ok) ok = false, e = errno;
   // link() refuses to replace an existing file, unlike rename().
-  if (ok && ::link(temp.c_str(), path.c_str()) != 0 && errno != EEXIST) ok = false, e = errno;
+  bool linked = ok && ::link(temp.c_str(), path.c_str()) == 0;
+  if (ok && !linked && errno != EEXIST) ok = false, e = errno;
   ::unlink(temp.c_str());
+  // File systems without hard links (the browser's) still create exclusively; a write cut
+  // short there leaves a short salt, which the reader reports as damaged.
+  if (!ok && (e == EMLINK || e == EPERM || e == ENOSYS || e == EOPNOTSUPP)) {
+    const int direct = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ok = direct >= 0 && WriteAll(direct, bytes.data(), bytes.size()) && ::fsync(direct) == 0;
+    if (!ok) e = direct < 0 ? errno : e;
+    if (direct >= 0 && ::close(direct) != 0 && ok) ok = false, e = errno;
+    if (!ok && direct < 0 && e == EEXIST) ok = true;  // another process won: its salt counts
+  }
   if (!ok) {
     reason = fmt::format("the store's salt file {} cannot be created ({})", path, ErrnoText(e));
     return false;

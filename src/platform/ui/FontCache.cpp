@@ -1,7 +1,9 @@
 #include "platform/ui/FontCache.h"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -18,6 +20,7 @@ namespace {
 const std::string& DejaVuDir() {
   static const std::string dir = [] {
     std::string found;
+#ifndef __EMSCRIPTEN__
     // Asked at run time first: the game may run on another machine than it was built on.
     if (FcInit()) {
       FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Book"));
@@ -36,6 +39,7 @@ const std::string& DejaVuDir() {
         FcPatternDestroy(pattern);
       }
     }
+#endif
     if (found.empty()) found = HUSH_DEJAVU_DIR;
     return found.empty() ? found : found + "/";
   }();

@@ -62,6 +62,14 @@ class VrRuntime : public EngineSystem {
     headPosition_ = position;
     headRotation_ = rotation;
   }
+  /// The phone's own orientation as a head rotation, when the device reports one (the
+  /// browser build); the simulated runtime then looks with it instead of the mouse.
+  void SetDeviceOrientation(const Quat& rotation) {
+    deviceOrientation_ = rotation;
+    hasDeviceOrientation_ = true;
+  }
+  bool hasDeviceOrientation() const { return hasDeviceOrientation_; }
+  const Quat& deviceOrientation() const { return deviceOrientation_; }
   /// The headset controller; `connected` stays off while the subsystems are stopped.
   const VrControllerState& controller() const { return controller_; }
   VrControllerState& controller() { return controller_; }
@@ -77,6 +85,8 @@ class VrRuntime : public EngineSystem {
   void OnFrameEnd() override;
 
  private:
+  Quat deviceOrientation_{1, 0, 0, 0};
+  bool hasDeviceOrientation_ = false;
   enum class State { Idle, Initializing, Active, Running };
   void FinishInitialization();
   bool StartSession();
