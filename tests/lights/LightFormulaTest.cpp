@@ -117,7 +117,7 @@ struct FormulaCase {
   const char* component;  // the effect's JSON, inside its braces
   int frames;
   float lo, hi;
-  bool random;  // draws from the engine's generator: the seed decides the series
+  bool seeded;  // the seed decides the series (the effect draws and shows its draws)
   std::function<void(const Series&)> check;
 };
 
@@ -176,9 +176,9 @@ const FormulaCase kCases[] = {
        EXPECT_GT(full, 300 * 0.28);
        EXPECT_LT(full, 300 * 0.54);
      }},
-    // Above 100 every frame is full.
+    // Above 100 every frame is full, whatever the draws.
     {"FlickerClampsItsFrequency",
-     R"("type": "Flicker", "minimumValue": -3, "flickerFrequency": 250)", 100, 1, 1, true,
+     R"("type": "Flicker", "minimumValue": -3, "flickerFrequency": 250)", 100, 1, 1, false,
      [](const Series&) {}},
     // A negative minimum dims to dark, never below.
     {"FlickerClampsItsMinimum", R"("type": "Flicker", "minimumValue": -3, "flickerFrequency": 50)",
@@ -452,8 +452,8 @@ TEST_P(LightFormula, TheSeedDecidesTheSeries) {
     differs = differs || !(a[i].c == other[i].c);
   }
   EXPECT_TRUE(same);
-  // Effects that draw nothing light alike under any seed.
-  EXPECT_EQ(differs, c.random && c.lo != c.hi);
+  // Effects whose draws do not show light alike under any seed.
+  EXPECT_EQ(differs, c.seeded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, LightFormula, ::testing::ValuesIn(kCases),
