@@ -2,7 +2,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// The browser's OpenAL has neither OpenAL Soft's limiter nor its loopback device.
+#ifndef __EMSCRIPTEN__
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 
@@ -30,7 +33,11 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const char* name, std::string& er
     error = name ? std::string("no device named \"") + name + "\"" : "no default output device";
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  const ALCint* attrs = nullptr;
+#else
   const ALCint attrs[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+#endif
   ALCcontext* ctx = alcCreateContext(dev, attrs);
   if (!ctx || !alcMakeContextCurrent(ctx)) {
     if (ctx) alcDestroyContext(ctx);
@@ -49,6 +56,11 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const char* name, std::string& er
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int frequency, std::string& error) {
+#ifdef __EMSCRIPTEN__
+  (void)frequency;
+  error = "the browser's OpenAL has no loopback device";
+  return nullptr;
+#else
   auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
       alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   auto render =
@@ -79,13 +91,16 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int frequency, std::strin
   d->render_ = reinterpret_cast<void*>(render);
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   return d;
+#endif
 }
 
 bool AudioDevice::Render(int frames, std::vector<float>& out) {
   if (!render_ || frames <= 0) return render_ != nullptr;
+#ifndef __EMSCRIPTEN__
   const size_t at = out.size();
   out.resize(at + static_cast<size_t>(frames) * 2);
   reinterpret_cast<LPALCRENDERSAMPLESSOFT>(render_)(Dev(device_), out.data() + at, frames);
+#endif
   return true;
 }
 

@@ -142,6 +142,12 @@ bool SaveKey::Derive(std::string_view password, const Salt& salt, SaveKey& out) 
 }
 
 void SaveKey::Prefetch(std::string_view password, const Salt& salt) {
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: the key is derived where it is first needed.
+  (void)password;
+  (void)salt;
+  return;
+#endif
   if (!SodiumReady()) return;
   uint8_t hash[crypto_generichash_BYTES];
   PasswordHash(password, hash);
