@@ -84,6 +84,61 @@ bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform&
 // so the pair keeps one flag instead of a contact manifold (most of a kilobyte each, walked by
 // the island pass every step), and never asks for a penetration depth. Two boxes take a
 // separating-axis test, other shapes the distance between their cores against their margins.
+namespace {
+// Spheres and unscaled capsules are a segment grown by a radius (a sphere's segment is a
+// point): crowds of hearing spheres over figures' capsules are tested in closed form, as GJK
+// on each of thousands of pairs every step is most of a crowded frame.
+bool RoundSegment(const btCollisionShape* shape, const btTransform& t, btVector3& p, btVector3& q,
+                  btScalar& radius) {
+  const btVector3& s = shape->getLocalScaling();
+  if (s.x() != 1 || s.y() != 1 || s.z() != 1) return false;
+  if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    p = q = t.getOrigin();
+    radius = static_cast<const btSphereShape*>(shape)->getRadius();
+    return true;
+  }
+  if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    const auto* cap = static_cast<const btCapsuleShape*>(shape);
+    const btVector3 half = t.getBasis().getColumn(cap->getUpAxis()) * cap->getHalfHeight();
+    p = t.getOrigin() - half;
+    q = t.getOrigin() + half;
+    radius = cap->getRadius();
+    return true;
+  }
+  return false;
+}
+
+// Squared distance between the segments p1q1 and p2q2, either of which may be a point.
+btScalar SegmentDistanceSqr(const btVector3& p1, const btVector3& q1, const btVector3& p2,
+                            const btVector3& q2) {
+  constexpr btScalar kTiny = btScalar(1e-12);
+  const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+  const btScalar a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
+  btScalar s = 0, u = 0;
+  if (a <= kTiny && e <= kTiny) return r.length2();
+  if (a <= kTiny) {
+    u = btClamped(f / e, btScalar(0), btScalar(1));
+  } else {
+    const btScalar c = d1.dot(r);
+    if (e <= kTiny) {
+      s = btClamped(-c / a, btScalar(0), btScalar(1));
+    } else {
+      const btScalar b = d1.dot(d2), denom = a * e - b * b;
+      s = denom > kTiny ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1)) : 0;
+      u = (b * s + f) / e;
+      if (u < 0) {
+        u = 0;
+        s = btClamped(-c / a, btScalar(0), btScalar(1));
+      } else if (u > 1) {
+        u = 1;
+        s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+      }
+    }
+  }
+  return ((p1 + d1 * s) - (p2 + d2 * u)).length2();
+}
+}  // namespace
+
 class PhysicsWorld::TriggerOverlapAlgorithm : public btCollisionAlgorithm {
  public:
   TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
@@ -129,6 +184,11 @@ class PhysicsWorld::TriggerOverlapAlgorithm : public btCollisionAlgorithm {
       const auto* sb = static_cast<const btBoxShape*>(b->getCollisionShape());
       return BoxesOverlap(ta, sa->getHalfExtentsWithMargin(), tb, sb->getHalfExtentsWithMargin());
     }
+    btVector3 pa, qa, pb, qb;
+    btScalar ra, rb;
+    if (RoundSegment(a->getCollisionShape(), ta, pa, qa, ra) &&
+        RoundSegment(b->getCollisionShape(), tb, pb, qb, rb))
+      return SegmentDistanceSqr(pa, qa, pb, qb) <= (ra + rb) * (ra + rb);
     const auto* sa = static_cast<const btConvexShape*>(a->getCollisionShape());
     const auto* sb = static_cast<const btConvexShape*>(b->getCollisionShape());
     btVector3 guess = tb.getOrigin() - ta.getOrigin();
