@@ -906,16 +906,19 @@ void PhysicsWorld::PrepareQueries() {
   statics_->Build(still);
 }
 
-template <typename Fn>
-void PhysicsWorld::WalkRay(const Vec3& o, const Vec3& d, float reach, Fn&& visit) {
+template <typename Wanted, typename Fn>
+void PhysicsWorld::WalkRay(const Vec3& o, const Vec3& d, float reach, Wanted&& wanted, Fn&& visit) {
   PrepareQueries();
   Vec3 inv;
   for (int i = 0; i < 3; ++i) {
     inv[i] = std::abs(d[i]) > 1e-20f ? 1.0f / d[i] : (d[i] < 0 ? -1e30f : 1e30f);
   }
   statics_->WalkRay(o, inv, reach, [&](Collider& c) { return reach = visit(c); });
+  // A crowd's moving colliders are walked one by one: those the query ignores are passed
+  // over before their bounds are worked out.
   for (size_t i = 0; i < loose_.size(); ++i) {
     Collider& c = *loose_[i];
+    if (!wanted(c)) continue;
     const Bounds b = c.posed_.WorldBounds();
     if (StaticTree::Enter(o, inv, b.min(), b.max(), reach) >= 0) reach = visit(c);
   }
@@ -953,7 +956,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   float best = std::min(maxDistance, kFarAway);
   Collider* bestCollider = nullptr;
   Vec3 bestNormal(0);
-  WalkRay(origin, dir, best, [&](Collider& c) {
+  auto wanted = [&](const Collider& c) { return Passes(c, layerMask, triggers); };
+  WalkRay(origin, dir, best, wanted, [&](Collider& c) {
     float t;
     Vec3 n;
     if (Passes(c, layerMask, triggers) && ShapeQuery::Ray(c, origin, dir, best, t, n) &&
@@ -977,7 +981,8 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction,
   if (!(len > 1e-12f) || !(maxDistance > 0)) return 0;
   const Vec3 dir = direction / len;
   const float range = std::min(maxDistance, kFarAway);
-  WalkRay(origin, dir, range, [&](Collider& c) {
+  auto wanted = [&](const Collider& c) { return Passes(c, layerMask, triggers); };
+  WalkRay(origin, dir, range, wanted, [&](Collider& c) {
     float t;
     Vec3 n;
     if (Passes(c, layerMask, triggers) && ShapeQuery::Ray(c, origin, dir, range, t, n)) {
