@@ -118,12 +118,14 @@ void ContactTracker::Gather() {
   for (const Pair& p : fresh_) keys_.push_back(p.key);
   if (keys_ != lastKeys_) {
     lastKeys_ = keys_;
-    order_.resize(fresh_.size());
-    for (size_t k = 0; k < order_.size(); ++k) order_[k] = static_cast<uint32_t>(k);
-    // Manifold index breaks ties, so a pair's contacts keep one order.
-    std::sort(order_.begin(), order_.end(), [&](uint32_t x, uint32_t y) {
-      return keys_[x] != keys_[y] ? keys_[x] < keys_[y] : x < y;
-    });
+    // Manifold index breaks ties, so a pair's contacts keep one order. Keys are sorted with
+    // their indices beside them: thousands of crowded pairs change every step, and reaching
+    // into keys_ from each comparison was most of the sort.
+    sorting_.resize(keys_.size());
+    for (size_t k = 0; k < keys_.size(); ++k) sorting_[k] = {keys_[k], static_cast<uint32_t>(k)};
+    std::sort(sorting_.begin(), sorting_.end());
+    order_.resize(sorting_.size());
+    for (size_t k = 0; k < sorting_.size(); ++k) order_[k] = sorting_[k].second;
   }
 
   // One pair per collider pair (meshes and compounds bring several manifolds), contacts

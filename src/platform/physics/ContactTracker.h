@@ -60,6 +60,7 @@ class ContactTracker {
   std::vector<uint64_t> keys_;      // this step's pair keys in manifold order
   std::vector<uint64_t> lastKeys_;  // the same last time the order below was worked out
   std::vector<uint32_t> order_;     // manifold indices by key
+  std::vector<std::pair<uint64_t, uint32_t>> sorting_;  // key and manifold index, to sort
   std::vector<Pair> ended_;
   std::vector<ContactPoint> rawContacts_;
   std::vector<ContactPoint> contacts_;      // by pair, after sorting

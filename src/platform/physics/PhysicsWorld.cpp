@@ -84,6 +84,61 @@ bool BoxesOverlap(const btTransform& ta, const btVector3& ea, const btTransform&
 // so the pair keeps one flag instead of a contact manifold (most of a kilobyte each, walked by
 // the island pass every step), and never asks for a penetration depth. Two boxes take a
 // separating-axis test, other shapes the distance between their cores against their margins.
+namespace {
+// Spheres and unscaled capsules are a segment grown by a radius (a sphere's segment is a
+// point): crowds of hearing spheres over figures' capsules are tested in closed form, as GJK
+// on each of thousands of pairs every step is most of a crowded frame.
+bool RoundSegment(const btCollisionShape* shape, const btTransform& t, btVector3& p, btVector3& q,
+                  btScalar& radius) {
+  const btVector3& s = shape->getLocalScaling();
+  if (s.x() != 1 || s.y() != 1 || s.z() != 1) return false;
+  if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    p = q = t.getOrigin();
+    radius = static_cast<const btSphereShape*>(shape)->getRadius();
+    return true;
+  }
+  if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    const auto* cap = static_cast<const btCapsuleShape*>(shape);
+    const btVector3 half = t.getBasis().getColumn(cap->getUpAxis()) * cap->getHalfHeight();
+    p = t.getOrigin() - half;
+    q = t.getOrigin() + half;
+    radius = cap->getRadius();
+    return true;
+  }
+  return false;
+}
+
+// Squared distance between the segments p1q1 and p2q2, either of which may be a point.
+btScalar SegmentDistanceSqr(const btVector3& p1, const btVector3& q1, const btVector3& p2,
+                            const btVector3& q2) {
+  constexpr btScalar kTiny = btScalar(1e-12);
+  const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+  const btScalar a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
+  btScalar s = 0, u = 0;
+  if (a <= kTiny && e <= kTiny) return r.length2();
+  if (a <= kTiny) {
+    u = btClamped(f / e, btScalar(0), btScalar(1));
+  } else {
+    const btScalar c = d1.dot(r);
+    if (e <= kTiny) {
+      s = btClamped(-c / a, btScalar(0), btScalar(1));
+    } else {
+      const btScalar b = d1.dot(d2), denom = a * e - b * b;
+      s = denom > kTiny ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1)) : 0;
+      u = (b * s + f) / e;
+      if (u < 0) {
+        u = 0;
+        s = btClamped(-c / a, btScalar(0), btScalar(1));
+      } else if (u > 1) {
+        u = 1;
+        s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+      }
+    }
+  }
+  return ((p1 + d1 * s) - (p2 + d2 * u)).length2();
+}
+}  // namespace
+
 class PhysicsWorld::TriggerOverlapAlgorithm : public btCollisionAlgorithm {
  public:
   TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
@@ -129,6 +184,11 @@ class PhysicsWorld::TriggerOverlapAlgorithm : public btCollisionAlgorithm {
       const auto* sb = static_cast<const btBoxShape*>(b->getCollisionShape());
       return BoxesOverlap(ta, sa->getHalfExtentsWithMargin(), tb, sb->getHalfExtentsWithMargin());
     }
+    btVector3 pa, qa, pb, qb;
+    btScalar ra, rb;
+    if (RoundSegment(a->getCollisionShape(), ta, pa, qa, ra) &&
+        RoundSegment(b->getCollisionShape(), tb, pb, qb, rb))
+      return SegmentDistanceSqr(pa, qa, pb, qb) <= (ra + rb) * (ra + rb);
     const auto* sa = static_cast<const btConvexShape*>(a->getCollisionShape());
     const auto* sb = static_cast<const btConvexShape*>(b->getCollisionShape());
     btVector3 guess = tb.getOrigin() - ta.getOrigin();
@@ -846,16 +906,19 @@ void PhysicsWorld::PrepareQueries() {
   statics_->Build(still);
 }
 
-template <typename Fn>
-void PhysicsWorld::WalkRay(const Vec3& o, const Vec3& d, float reach, Fn&& visit) {
+template <typename Wanted, typename Fn>
+void PhysicsWorld::WalkRay(const Vec3& o, const Vec3& d, float reach, Wanted&& wanted, Fn&& visit) {
   PrepareQueries();
   Vec3 inv;
   for (int i = 0; i < 3; ++i) {
     inv[i] = std::abs(d[i]) > 1e-20f ? 1.0f / d[i] : (d[i] < 0 ? -1e30f : 1e30f);
   }
   statics_->WalkRay(o, inv, reach, [&](Collider& c) { return reach = visit(c); });
+  // A crowd's moving colliders are walked one by one: those the query ignores are passed
+  // over before their bounds are worked out.
   for (size_t i = 0; i < loose_.size(); ++i) {
     Collider& c = *loose_[i];
+    if (!wanted(c)) continue;
     const Bounds b = c.posed_.WorldBounds();
     if (StaticTree::Enter(o, inv, b.min(), b.max(), reach) >= 0) reach = visit(c);
   }
@@ -893,7 +956,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   float best = std::min(maxDistance, kFarAway);
   Collider* bestCollider = nullptr;
   Vec3 bestNormal(0);
-  WalkRay(origin, dir, best, [&](Collider& c) {
+  auto wanted = [&](const Collider& c) { return Passes(c, layerMask, triggers); };
+  WalkRay(origin, dir, best, wanted, [&](Collider& c) {
     float t;
     Vec3 n;
     if (Passes(c, layerMask, triggers) && ShapeQuery::Ray(c, origin, dir, best, t, n) &&
@@ -917,7 +981,8 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction,
   if (!(len > 1e-12f) || !(maxDistance > 0)) return 0;
   const Vec3 dir = direction / len;
   const float range = std::min(maxDistance, kFarAway);
-  WalkRay(origin, dir, range, [&](Collider& c) {
+  auto wanted = [&](const Collider& c) { return Passes(c, layerMask, triggers); };
+  WalkRay(origin, dir, range, wanted, [&](Collider& c) {
     float t;
     Vec3 n;
     if (Passes(c, layerMask, triggers) && ShapeQuery::Ray(c, origin, dir, range, t, n)) {

@@ -139,8 +139,9 @@ class PhysicsWorld : public EngineSystem {
   void AddLoose(Collider& c);
   void RemoveLoose(Collider& c);
   void PrepareQueries();
-  template <typename Fn>
-  void WalkRay(const Vec3& origin, const Vec3& dir, float maxDistance, Fn&& visit);
+  // Loose colliders failing `wanted` are skipped unseen.
+  template <typename Wanted, typename Fn>
+  void WalkRay(const Vec3& origin, const Vec3& dir, float maxDistance, Wanted&& wanted, Fn&& visit);
   template <typename Fn>
   void WalkBox(const Vec3& lo, const Vec3& hi, Fn&& visit);
   void ReinsertObject(btCollisionObject* o, Rigidbody* body);

@@ -301,6 +301,50 @@ TEST_F(ContactTest, PiledTriggersCountEachOtherInAndOut) {
   EXPECT_EQ(world->System<PhysicsWorld>().contactCount(), left * (left - 1) / 2);
 }
 
+// A hearing sphere against capsules (upright, lying, meeting it at a cap) and a sphere, each
+// just inside and just outside its reach.
+TEST_F(ContactTest, TriggerSphereMeetsRoundShapesAtTheirSurface) {
+  struct Case {
+    const char* name;
+    int axis;  // capsule axis; -1: a sphere of radius 0.5
+    Vec3 pos;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"upright side in", 1, Vec3(1.3f, 0, 0), true},
+      {"upright side out", 1, Vec3(1.4f, 0, 0), false},
+      {"upright cap in", 1, Vec3(0, 1.85f, 0), true},
+      {"upright cap out", 1, Vec3(0, 1.95f, 0), false},
+      {"lying side in", 0, Vec3(0, 1.3f, 0), true},
+      {"lying side out", 0, Vec3(0, 1.4f, 0), false},
+      {"lying end in", 0, Vec3(1.5f, 0.5f, 0), true},
+      {"lying end out", 0, Vec3(1.8f, 0.9f, 0), false},
+      {"along z in", 2, Vec3(0.8f, 0, 1.5f), true},
+      {"sphere in", -1, Vec3(1.45f, 0, 0), true},
+      {"sphere out", -1, Vec3(0, 0, -1.55f), false},
+  };
+  GameObject* zone = Make("Hearing", Vec3(0));
+  zone->AddComponent<SphereCollider>()->SetRadius(1);
+  zone->GetComponent<SphereCollider>()->SetIsTrigger(true);
+  zone->AddComponent<InsideCounter>();
+  for (const Case& c : cases) {
+    GameObject* o = Make(c.name, c.pos);
+    if (c.axis < 0) {
+      o->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    } else {
+      auto* cap = o->AddComponent<CapsuleCollider>();
+      cap->SetRadius(0.35f);
+      cap->SetHeight(1.8f);
+      cap->SetDirection(c.axis);
+    }
+    world.Frames(2);
+    EXPECT_EQ(Inside(zone), c.inside ? 1 : 0) << c.name;
+    world->Destroy(o);
+    world.Frames(1);
+    EXPECT_EQ(Inside(zone), 0) << c.name;
+  }
+}
+
 TEST_F(ContactTest, IgnoredLayersDoNotTrigger) {
   GameObject* zone = Zone(Vec3(0));
   zone->SetLayer(10);  // "Ignore Player"
