@@ -1,0 +1,59 @@
+// Items that can be taken catch the light within reach, and only while they lie unheld.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "InteractionWorld.h"
+#include "interaction/ItemGlint.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace hush::test {
+namespace {
+
+std::string KeyAt(const std::string& name, float z) {
+  return R"({"name": ")" + name + R"(", "template": "key", "position": [0.3, 1.2, )" +
+         std::to_string(z) + "]}";
+}
+
+// The brightest emission (red channel) of the item's first renderer over two pulses.
+float Brightest(InteractionWorld& w, const std::string& path) {
+  const MeshRenderer* r = w.Find(path)->GetComponentInChildren<MeshRenderer>(true);
+  float most = 0;
+  for (int i = 0; i < 240; ++i) {
+    w.Frames(1);
+    most = std::max(most, r->material.emission.x);
+  }
+  return most;
+}
+
+TEST(ItemGlint, AKeyInReachGlintsAndOneAcrossTheRoomStaysPlain) {
+  InteractionWorld w;
+  ASSERT_TRUE(w.Load({KeyAt("Near", 1.0f), KeyAt("Far", 5.0f)}));
+  EXPECT_GT(Brightest(w, "/Near"), 0.05f);
+  EXPECT_TRUE(w.Get<ItemGlint>("/Near")->glinting());
+  EXPECT_FLOAT_EQ(Brightest(w, "/Far"), 0.0f);
+  EXPECT_FALSE(w.Get<ItemGlint>("/Far")->glinting());
+}
+
+TEST(ItemGlint, ATakenKeyOnTheBeltStopsGlintingAndKeepsItsOwnMaterial) {
+  InteractionWorld w;
+  ASSERT_TRUE(w.Load({KeyAt("Key", 1.0f)}));
+  ASSERT_GT(Brightest(w, "/Key"), 0.05f);
+  GameObject* key = w.Find("/Key");
+  w.Get<objItemInventory>("/Key")->Action();
+  w.Seconds(1.5f);
+  ASSERT_NE(key->GetComponentInParent<Inventory>(true), nullptr) << "the key is on the belt";
+  const MeshRenderer* r = key->GetComponentInChildren<MeshRenderer>(true);
+  float most = 0;
+  for (int i = 0; i < 240; ++i) {
+    w.Frames(1);
+    most = std::max(most, r->material.emission.x);
+  }
+  EXPECT_FLOAT_EQ(most, 0.0f);
+  EXPECT_FALSE(key->GetComponent<ItemGlint>()->glinting());
+}
+
+}  // namespace
+}  // namespace hush::test
