@@ -1,4 +1,5 @@
-// Items that can be taken catch the light within reach, and only while they lie unheld.
+// Items that can be taken catch the light within reach, and only while they lie unheld; their
+// floating icons show what they are.
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,10 @@
 #include <string>
 
 #include "InteractionWorld.h"
+#include "interaction/InteractionIcon.h"
 #include "interaction/ItemGlint.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace hush::test {
 namespace {
@@ -53,6 +56,17 @@ TEST(ItemGlint, ATakenKeyOnTheBeltStopsGlintingAndKeepsItsOwnMaterial) {
   }
   EXPECT_FLOAT_EQ(most, 0.0f);
   EXPECT_FALSE(key->GetComponent<ItemGlint>()->glinting());
+}
+
+// The floating icon over a key is the key's own picture, not the template's plain disc.
+TEST(ItemIcon, TheKeysFloatingIconShowsAKey) {
+  InteractionWorld w;
+  ASSERT_TRUE(w.Load({KeyAt("Key", 1.0f)}));
+  std::vector<std::string> sprites;
+  for (InteractionIcon* icon : w.engine().FindObjectsOfType<InteractionIcon>(true))
+    if (auto* s = icon->gameObject().GetComponentInChildren<SpriteRenderer>(true))
+      sprites.push_back(s->sprite);
+  EXPECT_EQ(sprites, std::vector<std::string>{"generated:icon_key"});
 }
 
 }  // namespace
