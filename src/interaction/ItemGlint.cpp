@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "interaction/Interactions.h"
+#include "interaction/InventoryMenu.h"
+#include "interaction/objItemInventory.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -15,6 +17,7 @@ void ItemGlint::Reflect(TypeBuilder<ItemGlint>& t) {
   t.Field("glint", &ItemGlint::glint)
       .Field("period", &ItemGlint::period)
       .Field("reach", &ItemGlint::reach)
+      .Field("trayLift", &ItemGlint::trayLift)
       .Field("glinting", &ItemGlint::glinting_);
 }
 
@@ -27,6 +30,7 @@ void ItemGlint::Awake() {
 
 void ItemGlint::Update() {
   if (!interactions_) interactions_ = engine().FindObjectOfType<Interactions>();
+  if (!menu_) menu_ = engine().FindObjectOfType<InventoryMenu>();
   const Interactions* in = interactions_.get();
   bool near = false;
   if (in && in->cam && !gameObject().GetComponentInParent<Player>(true)) {
@@ -34,8 +38,10 @@ void ItemGlint::Update() {
     near = glm::length(transform().position() - in->cam->transform().position()) <= within;
   }
   if (!near) {
-    if (glinting_) Apply(0);
+    const bool lift = OnOpenTray();
+    if (glinting_ || lift || lifted_) Apply(0, lift ? trayLift : 0.0f);
     glinting_ = false;
+    lifted_ = lift;
     return;
   }
   glinting_ = true;
@@ -43,15 +49,22 @@ void ItemGlint::Update() {
   Apply(0.5f - 0.5f * static_cast<float>(std::cos(phase * 2.0 * M_PI)));
 }
 
-void ItemGlint::OnDisable() {
-  if (glinting_) Apply(0);
-  glinting_ = false;
+bool ItemGlint::OnOpenTray() const {
+  const objItemInventory* item = GetComponent<objItemInventory>();
+  if (!item || !item->_inInventory) return false;
+  const InventoryMenu* menu = menu_.get();
+  return menu && menu->fadeIN_;
 }
 
-void ItemGlint::Apply(float amount) {
+void ItemGlint::OnDisable() {
+  if (glinting_ || lifted_) Apply(0);
+  glinting_ = lifted_ = false;
+}
+
+void ItemGlint::Apply(float amount, float lift) {
   for (size_t i = 0; i < renderers_.size(); ++i) {
     if (MeshRenderer* r = renderers_[i].get()) {
-      Color e = base_[i] + glint * amount;
+      Color e = base_[i] + glint * amount + r->material.color * lift;
       e.w = base_[i].w;
       r->material.emission = e;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Makes an item that can be taken catch the light while it lies within the player's reach: a
 // faint warm pulse on the emission of its renderers, so that a new player sees what is there to
-// take without a new light. A taken item (below the player, in the hand or on the belt) stays
-// plain.
+// take without a new light. A taken item stays plain in the hand; on the belt, while the tray
+// shows, it is lifted steadily out of the dark so the tray reads.
 
 #include <vector>
 
@@ -14,6 +14,7 @@ namespace hush {
 
 class Interactions;
 class MeshRenderer;
+class InventoryMenu;
 
 class ItemGlint : public Behaviour {
   HUSH_COMPONENT(ItemGlint, Behaviour)
@@ -26,6 +27,8 @@ class ItemGlint : public Behaviour {
   float period = 1.8f;
   /// Metres from the eyes within which it glints; 0 takes the interaction reach.
   float reach = 0.0f;
+  /// Share of its own colour it gives off on the open belt.
+  float trayLift = 0.35f;
 
   /// The item lies within reach and is not held: it glints.
   bool glinting() const { return glinting_; }
@@ -35,11 +38,13 @@ class ItemGlint : public Behaviour {
   void OnDisable() override;
 
  private:
-  void Apply(float amount);
+  void Apply(float amount, float lift = 0);
+  bool OnOpenTray() const;
   std::vector<Ref<MeshRenderer>> renderers_;
   std::vector<Color> base_;
   Ref<Interactions> interactions_;
-  bool glinting_ = false;
+  Ref<InventoryMenu> menu_;
+  bool glinting_ = false, lifted_ = false;
 };
 
 }  // namespace hush

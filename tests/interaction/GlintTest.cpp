@@ -8,6 +8,7 @@
 
 #include "InteractionWorld.h"
 #include "interaction/InteractionIcon.h"
+#include "interaction/InventoryMenu.h"
 #include "interaction/ItemGlint.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -40,7 +41,7 @@ TEST(ItemGlint, AKeyInReachGlintsAndOneAcrossTheRoomStaysPlain) {
   EXPECT_FALSE(w.Get<ItemGlint>("/Far")->glinting());
 }
 
-TEST(ItemGlint, ATakenKeyOnTheBeltStopsGlintingAndKeepsItsOwnMaterial) {
+TEST(ItemGlint, ATakenKeyStopsGlintingAndIsLiftedOnlyWhileTheTrayShows) {
   InteractionWorld w;
   ASSERT_TRUE(w.Load({KeyAt("Key", 1.0f)}));
   ASSERT_GT(Brightest(w, "/Key"), 0.05f);
@@ -56,6 +57,25 @@ TEST(ItemGlint, ATakenKeyOnTheBeltStopsGlintingAndKeepsItsOwnMaterial) {
   }
   EXPECT_FLOAT_EQ(most, 0.0f);
   EXPECT_FALSE(key->GetComponent<ItemGlint>()->glinting());
+  // The tray opens: the key is lifted out of the dark, steadily; it closes: plain again.
+  InventoryMenu* menu = w.Find("/Player")->GetComponentInChildren<InventoryMenu>(true);
+  ASSERT_NE(menu, nullptr);
+  InputSystem& in = w.engine().System<InputSystem>();
+  in.InjectAxis("Mouse Y", -21.0f);  // 42 degrees down, where the belt shows
+  w.Frames(1);
+  in.InjectAxis("Mouse Y", 0.0f);
+  w.Frames(2);
+  ASSERT_TRUE(menu->fadeIN_) << "the tray shows";
+  const float lifted = r->material.emission.x;
+  EXPECT_GT(lifted, 0.1f);
+  w.Frames(30);
+  EXPECT_FLOAT_EQ(r->material.emission.x, lifted);
+  in.InjectAxis("Mouse Y", 21.0f);  // looking ahead again
+  w.Frames(1);
+  in.InjectAxis("Mouse Y", 0.0f);
+  w.Frames(2);
+  ASSERT_FALSE(menu->fadeIN_);
+  EXPECT_FLOAT_EQ(r->material.emission.x, 0.0f);
 }
 
 // The floating icon over a key is the key's own picture, not the template's plain disc.
