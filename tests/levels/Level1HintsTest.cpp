@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,33 @@ INSTANTIATE_TEST_SUITE_P(
                               {"Walk with the left stick; look around with the right stick.",
                                "Press B to use what is in front of you.", kBelt}}),
     [](const ::testing::TestParamInfo<HintRun>& i) { return std::string(i.param.name); });
+
+// The way out of the wake room is findable without a map: the door to the hallway has a lamp
+// of its own on the wake room's side, and a sound goes on beyond it.
+TEST(Level1Hints, TheDoorToGoThroughIsLitAndHeardBeyond) {
+  TempDir dir;
+  const LevelRun r = Hush(dir.path(), "--scene Level_1", 1, {1}, "", kRunOptions);
+  ASSERT_EQ(r.result.status, 0) << r.result.out;
+  ASSERT_EQ(r.dumps.size(), 1u);
+  const json* door = Object(r.dumps[0], "path", "/Door_Hall");
+  ASSERT_NE(door, nullptr);
+  // The panel spans 1 m along +x from its hinge.
+  const double doorX = (*door)["position"][0].get<double>() + 0.5;
+  const double doorZ = (*door)["position"][2].get<double>();
+  std::vector<std::string> lamps, sounds;
+  for (const json& o : r.dumps[0]["objects"]) {
+    if (!o["activeInHierarchy"].get<bool>()) continue;
+    const double x = o["position"][0].get<double>(), z = o["position"][2].get<double>();
+    const double d = std::hypot(x - doorX, z - doorZ);
+    for (const json& c : o["components"]) {
+      if (c["type"] == "Light" && z > doorZ && d < 1.5) lamps.push_back(o["path"]);
+      if (c["type"] == "AudioSource" && c["fields"].value("loop", false) && z < doorZ && d < 5)
+        sounds.push_back(o["path"]);
+    }
+  }
+  EXPECT_FALSE(lamps.empty()) << "no lamp by the door on the wake room's side";
+  EXPECT_FALSE(sounds.empty()) << "nothing heard beyond the door";
+}
 
 }  // namespace
 }  // namespace hush::test::levels
