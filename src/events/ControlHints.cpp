@@ -70,12 +70,14 @@ void ControlHints::Reflect(TypeBuilder<ControlHints>& t) {
 
 void ControlHints::Start() {
   if (!subtitle) subtitle = GetComponent<Subtitle>();
+  // Looked up once: a search of the scene every frame would cost more than the hints.
+  interactions_ = engine().FindObjectOfType<Interactions>();
+  belt_ = engine().FindObjectOfType<Inventory>();
 }
 
 HintDevice ControlHints::Device() const {
   HintDevice d;
-  if (const Interactions* in = engine().FindObjectOfType<Interactions>())
-    d.inputMode = in->InputMode;
+  if (const Interactions* in = interactions_.get()) d.inputMode = in->InputMode;
   const InputSystem& input = engine().System<InputSystem>();
   d.pad = !input.GetJoystickNames().empty();
   d.family = input.gamepadFamily();
@@ -101,20 +103,20 @@ void ControlHints::Update() {
     }
   }
   const bool narrating = subtitle && subtitle->showing();
-  if (narrating && queue_.empty() && !walkDue_) narrated_ = true;
+  if (narrating && !onScreen_) narrated_ = true;
   if (!walkDue_ && ((narrated_ && !narrating) || elapsed_ >= walkDelay)) {
     walkDue_ = true;
     Due(HintControl::Walk);
   }
   if (!actDue_) {
-    const Interactions* in = engine().FindObjectOfType<Interactions>();
+    const Interactions* in = interactions_.get();
     if (in && in->lRI_ && in->actionAllowed_) {
       actDue_ = true;
       Due(HintControl::Act);
     }
   }
   if (!beltDue_) {
-    const Inventory* belt = engine().FindObjectOfType<Inventory>();
+    const Inventory* belt = belt_.get();
     if (belt && belt->HasAnyItems()) {
       beltDue_ = true;
       Due(HintControl::Belt);

@@ -14,6 +14,8 @@
 
 namespace hush {
 
+class Interactions;
+class Inventory;
 class Subtitle;
 struct SaveTypeControls;
 
@@ -56,6 +58,8 @@ class ControlHints : public Behaviour {
   float elapsed_ = 0;
   bool narrated_ = false, walkDue_ = false, actDue_ = false, beltDue_ = false;
   std::deque<HintControl> queue_;
+  Ref<Interactions> interactions_;
+  Ref<Inventory> belt_;
 };
 
 }  // namespace hush

@@ -29,8 +29,12 @@ void ItemGlint::Awake() {
 }
 
 void ItemGlint::Update() {
-  if (!interactions_) interactions_ = engine().FindObjectOfType<Interactions>();
-  if (!menu_) menu_ = engine().FindObjectOfType<InventoryMenu>();
+  // Looked up once (the scene is searched whole): a level without a belt stays without one.
+  if (!searched_) {
+    interactions_ = engine().FindObjectOfType<Interactions>();
+    menu_ = engine().FindObjectOfType<InventoryMenu>();
+    searched_ = true;
+  }
   const Interactions* in = interactions_.get();
   bool near = false;
   if (in && in->cam && !gameObject().GetComponentInParent<Player>(true)) {

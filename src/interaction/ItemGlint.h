@@ -44,7 +44,7 @@ class ItemGlint : public Behaviour {
   std::vector<Color> base_;
   Ref<Interactions> interactions_;
   Ref<InventoryMenu> menu_;
-  bool glinting_ = false, lifted_ = false;
+  bool glinting_ = false, lifted_ = false, searched_ = false;
 };
 
 }  // namespace hush
