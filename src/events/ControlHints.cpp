@@ -98,7 +98,9 @@ void ControlHints::Update() {
     if (subtitle->tex->text != currentLine_) {
       onScreen_ = false;
       queue_.push_front(current_);
-    } else if (!subtitle->showing()) {
+    } else if (subtitle->showing()) {
+      fadedIn_ = true;
+    } else if (fadedIn_) {
       onScreen_ = false;
     }
   }
@@ -123,7 +125,7 @@ void ControlHints::Update() {
     }
   }
   // The narration on screen finishes first; its line matters as much as ours.
-  if (queue_.empty() || !walkDue_ || !subtitle || narrating) return;
+  if (queue_.empty() || !walkDue_ || !subtitle || narrating || onScreen_) return;
   const SaveTypeControls& prefs = engine().System<ControlPreferences>().Get();
   current_ = queue_.front();
   queue_.pop_front();
@@ -132,6 +134,7 @@ void ControlHints::Update() {
   subtitle->NewSubtitle(currentLine_);
   // With subtitles off nothing shows, and nothing is waited for.
   onScreen_ = prefs.Subtitles_ && subtitle->tex;
+  fadedIn_ = false;
 }
 
 }  // namespace hush

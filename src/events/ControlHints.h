@@ -53,6 +53,8 @@ class ControlHints : public Behaviour {
   void Due(HintControl control);
   // The hint on screen: a narration line replacing it early puts it back in the queue.
   bool onScreen_ = false;
+  // It has begun to show (its first frame is still transparent).
+  bool fadedIn_ = false;
   HintControl current_ = HintControl::Walk;
   std::string currentLine_;
   float elapsed_ = 0;
