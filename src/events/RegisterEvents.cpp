@@ -3,6 +3,7 @@
 #include "events/AudioLatencyStart.h"
 #include "events/AutoGong.h"
 #include "events/CamRaycastEvent.h"
+#include "events/ControlHints.h"
 #include "events/EventAction.h"
 #include "events/Event_Animation.h"
 #include "events/Event_Audio.h"
@@ -50,6 +51,7 @@ void RegisterEventsTypes(TypeRegistry& r) {
   r.Register<MoveTo>();
   r.Register<Moving>();
   r.Register<Subtitle>();
+  r.Register<ControlHints>();
   r.Register<Underline>();
   r.Register<FadeTextAndPanel>();
   r.Register<TriggerSound>();

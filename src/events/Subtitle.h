@@ -48,6 +48,9 @@ class Subtitle : public Behaviour {
   /// How far a captioned sound is heard, metres.
   float captionRange = 20.0f;
 
+  /// A line is on screen (fading in, held or fading out).
+  bool showing() const { return alpha() > 0; }
+
   void Awake() override;
   void OnDestroy() override;
 

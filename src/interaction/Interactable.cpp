@@ -16,6 +16,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
 
 namespace hush {
@@ -36,6 +37,7 @@ void Interactable::Reflect(TypeBuilder<Interactable>& t) {
       .Field("_used", &Interactable::_used)
       .Field("_DestroyAfter", &Interactable::DestroyAfter_)
       .Field("_IconTemplate", &Interactable::IconTemplate_)
+      .Field("_IconSprite", &Interactable::IconSprite_)
       .Field("actionEvent", &Interactable::actionEvent)
       .Field("_IntIcons", &Interactable::IntIcons_)
       .Field("_audioSource", &Interactable::audioSource_)
@@ -194,6 +196,10 @@ void Interactable::GenerateIcon(bool startup) {
   GameObject* icon = engine().Instantiate(IconTemplate_, at, Quat(1, 0, 0, 0), IntIcons_.get());
   if (!icon) return;
   Icon_ = icon->GetComponent<InteractionIcon>();
+  // The item's own picture, so that the icon shows what is there to take.
+  if (!IconSprite_.empty())
+    if (SpriteRenderer* sprite = icon->GetComponentInChildren<SpriteRenderer>(true))
+      sprite->sprite = IconSprite_;
   // Watchable objects are not gaze-clicked, so their icon would promise what gaze cannot do.
   if (watchable_)
     if (InteractionIcon* i = Icon_.get()) i->MarkWatchable();

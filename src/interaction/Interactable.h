@@ -63,6 +63,8 @@ class Interactable : public Behaviour {
   bool DestroyAfter_ = false;
   /// Template of the floating icon; none: no icon.
   TemplateRef IconTemplate_;
+  /// Picture of the icon's sprite ("generated:icon_key"); empty keeps the template's.
+  std::string IconSprite_;
   /// Scene-bound callbacks, run on every interaction.
   CallbackList actionEvent;
   /// Container of the floating icons (child "InteractableIcons" of the object tagged "Objects").

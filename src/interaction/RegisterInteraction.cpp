@@ -9,6 +9,7 @@
 #include "interaction/Interactions.h"
 #include "interaction/Inventory.h"
 #include "interaction/InventoryMenu.h"
+#include "interaction/ItemGlint.h"
 #include "interaction/Reticle.h"
 #include "interaction/ReticleSprite.h"
 #include "interaction/Switch.h"
@@ -32,6 +33,7 @@ namespace hush {
 void RegisterInteractionTypes(TypeRegistry& r) {
   r.Register<Interactions>();
   r.Register<Interactable>();
+  r.Register<ItemGlint>();
   r.Register<Interactable_Audio>();
   r.Register<Interactable_Animation>();
   r.Register<Interactable_UnlockRemove>();

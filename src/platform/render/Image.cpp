@@ -1,5 +1,6 @@
 #include "platform/render/Image.h"
 
+#include "platform/render/ItemIcons.h"
 #include "platform/render/Surfaces.h"
 
 #include <stb_image.h>
@@ -132,6 +133,7 @@ bool GenerateImage(const std::string& name, Image& img) {
       }
     return true;
   }
+  if (GenerateItemIcon(name, img)) return true;
   return GenerateSurface(name, img);
 }
 

@@ -46,7 +46,8 @@ const GpuTexture& TextureCache::Get(std::string_view name) {
   if (LoadImageByName(std::string(name), contentDir_, img, error)) {
     // Pictures used as sprites and icons must not bleed at their borders.
     const bool sprite = name.find("generated:circle") == 0 || name.find("generated:ring") == 0 ||
-                        name.find("generated:reticle") == 0 || name.find("generated:stick") == 0;
+                        name.find("generated:reticle") == 0 || name.find("generated:stick") == 0 ||
+                        name.find("generated:icon_") == 0;
     t = Upload(img, true, sprite);
   } else {
     log::Error("Texture: {}; drawn white", error);
